@@ -1,0 +1,75 @@
+// The report: n1!, (n1!)^n2 by repeated squaring with one progress mark per
+// pass, and ((n1!)^n2 - floor(n1/n2)) mod n3.
+#include "app/console_texts.h"
+#include "app/factpow.h"
+
+namespace {
+
+void end_line(std::ostream& out) { out << '\n' << std::flush; }
+
+// n! by multiplying 1 by n, n - 1, ..., 1.
+BigInt factorial_of(int32_t n) {
+    BigInt zero, one, counter, factorial;
+    zero.assign(0);
+    one.assign(1);
+    factorial.copy_from(one);
+    counter.assign(n);
+    while (!counter.equals(zero)) {
+        factorial.multiply(counter);
+        counter.subtract(one);
+    }
+    return factorial;
+}
+
+// base^exponent, lowest exponent bit first, writing one mark per pass. The
+// marks are not flushed; the caller's line end does that.
+BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream& out) {
+    BigInt zero, two, counter, power, base, discarded_remainder;
+    zero.assign(0);
+    two.assign(2);
+    power.assign(1);
+    base.copy_from(base_value);
+    counter.assign(exponent);
+    if (counter.equals(zero)) return power;
+    for (;;) {
+        out << kProgressMark;
+        if (!counter.is_even()) power.multiply(base);
+        counter.divide(two, discarded_remainder);
+        if (counter.equals(zero)) break;
+        base.multiply(base);
+    }
+    return power;
+}
+
+}  // namespace
+
+void write_report(const Entries& entries, std::ostream& out) {
+    const BigInt factorial = factorial_of(entries.n1);
+    out << kFactorialLabel << factorial;
+    end_line(out);
+
+    const BigInt power = power_with_marks(factorial, entries.n2, out);
+    end_line(out);
+    out << kPowerLabel << power;
+    end_line(out);
+
+    // (n1!)^n2 >= n1 >= floor(n1 / n2), so the difference is not negative
+    // and the remainder lies in 0..n3-1. No divisor here is zero.
+    BigInt n1_div_n2, n2_value, discarded_remainder, final_value;
+    n1_div_n2.assign(entries.n1);
+    n2_value.assign(entries.n2);
+    n1_div_n2.divide(n2_value, discarded_remainder);
+    final_value.copy_from(power);
+    final_value.subtract(n1_div_n2);
+    final_value.modulo(entries.n3);
+    out << final_value;
+    end_line(out);
+}
+
+int run_factpow(std::istream& in, std::ostream& out) {
+    Entries entries;
+    if (!read_entries(in, out, entries)) return 1;
+    write_report(entries, out);
+    // A failed write must not be reported as success.
+    return out.fail() ? 1 : 0;
+}

@@ -1,0 +1,17 @@
+// Multiplication of magnitudes held as decimal digit cells (internal to the
+// number library). Each method lives in its own file; multiply.cpp chooses.
+#ifndef NUMBER_MULTIPLY_H
+#define NUMBER_MULTIPLY_H
+
+#include "number/magnitude.h"
+
+// Column-sum long multiplication of two normalized magnitudes; the result is
+// normalized. Column sums are formed in 32-bit cells, so the shorter operand
+// must have at most kColumnSumMaxShorterCells cells.
+DigitCells column_sum_product(const DigitCells& a, const DigitCells& b);
+
+// A column of the shorter operand's s cells sums at most 81*s, and the carry
+// pass adds at most 9*s - 1 more: 90*s - 1 must fit in int32_t.
+constexpr std::size_t kColumnSumMaxShorterCells = 23860929;
+
+#endif  // NUMBER_MULTIPLY_H
