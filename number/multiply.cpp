@@ -1,9 +1,25 @@
-// BigInt::multiply: the sign rule, and the column-sum long multiplication.
+// BigInt::multiply: the sign rule, the choice of method, and the column-sum
+// long multiplication used for short operands.
 #include "number/big_int.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "number/multiply.h"
+
+namespace {
+
+// Below this many cells in the shorter operand, column sums beat the
+// transform (calibrated with bench/multiply_bench: BM_Multiply/BM_Square).
+constexpr std::size_t kNttThresholdCells = 64;
+static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
+
+DigitCells multiply_magnitudes(const DigitCells& a, const DigitCells& b) {
+    if (std::min(a.size(), b.size()) < kNttThresholdCells) return column_sum_product(a, b);
+    return ntt_product(a, b);
+}
+
+}  // namespace
 
 DigitCells column_sum_product(const DigitCells& a, const DigitCells& b) {
     BigInt product;
@@ -23,6 +39,6 @@ void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:
     // (-5) * 0 is a negative zero.
     const bool product_negative = negative != other.negative;
-    digits = column_sum_product(digits, other.digits);
+    digits = multiply_magnitudes(digits, other.digits);
     negative = product_negative;
 }

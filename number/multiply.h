@@ -10,6 +10,10 @@
 // must have at most kColumnSumMaxShorterCells cells.
 DigitCells column_sum_product(const DigitCells& a, const DigitCells& b);
 
+// Product by number-theoretic transform, exact for operands of any size
+// (longer ones are split). Recognises squaring when a and b are one object.
+DigitCells ntt_product(const DigitCells& a, const DigitCells& b);
+
 // A column of the shorter operand's s cells sums at most 81*s, and the carry
 // pass adds at most 9*s - 1 more: 90*s - 1 must fit in int32_t.
 constexpr std::size_t kColumnSumMaxShorterCells = 23860929;

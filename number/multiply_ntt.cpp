@@ -1,0 +1,184 @@
+// Multiplication by number-theoretic transform: the decimal cells are packed
+// into limbs of k digits (base 10^k), the limb sequences are convolved modulo
+// two primes, and the Chinese remainder theorem recovers each column sum
+// exactly, which carrying turns back into decimal cells.
+//
+// Exactness: column j of the product of limb sequences of lengths la <= lb is
+// a sum of at most la products of limbs below 10^k, so it is below
+// la * (10^k - 1)^2. choose_layout() only accepts a layout where that bound
+// is below P0 * P1, so the residues determine the column uniquely.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "number/multiply.h"
+#include "number/ntt.h"
+
+namespace {
+
+constexpr NttPrime kPrimes[2] = {
+    {2113929217u, 5u, 25},  // 63 * 2^25 + 1
+    {2013265921u, 31u, 27},  // 15 * 2^27 + 1
+};
+constexpr uint64_t kPrimeProduct = uint64_t{2113929217u} * 2013265921u;  // < 2^62
+constexpr int kMaxLogLength = 25;  // the largest power of two dividing both p - 1
+constexpr int kMaxDigitsPerLimb = 7;
+constexpr int kMinDigitsPerLimb = 4;
+
+struct Layout {
+    int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
+    int log_length = 0;
+};
+
+uint64_t power_of_ten(int exponent) {
+    uint64_t power = 1;
+    while (exponent-- > 0) power *= 10;
+    return power;
+}
+
+std::size_t limb_count(std::size_t cells, int digits_per_limb) {
+    return (cells + digits_per_limb - 1) / digits_per_limb;
+}
+
+// The largest limb size whose column bound stays below P0 * P1 and whose
+// product length fits a transform of length 2^kMaxLogLength.
+Layout choose_layout(std::size_t la, std::size_t lb) {
+    for (int k = kMaxDigitsPerLimb; k >= kMinDigitsPerLimb; --k) {
+        const uint64_t largest_limb = power_of_ten(k) - 1;
+        const std::size_t limbs_a = limb_count(la, k);
+        const std::size_t limbs_b = limb_count(lb, k);
+        const uint64_t max_terms = kPrimeProduct / (largest_limb * largest_limb);
+        if (std::min(limbs_a, limbs_b) > max_terms) continue;
+        const std::size_t columns = limbs_a + limbs_b - 1;
+        int log_length = 0;
+        while ((std::size_t{1} << log_length) < columns) ++log_length;
+        if (log_length > kMaxLogLength) continue;
+        return Layout{k, log_length};
+    }
+    return Layout{};
+}
+
+// Limbs of k digits from cells[0..count), least significant first, zero
+// padded to `length`.
+std::vector<uint32_t> pack_limbs(const int32_t* cells, std::size_t count, int k, std::size_t length) {
+    std::vector<uint32_t> limbs(length, 0);
+    for (std::size_t limb = 0, start = 0; start < count; ++limb, start += k) {
+        const std::size_t end = std::min(count, start + k);
+        uint32_t value = 0;
+        for (std::size_t i = end; i-- > start;) value = value * 10 + static_cast<uint32_t>(cells[i]);
+        limbs[limb] = value;
+    }
+    return limbs;
+}
+
+// Residues of the cyclic convolution of a and b modulo one prime.
+std::vector<uint32_t> convolve_modulo(const NttConvolution& ntt, const std::vector<uint32_t>& a,
+                                      const std::vector<uint32_t>* b) {
+    std::vector<uint32_t> fa = a;
+    ntt.forward(fa);
+    if (b) {
+        std::vector<uint32_t> fb = *b;
+        ntt.forward(fb);
+        ntt.multiply_pointwise(fa, fb);
+    } else {
+        ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
+    }
+    ntt.inverse(fa);
+    return fa;
+}
+
+// Carries the exact columns (recovered from their two residues) into decimal
+// cells: out[0..) receives k digits per column, plus the final carry.
+template <int K>
+void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1,
+                              std::size_t columns, int32_t* out, std::size_t out_count) {
+    constexpr uint64_t kRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000000 : 10000000;
+    const Montgomery field1(kPrimes[1].prime);
+    const uint32_t p0 = kPrimes[0].prime;
+    const uint32_t p1 = kPrimes[1].prime;
+    // P0^-1 mod P1 in Montgomery form, so that multiply() yields the plain
+    // product (r1 - r0) * P0^-1 mod P1.
+    const uint32_t p0_inverse = field1.power(field1.to_form(p0 % p1), p1 - 2);
+    uint64_t carry = 0;
+    std::size_t cell = 0;
+    for (std::size_t j = 0; j < columns || carry != 0; ++j) {
+        uint64_t value = carry;
+        if (j < columns) {
+            // Garner: x = r0 + P0 * ((r1 - r0) / P0 mod P1), exact below P0*P1.
+            const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
+            const uint32_t t = field1.multiply(field1.subtract(r1[j], r0_mod_p1), p0_inverse);
+            value += r0[j] + static_cast<uint64_t>(p0) * t;
+        }
+        carry = value / kRadix;
+        uint32_t limb = static_cast<uint32_t>(value % kRadix);
+        for (int d = 0; d < K && cell < out_count; ++d, ++cell) {
+            out[cell] = static_cast<int32_t>(limb % 10);
+            limb /= 10;
+        }
+    }
+}
+
+// Product of two magnitudes given as digit ranges; the result has la + lb
+// cells (top cells may be zero). Operands too long for one transform are
+// split, the longer one in halves.
+DigitCells range_product(const int32_t* a, std::size_t la, const int32_t* b, std::size_t lb, bool squaring) {
+    const Layout layout = choose_layout(la, lb);
+    if (layout.digits_per_limb == 0) {
+        if (la < lb) return range_product(b, lb, a, la, false);
+        const std::size_t half = la / 2;
+        DigitCells result = range_product(a, half, b, lb, false);
+        const DigitCells high = range_product(a + half, la - half, b, lb, false);
+        result.resize(la + lb, 0);
+        int32_t carry = 0;
+        for (std::size_t i = 0; i < high.size() || carry != 0; ++i) {
+            int32_t sum = result[half + i] + (i < high.size() ? high[i] : 0) + carry;
+            carry = sum >= 10 ? 1 : 0;
+            result[half + i] = sum - 10 * carry;
+        }
+        return result;
+    }
+
+    const int k = layout.digits_per_limb;
+    const std::size_t length = std::size_t{1} << layout.log_length;
+    const std::vector<uint32_t> limbs_a = pack_limbs(a, la, k, length);
+    std::vector<uint32_t> limbs_b;
+    if (!squaring) limbs_b = pack_limbs(b, lb, k, length);
+    const std::vector<uint32_t>* second = squaring ? nullptr : &limbs_b;
+    const std::vector<uint32_t> r0 = convolve_modulo(NttConvolution(kPrimes[0], layout.log_length), limbs_a, second);
+    const std::vector<uint32_t> r1 = convolve_modulo(NttConvolution(kPrimes[1], layout.log_length), limbs_a, second);
+
+    const std::size_t columns = limb_count(la, k) + limb_count(lb, k) - 1;
+    DigitCells result(la + lb, 0);
+    switch (k) {
+        case 7: carry_columns_into_cells<7>(r0, r1, columns, result.data(), result.size()); break;
+        case 6: carry_columns_into_cells<6>(r0, r1, columns, result.data(), result.size()); break;
+        case 5: carry_columns_into_cells<5>(r0, r1, columns, result.data(), result.size()); break;
+        default: carry_columns_into_cells<4>(r0, r1, columns, result.data(), result.size()); break;
+    }
+    return result;
+}
+
+std::size_t low_zero_cells(const DigitCells& cells) {
+    std::size_t count = 0;
+    while (count < cells.size() && cells[count] == 0) ++count;
+    return count;
+}
+
+}  // namespace
+
+DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
+    const bool squaring = &a == &b;
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la == 0 || lb == 0) return DigitCells(1, 0);
+    // a * 10^s times b * 10^t is (a * b) * 10^(s + t): strip the zero cells
+    // at the bottom (powers of factorials have many) and shift back after.
+    const std::size_t za = low_zero_cells(a);
+    const std::size_t zb = low_zero_cells(b);
+    const DigitCells product = range_product(a.data() + za, la - za, b.data() + zb, lb - zb, squaring);
+    DigitCells result(za + zb, 0);
+    result.insert(result.end(), product.begin(), product.end());
+    trim_zero_cells(result);
+    return result;
+}

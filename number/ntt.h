@@ -1,0 +1,45 @@
+// Number-theoretic transforms over NTT-friendly primes p = c * 2^k + 1 < 2^31
+// (internal to the number library).
+#ifndef NUMBER_NTT_H
+#define NUMBER_NTT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "number/montgomery.h"
+
+struct NttPrime {
+    uint32_t prime;
+    uint32_t generator;       // a primitive root modulo prime
+    int max_log_length;       // 2^max_log_length divides prime - 1
+};
+
+// Cyclic convolution of length n = 2^log_n modulo one prime. Inputs and
+// outputs are plain residues < prime.
+class NttConvolution {
+public:
+    NttConvolution(const NttPrime& prime, int log_n);
+
+    // Forward transform in place; the output is in bit-reversed order.
+    void forward(std::vector<uint32_t>& values) const;
+    // Pointwise product of two forward transforms, into `values`.
+    void multiply_pointwise(std::vector<uint32_t>& values, const std::vector<uint32_t>& other) const;
+    // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
+    // that multiply_pointwise left undone; output in natural order.
+    void inverse(std::vector<uint32_t>& values) const;
+
+    std::size_t length() const { return n_; }
+
+private:
+    Montgomery field_;
+    std::size_t n_;
+    // roots_[h + j] = w_{2h}^j (Montgomery form) for each half-length h and
+    // j < h, where w_{2h} is a primitive 2h-th root of unity; likewise
+    // inverse_roots_ with w_{2h}^-j.
+    std::vector<uint32_t> roots_;
+    std::vector<uint32_t> inverse_roots_;
+    uint32_t final_scale_;  // makes inverse() return the true convolution
+};
+
+#endif  // NUMBER_NTT_H
