@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "number/multiply.h"
@@ -28,8 +29,16 @@ constexpr int kMinDigitsPerLimb = 4;
 
 struct Layout {
     int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
-    int log_length = 0;
+    int log_length = 0;       // transform length 2^log_length
+    std::size_t wrapped = 0;  // columns beyond the transform length
 };
+
+// A product a little longer than a power of two is convolved at that power
+// of two: its top `wrapped` columns fold onto the lowest ones, which are
+// cheap to compute directly (wrapped^2 / 2 products) and subtract. Allowed
+// while wrapped <= length / kMaxWrapDivisor, where the direct work stays far
+// below the transforms it saves.
+constexpr std::size_t kMaxWrapDivisor = 16;
 
 uint64_t power_of_ten(int exponent) {
     uint64_t power = 1;
@@ -53,38 +62,78 @@ Layout choose_layout(std::size_t la, std::size_t lb) {
         const std::size_t columns = limbs_a + limbs_b - 1;
         int log_length = 0;
         while ((std::size_t{1} << log_length) < columns) ++log_length;
+        std::size_t wrapped = 0;
+        if (log_length > 0) {
+            const std::size_t half = std::size_t{1} << (log_length - 1);
+            if (columns - half <= half / kMaxWrapDivisor) {
+                --log_length;
+                wrapped = columns - half;
+            }
+        }
         if (log_length > kMaxLogLength) continue;
-        return Layout{k, log_length};
+        return Layout{k, log_length, wrapped};
     }
     return Layout{};
 }
 
-// Limbs of k digits from cells[0..count), least significant first, zero
-// padded to `length`.
-std::vector<uint32_t> pack_limbs(const int32_t* cells, std::size_t count, int k, std::size_t length) {
+// A factor of the product: a range of decimal cells, least significant first.
+struct CellRange {
+    const int32_t* cells;
+    std::size_t count;
+};
+
+// Limbs of k digits from the range, least significant first, zero padded
+// (or cut) to `length` limbs.
+std::vector<uint32_t> pack_limbs(CellRange range, int k, std::size_t length) {
     std::vector<uint32_t> limbs(length, 0);
+    const std::size_t count = std::min(range.count, length * k);
     for (std::size_t limb = 0, start = 0; start < count; ++limb, start += k) {
         const std::size_t end = std::min(count, start + k);
         uint32_t value = 0;
-        for (std::size_t i = end; i-- > start;) value = value * 10 + static_cast<uint32_t>(cells[i]);
+        for (std::size_t i = end; i-- > start;) value = value * 10 + static_cast<uint32_t>(range.cells[i]);
         limbs[limb] = value;
     }
     return limbs;
 }
 
-// Residues of the cyclic convolution of a and b modulo one prime.
-std::vector<uint32_t> convolve_modulo(const NttConvolution& ntt, const std::vector<uint32_t>& a,
-                                      const std::vector<uint32_t>* b) {
-    std::vector<uint32_t> fa = a;
+// The exact lowest `count` columns of the limb product of a and b (below
+// P0 * P1 by the layout's bound, so they fit 64 bits).
+std::vector<uint64_t> low_columns(CellRange a, CellRange b, int k, std::size_t count) {
+    const std::vector<uint32_t> limbs_a = pack_limbs(a, k, count);
+    const std::vector<uint32_t> limbs_b = pack_limbs(b, k, count);
+    std::vector<uint64_t> columns(count, 0);
+    for (std::size_t j = 0; j < count; ++j) {
+        for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(limbs_a[i]) * limbs_b[j - i];
+    }
+    return columns;
+}
+
+// Residues modulo one prime of the columns of a * b (b null: a squared), for
+// the transform length plus low.size() columns. The cyclic convolution holds
+// column j + length added to column j; the exact low columns separate them.
+// The operands are packed afresh for each prime rather than kept, to save
+// memory.
+std::vector<uint32_t> convolve_modulo(const NttPrime& prime, const Layout& layout, CellRange a, const CellRange* b,
+                                      const std::vector<uint64_t>& low) {
+    const NttConvolution ntt(prime, layout.log_length);
+    const std::size_t length = ntt.length();
+    std::vector<uint32_t> fa = pack_limbs(a, layout.digits_per_limb, length);
     ntt.forward(fa);
     if (b) {
-        std::vector<uint32_t> fb = *b;
+        std::vector<uint32_t> fb = pack_limbs(*b, layout.digits_per_limb, length);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {
         ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
     ntt.inverse(fa);
+    fa.resize(length + low.size());
+    const Montgomery field(prime.prime);
+    for (std::size_t j = 0; j < low.size(); ++j) {
+        const uint32_t column = static_cast<uint32_t>(low[j] % prime.prime);
+        fa[length + j] = field.subtract(fa[j], column);
+        fa[j] = column;
+    }
     return fa;
 }
 
@@ -119,44 +168,40 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
     }
 }
 
-// Product of two magnitudes given as digit ranges; the result has la + lb
-// cells (top cells may be zero). Operands too long for one transform are
-// split, the longer one in halves.
-DigitCells range_product(const int32_t* a, std::size_t la, const int32_t* b, std::size_t lb, bool squaring) {
-    const Layout layout = choose_layout(la, lb);
+// Writes a * b into out[0 .. a.count + b.count), which the caller has
+// zeroed. Operands too long for one transform are split, the longer one in
+// halves, and the partial products added.
+void range_product(CellRange a, CellRange b, bool squaring, int32_t* out) {
+    const Layout layout = choose_layout(a.count, b.count);
     if (layout.digits_per_limb == 0) {
-        if (la < lb) return range_product(b, lb, a, la, false);
-        const std::size_t half = la / 2;
-        DigitCells result = range_product(a, half, b, lb, false);
-        const DigitCells high = range_product(a + half, la - half, b, lb, false);
-        result.resize(la + lb, 0);
+        if (a.count < b.count) std::swap(a, b);
+        const std::size_t half = a.count / 2;
+        range_product(CellRange{a.cells, half}, b, false, out);
+        DigitCells high(a.count - half + b.count, 0);
+        range_product(CellRange{a.cells + half, a.count - half}, b, false, high.data());
         int32_t carry = 0;
-        for (std::size_t i = 0; i < high.size() || carry != 0; ++i) {
-            int32_t sum = result[half + i] + (i < high.size() ? high[i] : 0) + carry;
+        for (std::size_t i = 0; half + i < a.count + b.count; ++i) {
+            const int32_t sum = out[half + i] + (i < high.size() ? high[i] : 0) + carry;
             carry = sum >= 10 ? 1 : 0;
-            result[half + i] = sum - 10 * carry;
+            out[half + i] = sum - 10 * carry;
         }
-        return result;
+        return;
     }
 
     const int k = layout.digits_per_limb;
-    const std::size_t length = std::size_t{1} << layout.log_length;
-    const std::vector<uint32_t> limbs_a = pack_limbs(a, la, k, length);
-    std::vector<uint32_t> limbs_b;
-    if (!squaring) limbs_b = pack_limbs(b, lb, k, length);
-    const std::vector<uint32_t>* second = squaring ? nullptr : &limbs_b;
-    const std::vector<uint32_t> r0 = convolve_modulo(NttConvolution(kPrimes[0], layout.log_length), limbs_a, second);
-    const std::vector<uint32_t> r1 = convolve_modulo(NttConvolution(kPrimes[1], layout.log_length), limbs_a, second);
+    const CellRange* second = squaring ? nullptr : &b;
+    const std::vector<uint64_t> low = low_columns(a, b, k, layout.wrapped);
+    const std::vector<uint32_t> r0 = convolve_modulo(kPrimes[0], layout, a, second, low);
+    const std::vector<uint32_t> r1 = convolve_modulo(kPrimes[1], layout, a, second, low);
 
-    const std::size_t columns = limb_count(la, k) + limb_count(lb, k) - 1;
-    DigitCells result(la + lb, 0);
+    const std::size_t columns = limb_count(a.count, k) + limb_count(b.count, k) - 1;
+    const std::size_t out_count = a.count + b.count;
     switch (k) {
-        case 7: carry_columns_into_cells<7>(r0, r1, columns, result.data(), result.size()); break;
-        case 6: carry_columns_into_cells<6>(r0, r1, columns, result.data(), result.size()); break;
-        case 5: carry_columns_into_cells<5>(r0, r1, columns, result.data(), result.size()); break;
-        default: carry_columns_into_cells<4>(r0, r1, columns, result.data(), result.size()); break;
+        case 7: carry_columns_into_cells<7>(r0, r1, columns, out, out_count); break;
+        case 6: carry_columns_into_cells<6>(r0, r1, columns, out, out_count); break;
+        case 5: carry_columns_into_cells<5>(r0, r1, columns, out, out_count); break;
+        default: carry_columns_into_cells<4>(r0, r1, columns, out, out_count); break;
     }
-    return result;
 }
 
 std::size_t low_zero_cells(const DigitCells& cells) {
@@ -176,9 +221,9 @@ DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
     // at the bottom (powers of factorials have many) and shift back after.
     const std::size_t za = low_zero_cells(a);
     const std::size_t zb = low_zero_cells(b);
-    const DigitCells product = range_product(a.data() + za, la - za, b.data() + zb, lb - zb, squaring);
-    DigitCells result(za + zb, 0);
-    result.insert(result.end(), product.begin(), product.end());
+    DigitCells result(la + lb, 0);
+    range_product(CellRange{a.data() + za, la - za}, CellRange{b.data() + zb, lb - zb}, squaring,
+                  result.data() + za + zb);
     trim_zero_cells(result);
     return result;
 }

@@ -15,10 +15,20 @@ struct NttPrime {
     int max_log_length;       // 2^max_log_length divides prime - 1
 };
 
+// Twiddle factors for one prime: entry h + j is w_{2h}^j in Montgomery form,
+// for every half-length h < capacity and j < h, where w_{2h} is the primitive
+// 2h-th root of unity g^((p-1)/2h). An entry does not depend on the transform
+// length, so one table serves every length up to its capacity.
+struct RootTable {
+    std::vector<uint32_t> roots;
+    std::vector<uint32_t> inverse_roots;
+};
+
 // Cyclic convolution of length n = 2^log_n modulo one prime. Inputs and
 // outputs are plain residues < prime.
 class NttConvolution {
 public:
+    // `log_n` must not exceed prime.max_log_length.
     NttConvolution(const NttPrime& prime, int log_n);
 
     // Forward transform in place; the output is in bit-reversed order.
@@ -34,12 +44,8 @@ public:
 private:
     Montgomery field_;
     std::size_t n_;
-    // roots_[h + j] = w_{2h}^j (Montgomery form) for each half-length h and
-    // j < h, where w_{2h} is a primitive 2h-th root of unity; likewise
-    // inverse_roots_ with w_{2h}^-j.
-    std::vector<uint32_t> roots_;
-    std::vector<uint32_t> inverse_roots_;
-    uint32_t final_scale_;  // makes inverse() return the true convolution
+    const RootTable& table_;  // cached per thread and prime, at least n long
+    uint32_t final_scale_;    // makes inverse() return the true convolution
 };
 
 #endif  // NUMBER_NTT_H
