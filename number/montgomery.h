@@ -12,6 +12,7 @@ public:
         : p_(prime), neg_p_inverse_(negated_inverse(prime)), r_squared_(r_squared_mod(prime)) {}
 
     constexpr uint32_t prime() const { return p_; }
+    constexpr uint32_t negated_p_inverse() const { return neg_p_inverse_; }
 
     // x * R^-1 mod p, for t < p * 2^32. With m chosen so t + m*p = 0 mod 2^32,
     // (t + m*p) / 2^32 < (p^2 + 2^32 p) / 2^32 < 2p, and t + m*p < 2^64
@@ -19,17 +20,20 @@ public:
     constexpr uint32_t reduce(uint64_t t) const {
         const uint32_t m = static_cast<uint32_t>(t) * neg_p_inverse_;
         const uint32_t u = static_cast<uint32_t>((t + static_cast<uint64_t>(m) * p_) >> 32);
-        return u >= p_ ? u - p_ : u;
+        return below_p(u);
     }
     // a * b * R^-1 mod p, for a, b < p.
     constexpr uint32_t multiply(uint32_t a, uint32_t b) const {
         return reduce(static_cast<uint64_t>(a) * b);
     }
     constexpr uint32_t add(uint32_t a, uint32_t b) const {
-        const uint32_t s = a + b;  // < 2^32 since a, b < p < 2^31
-        return s >= p_ ? s - p_ : s;
+        return below_p(a + b);  // a + b < 2p < 2^32
     }
-    constexpr uint32_t subtract(uint32_t a, uint32_t b) const { return a >= b ? a - b : a + p_ - b; }
+    // a - b wraps around when a < b; adding p then gives the small result.
+    constexpr uint32_t subtract(uint32_t a, uint32_t b) const {
+        const uint32_t d = a - b;
+        return min(d, d + p_);
+    }
 
     // Montgomery form x * R mod p of a plain residue x < p, and back.
     constexpr uint32_t to_form(uint32_t x) const { return multiply(x, r_squared_); }
@@ -47,6 +51,11 @@ public:
     }
 
 private:
+    static constexpr uint32_t min(uint32_t a, uint32_t b) { return a < b ? a : b; }
+    // x mod p for x < 2p, without a branch (it vectorizes): when x < p,
+    // x - p wraps around to a value above x.
+    constexpr uint32_t below_p(uint32_t x) const { return min(x, x - p_); }
+
     // -p^-1 mod 2^32 by Newton's iteration; each step doubles the correct bits.
     static constexpr uint32_t negated_inverse(uint32_t p) {
         uint32_t inverse = p;  // correct to 3 bits for odd p

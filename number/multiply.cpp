@@ -11,7 +11,7 @@ namespace {
 
 // Below this many cells in the shorter operand, column sums beat the
 // transform (calibrated with bench/multiply_bench: BM_Multiply/BM_Square).
-constexpr std::size_t kNttThresholdCells = 64;
+constexpr std::size_t kNttThresholdCells = 80;
 static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
 
 DigitCells multiply_magnitudes(const DigitCells& a, const DigitCells& b) {

@@ -4,6 +4,8 @@
 // is needed between them.
 #include "number/ntt.h"
 
+#include "number/ntt_avx2.h"
+
 #include <algorithm>
 #include <map>
 
@@ -52,47 +54,155 @@ NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
     final_scale_ = field_.to_form(field_.to_form(field_.from_form(n_inverse_in_form)));
 }
 
-// The transforms work on a local copy of the field: the stores into `values`
-// could otherwise alias its members and force reloads in the inner loops.
+namespace {
 
-void NttConvolution::forward(std::vector<uint32_t>& a) const {
-    const Montgomery field = field_;
-    uint32_t* values = a.data();
-    for (std::size_t h = n_ / 2; h >= 1; h /= 2) {
-        const uint32_t* w = table_.roots.data() + h;
-        for (std::size_t start = 0; start < n_; start += 2 * h) {
-            uint32_t* x = values + start;
-            uint32_t* y = x + h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const uint32_t u = x[j];
-                const uint32_t v = y[j];
-                x[j] = field.add(u, v);
-                y[j] = field.multiply(field.subtract(u, v), w[j]);
+// Butterfly passes over one block of 2h values, portable versions. They take
+// the field by value and restrict-qualified pointers so the compiler keeps
+// everything in registers.
+void forward_pass_portable(const Montgomery field, uint32_t* __restrict x, uint32_t* __restrict y,
+                           const uint32_t* __restrict w, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = y[j];
+        x[j] = field.add(u, v);
+        y[j] = field.multiply(field.subtract(u, v), w[j]);
+    }
+}
+
+void inverse_pass_portable(const Montgomery field, uint32_t* __restrict x, uint32_t* __restrict y,
+                           const uint32_t* __restrict w, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = field.multiply(y[j], w[j]);
+        x[j] = field.add(u, v);
+        y[j] = field.subtract(u, v);
+    }
+}
+
+// Whether the AVX2 passes are used: where the processor has them, unless a
+// test has switched them off.
+#if NUMBER_HAVE_AVX2_KERNELS
+bool& vector_kernels_enabled() {
+    static bool enabled = cpu_has_avx2();
+    return enabled;
+}
+constexpr std::size_t kVectorWidth = 8;
+#endif
+
+void forward_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (h % kVectorWidth == 0 && vector_kernels_enabled()) return forward_pass_avx2(field, x, y, w, h);
+#endif
+    forward_pass_portable(field, x, y, w, h);
+}
+
+void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (h % kVectorWidth == 0 && vector_kernels_enabled()) return inverse_pass_avx2(field, x, y, w, h);
+#endif
+    inverse_pass_portable(field, x, y, w, h);
+}
+
+// values[i] <- values[i] * factors[i] * R^-1 (factors null: * factor * R^-1).
+void multiply_pass(const Montgomery field, uint32_t* __restrict values, const uint32_t* __restrict factors,
+                   uint32_t factor, std::size_t n) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (n % kVectorWidth == 0 && vector_kernels_enabled()) {
+        if (factors) return multiply_pass_avx2(field, values, factors, n);
+        return multiply_by_avx2(field, values, factor, n);
+    }
+#endif
+    if (factors) {
+        for (std::size_t i = 0; i < n; ++i) values[i] = field.multiply(values[i], factors[i]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) values[i] = field.multiply(values[i], factor);
+    }
+}
+
+// Blocks up to this many values (64 KiB) are transformed stage by stage; larger
+// ones are split so that the work on each half stays in cache.
+constexpr std::size_t kIterativeBlock = std::size_t{1} << 14;
+
+// Decimation in frequency over values[0, n): the first stage pairs the two
+// halves, then each half is a transform of its own.
+void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    if (n > kIterativeBlock) {
+        const std::size_t h = n / 2;
+        forward_pass(field, values, values + h, roots + h, h);
+        forward_block(field, roots, values, h);
+        forward_block(field, roots, values + h, h);
+        return;
+    }
+    std::size_t h = n / 2;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (n >= kVectorWidth && vector_kernels_enabled()) {
+        for (; h >= kVectorWidth; h /= 2) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                forward_pass_avx2(field, values + start, values + start + h, roots + h, h);
             }
         }
+        forward_last_stages_avx2(field, values, roots, n);
+        return;
     }
+#endif
+    for (; h >= 1; h /= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            forward_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+// Decimation in time: the mirror image of forward_block.
+void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    if (n > kIterativeBlock) {
+        const std::size_t h = n / 2;
+        inverse_block(field, roots, values, h);
+        inverse_block(field, roots, values + h, h);
+        inverse_pass(field, values, values + h, roots + h, h);
+        return;
+    }
+    std::size_t h = 1;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (n >= kVectorWidth && vector_kernels_enabled()) {
+        inverse_first_stages_avx2(field, values, roots, n);
+        for (h = kVectorWidth; h < n; h *= 2) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                inverse_pass_avx2(field, values + start, values + start + h, roots + h, h);
+            }
+        }
+        return;
+    }
+#endif
+    for (; h < n; h *= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            inverse_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+}  // namespace
+
+void NttConvolution::forward(std::vector<uint32_t>& a) const {
+    forward_block(field_, table_.roots.data(), a.data(), n_);
 }
 
 void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
-    const Montgomery field = field_;
-    for (std::size_t i = 0; i < n_; ++i) a[i] = field.multiply(a[i], b[i]);
+    if (&a == &b) {
+        for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
+    } else {
+        multiply_pass(field_, a.data(), b.data(), 0, n_);
+    }
 }
 
 void NttConvolution::inverse(std::vector<uint32_t>& a) const {
-    const Montgomery field = field_;
-    uint32_t* values = a.data();
-    for (std::size_t h = 1; h < n_; h *= 2) {
-        const uint32_t* w = table_.inverse_roots.data() + h;
-        for (std::size_t start = 0; start < n_; start += 2 * h) {
-            uint32_t* x = values + start;
-            uint32_t* y = x + h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const uint32_t u = x[j];
-                const uint32_t v = field.multiply(y[j], w[j]);
-                x[j] = field.add(u, v);
-                y[j] = field.subtract(u, v);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < n_; ++i) values[i] = field.multiply(values[i], final_scale_);
+    inverse_block(field_, table_.inverse_roots.data(), a.data(), n_);
+    multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
+}
+
+void ntt_enable_vector_kernels(bool enabled) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    vector_kernels_enabled() = enabled && cpu_has_avx2();
+#else
+    (void)enabled;
+#endif
 }

@@ -48,4 +48,8 @@ private:
     uint32_t final_scale_;    // makes inverse() return the true convolution
 };
 
+// Switches the vectorized butterfly passes on (where the processor has them,
+// the default) or off, so that tests can check both against each other.
+void ntt_enable_vector_kernels(bool enabled);
+
 #endif  // NUMBER_NTT_H

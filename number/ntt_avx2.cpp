@@ -1,0 +1,176 @@
+// AVX2 butterfly passes: Montgomery arithmetic on eight 32-bit residues at a
+// time. Compiled for AVX2 by function attribute and only called after a
+// run-time check, so the rest of the program still runs on any x86-64.
+#include "number/ntt_avx2.h"
+
+#if NUMBER_HAVE_AVX2_KERNELS
+
+#include <immintrin.h>
+
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+
+bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+
+namespace {
+
+struct VectorField {
+    __m256i p;
+    __m256i neg_p_inverse;
+};
+
+AVX2_FUNCTION VectorField vector_field(const Montgomery& field) {
+    return VectorField{_mm256_set1_epi32(static_cast<int>(field.prime())),
+                       _mm256_set1_epi32(static_cast<int>(field.negated_p_inverse()))};
+}
+
+// min(x, x - p): x mod p for x < 2p, as in Montgomery::below_p.
+AVX2_FUNCTION __m256i below_p(const VectorField& f, __m256i x) {
+    return _mm256_min_epu32(x, _mm256_sub_epi32(x, f.p));
+}
+
+AVX2_FUNCTION __m256i add(const VectorField& f, __m256i a, __m256i b) {
+    return below_p(f, _mm256_add_epi32(a, b));
+}
+
+AVX2_FUNCTION __m256i subtract(const VectorField& f, __m256i a, __m256i b) {
+    const __m256i d = _mm256_sub_epi32(a, b);
+    return _mm256_min_epu32(d, _mm256_add_epi32(d, f.p));
+}
+
+// a * b * R^-1 mod p lane by lane, as Montgomery::multiply. _mm256_mul_epu32
+// multiplies the even 32-bit lanes into 64-bit products, so the even and odd
+// lanes are reduced separately and blended back. t + m*p < 2^64 as in the
+// scalar proof.
+AVX2_FUNCTION __m256i multiply(const VectorField& f, __m256i a, __m256i b) {
+    const __m256i t_even = _mm256_mul_epu32(a, b);
+    const __m256i t_odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));
+    const __m256i m_even = _mm256_mul_epu32(t_even, f.neg_p_inverse);
+    const __m256i m_odd = _mm256_mul_epu32(t_odd, f.neg_p_inverse);
+    const __m256i u_even = _mm256_add_epi64(t_even, _mm256_mul_epu32(m_even, f.p));
+    const __m256i u_odd = _mm256_add_epi64(t_odd, _mm256_mul_epu32(m_odd, f.p));
+    // The results are the high halves: even lanes shifted down, odd in place.
+    const __m256i u = _mm256_blend_epi32(_mm256_srli_epi64(u_even, 32), u_odd, 0xAA);
+    return below_p(f, u);
+}
+
+AVX2_FUNCTION __m256i load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+AVX2_FUNCTION void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+}  // namespace
+
+AVX2_FUNCTION void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
+                                     std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t j = 0; j < h; j += 8) {
+        const __m256i u = load(x + j);
+        const __m256i v = load(y + j);
+        store(x + j, add(f, u, v));
+        store(y + j, multiply(f, subtract(f, u, v), load(w + j)));
+    }
+}
+
+AVX2_FUNCTION void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
+                                     std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t j = 0; j < h; j += 8) {
+        const __m256i u = load(x + j);
+        const __m256i v = multiply(f, load(y + j), load(w + j));
+        store(x + j, add(f, u, v));
+        store(y + j, subtract(f, u, v));
+    }
+}
+
+AVX2_FUNCTION void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
+                                      std::size_t n) {
+    const VectorField f = vector_field(field);
+    for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), load(factors + i)));
+}
+
+AVX2_FUNCTION void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
+    const VectorField f = vector_field(field);
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(factor));
+    for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), factors));
+}
+
+// The three smallest stages (h = 4, 2, 1) work inside blocks of eight
+// values, one register each. Every stage pairs lanes of the register with a
+// permuted copy of itself; `first` marks the lanes that take u + v, the rest
+// take the difference (times the twiddle).
+namespace {
+
+// Lane i < 4 holds x[i] + x[i+4]; lane i+4 holds (x[i] - x[i+4]) * w.
+template <int Stage>
+AVX2_FUNCTION __m256i partner(__m256i x) {
+    if (Stage == 4) return _mm256_permute2x128_si256(x, x, 0x01);
+    if (Stage == 2) return _mm256_shuffle_epi32(x, 0x4E);  // lanes 2,3,0,1 in each half
+    return _mm256_shuffle_epi32(x, 0xB1);                    // lanes 1,0,3,2 in each half
+}
+
+template <int Stage>
+constexpr int upper_lanes() {
+    return Stage == 4 ? 0xF0 : Stage == 2 ? 0xCC : 0xAA;
+}
+
+// Twiddles per lane for one stage: 1 (in Montgomery form) on the lanes that
+// take the sum, w_{2h}^j on lane j of the difference half.
+template <int Stage>
+AVX2_FUNCTION __m256i stage_twiddles(const Montgomery& field, const uint32_t* roots) {
+    const uint32_t one = field.to_form(1);
+    alignas(32) uint32_t lanes[8];
+    for (int i = 0; i < 8; ++i) {
+        const int j = i % (2 * Stage);
+        lanes[i] = j < Stage ? one : roots[j];  // entries [h, 2h) of the table
+    }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+template <int Stage>
+AVX2_FUNCTION __m256i forward_stage(const VectorField& f, __m256i x, __m256i twiddles) {
+    const __m256i other = partner<Stage>(x);
+    const __m256i sum = add(f, x, other);
+    // On the upper lanes, other holds u and x holds v.
+    __m256i difference = subtract(f, other, x);
+    if (Stage != 1) difference = multiply(f, difference, twiddles);  // w_2^0 = 1
+    return _mm256_blend_epi32(sum, difference, upper_lanes<Stage>());
+}
+
+template <int Stage>
+AVX2_FUNCTION __m256i inverse_stage(const VectorField& f, __m256i x, __m256i twiddles) {
+    if (Stage != 1) x = multiply(f, x, twiddles);  // v * w on the upper lanes
+    const __m256i other = partner<Stage>(x);
+    const __m256i sum = add(f, x, other);
+    const __m256i difference = subtract(f, other, x);
+    return _mm256_blend_epi32(sum, difference, upper_lanes<Stage>());
+}
+
+}  // namespace
+
+AVX2_FUNCTION void forward_last_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots,
+                                            std::size_t n) {
+    const VectorField f = vector_field(field);
+    const __m256i w4 = stage_twiddles<4>(field, roots);
+    const __m256i w2 = stage_twiddles<2>(field, roots);
+    for (std::size_t i = 0; i < n; i += 8) {
+        __m256i x = load(values + i);
+        x = forward_stage<4>(f, x, w4);
+        x = forward_stage<2>(f, x, w2);
+        x = forward_stage<1>(f, x, w2);
+        store(values + i, x);
+    }
+}
+
+AVX2_FUNCTION void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
+                                             const uint32_t* inverse_roots, std::size_t n) {
+    const VectorField f = vector_field(field);
+    const __m256i w2 = stage_twiddles<2>(field, inverse_roots);
+    const __m256i w4 = stage_twiddles<4>(field, inverse_roots);
+    for (std::size_t i = 0; i < n; i += 8) {
+        __m256i x = load(values + i);
+        x = inverse_stage<1>(f, x, w2);
+        x = inverse_stage<2>(f, x, w2);
+        x = inverse_stage<4>(f, x, w4);
+        store(values + i, x);
+    }
+}
+
+#endif  // NUMBER_HAVE_AVX2_KERNELS

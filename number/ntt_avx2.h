@@ -1,0 +1,39 @@
+// Butterfly passes of the number-theoretic transform for x86-64 processors
+// with AVX2, eight values at a time (internal to the number library). They
+// compute exactly what the portable passes in ntt.cpp compute.
+#ifndef NUMBER_NTT_AVX2_H
+#define NUMBER_NTT_AVX2_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "number/montgomery.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define NUMBER_HAVE_AVX2_KERNELS 1
+
+// True when the processor running the program supports AVX2.
+bool cpu_has_avx2();
+
+// The passes below need h to be a multiple of 8 (`n` for the pointwise ones).
+// x[j], y[j] <- x[j] + y[j], (x[j] - y[j]) * w[j]        for j < h
+void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
+// x[j], y[j] <- x[j] + y[j] * w[j], x[j] - y[j] * w[j]    for j < h
+void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
+// values[i] <- values[i] * factors[i] * R^-1              for i < n
+void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// values[i] <- values[i] * factor * R^-1                  for i < n
+void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
+
+// The stages with h = 4, 2 and 1 of the forward transform, over values[0, n),
+// n a multiple of 8; `roots` is the transform's root table.
+void forward_last_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots, std::size_t n);
+// The stages with h = 1, 2 and 4 of the inverse transform.
+void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* inverse_roots,
+                               std::size_t n);
+
+#else
+#define NUMBER_HAVE_AVX2_KERNELS 0
+#endif
+
+#endif  // NUMBER_NTT_AVX2_H
