@@ -27,37 +27,50 @@ void BigInt::copy_from(const BigInt& other) {
     negative = other.negative;
 }
 
+// The index of the first cell from `start` on that is not a digit 0..9, or
+// the cell count. Checks blocks of cells at a time with a branch-free test
+// that the compiler vectorizes; after an addition or subtraction most of a
+// long value is untouched digits.
+static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_t start) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = start;
+    for (; i + kBlock <= cells.size(); i += kBlock) {
+        bool outside = false;
+        for (std::size_t k = 0; k < kBlock; ++k) outside |= static_cast<uint32_t>(cells[i + k]) > 9;
+        if (outside) break;
+    }
+    while (i < cells.size() && static_cast<uint32_t>(cells[i]) <= 9) ++i;
+    return i;
+}
+
 // Turns raw or padded cells into normalized digits of the same value.
 // Precondition: at least one cell, and the represented value is not negative.
-// The sign is never read or written, so a negative value that trims to zero
-// stays a negative zero.
+// One pass from the bottom resolves every borrow and carry: each cell plus the
+// incoming carry is split by floored division into a digit 0..9 and the carry
+// for the next cell (negative for a borrow). The carry is 64-bit, so cells of
+// any 32-bit value are safe. The sign is never read or written, so a negative
+// value that trims to zero stays a negative zero.
 void BigInt::normalize() {
     std::vector<int32_t>& cell = digits;
     const std::size_t n = cell.size();
-    // Borrow pass: lift each negative cell into 1..10 by borrowing from the
-    // cell above (which may go negative and is handled on the next step).
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-        if (cell[j] < 0) {
-            const int32_t q = cell[j] / 10;
-            cell[j + 1] += q - 1;
-            cell[j] += 10 * (1 - q);
+    int64_t carry = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (carry == 0) {
+            j = first_non_digit(cell, j);  // cells that are digits need nothing
+            if (j == n) break;
         }
-    }
-    // Carry pass: every cell below the top is now non-negative; push the
-    // excess over 9 upward. The top cell ends non-negative because the
-    // value is.
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-        const int32_t q = cell[j] / 10;
-        if (q > 0) {
-            cell[j + 1] += q;
-            cell[j] %= 10;
+        const int64_t v = cell[j] + carry;
+        carry = v / 10;
+        int64_t digit = v % 10;
+        if (digit < 0) {
+            digit += 10;
+            --carry;
         }
+        cell[j] = static_cast<int32_t>(digit);
     }
-    // Top pass: spill the top cell's excess into new cells.
-    for (std::size_t k = n - 1; cell[k] / 10 > 0; ++k) {
-        cell.push_back(cell[k] / 10);
-        cell[k] %= 10;
-    }
+    // The value is not negative, so what is left over is a non-negative
+    // carry that becomes new top cells.
+    for (; carry > 0; carry /= 10) cell.push_back(static_cast<int32_t>(carry % 10));
     trim_zero_cells(cell);
 }
 

@@ -14,7 +14,34 @@ namespace {
 constexpr std::size_t kNttThresholdCells = 80;
 static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
 
+// A multiplier of at most this many cells is taken as one machine word w <
+// 10^9: every step cell * w + carry stays below 10^10 + 10^9 < 2^64.
+constexpr std::size_t kWordMultiplierCells = 9;
+
+// a times the word w in one pass, carrying as it goes.
+DigitCells word_product(const DigitCells& a, uint32_t w) {
+    DigitCells product;
+    product.reserve(a.size() + kWordMultiplierCells + 1);
+    uint64_t carry = 0;
+    for (const int32_t cell : a) {
+        const uint64_t t = static_cast<uint64_t>(cell) * w + carry;
+        carry = t / 10;
+        product.push_back(static_cast<int32_t>(t % 10));
+    }
+    for (; carry != 0; carry /= 10) product.push_back(static_cast<int32_t>(carry % 10));
+    trim_zero_cells(product);
+    return product;
+}
+
+uint32_t word_value(const DigitCells& cells) {
+    uint32_t value = 0;
+    for (std::size_t i = cells.size(); i-- > 0;) value = value * 10 + static_cast<uint32_t>(cells[i]);
+    return value;
+}
+
 DigitCells multiply_magnitudes(const DigitCells& a, const DigitCells& b) {
+    if (b.size() <= kWordMultiplierCells) return word_product(a, word_value(b));
+    if (a.size() <= kWordMultiplierCells) return word_product(b, word_value(a));
     if (std::min(a.size(), b.size()) < kNttThresholdCells) return column_sum_product(a, b);
     return ntt_product(a, b);
 }

@@ -82,25 +82,38 @@ struct CellRange {
     std::size_t count;
 };
 
-// Limbs of k digits from the range, least significant first, zero padded
-// (or cut) to `length` limbs.
-std::vector<uint32_t> pack_limbs(CellRange range, int k, std::size_t length) {
-    std::vector<uint32_t> limbs(length, 0);
-    const std::size_t count = std::min(range.count, length * k);
-    for (std::size_t limb = 0, start = 0; start < count; ++limb, start += k) {
-        const std::size_t end = std::min(count, start + k);
+template <int K>
+constexpr uint32_t kLimbRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000000 : 10000000;
+
+// Limbs of K digits from the range, least significant first, zero padded (or
+// cut) to `length` limbs.
+template <int K>
+std::vector<uint32_t> pack_limbs(CellRange range, std::size_t length) {
+    std::vector<uint32_t> limbs;
+    limbs.reserve(length);
+    const std::size_t count = std::min(range.count, length * K);
+    const std::size_t full = count / K;
+    for (std::size_t limb = 0; limb < full; ++limb) {
+        const int32_t* digit = range.cells + limb * K;
         uint32_t value = 0;
-        for (std::size_t i = end; i-- > start;) value = value * 10 + static_cast<uint32_t>(range.cells[i]);
-        limbs[limb] = value;
+        for (int d = K; d-- > 0;) value = value * 10 + static_cast<uint32_t>(digit[d]);
+        limbs.push_back(value);
     }
+    if (full * K < count) {
+        uint32_t value = 0;
+        for (std::size_t i = count; i-- > full * K;) value = value * 10 + static_cast<uint32_t>(range.cells[i]);
+        limbs.push_back(value);
+    }
+    limbs.resize(length, 0);  // zeroes only the padding
     return limbs;
 }
 
 // The exact lowest `count` columns of the limb product of a and b (below
 // P0 * P1 by the layout's bound, so they fit 64 bits).
-std::vector<uint64_t> low_columns(CellRange a, CellRange b, int k, std::size_t count) {
-    const std::vector<uint32_t> limbs_a = pack_limbs(a, k, count);
-    const std::vector<uint32_t> limbs_b = pack_limbs(b, k, count);
+template <int K>
+std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
+    const std::vector<uint32_t> limbs_a = pack_limbs<K>(a, count);
+    const std::vector<uint32_t> limbs_b = pack_limbs<K>(b, count);
     std::vector<uint64_t> columns(count, 0);
     for (std::size_t j = 0; j < count; ++j) {
         for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(limbs_a[i]) * limbs_b[j - i];
@@ -113,14 +126,15 @@ std::vector<uint64_t> low_columns(CellRange a, CellRange b, int k, std::size_t c
 // column j + length added to column j; the exact low columns separate them.
 // The operands are packed afresh for each prime rather than kept, to save
 // memory.
-std::vector<uint32_t> convolve_modulo(const NttPrime& prime, const Layout& layout, CellRange a, const CellRange* b,
+template <int K>
+std::vector<uint32_t> convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const CellRange* b,
                                       const std::vector<uint64_t>& low) {
-    const NttConvolution ntt(prime, layout.log_length);
+    const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    std::vector<uint32_t> fa = pack_limbs(a, layout.digits_per_limb, length);
+    std::vector<uint32_t> fa = pack_limbs<K>(a, length);
     ntt.forward(fa);
     if (b) {
-        std::vector<uint32_t> fb = pack_limbs(*b, layout.digits_per_limb, length);
+        std::vector<uint32_t> fb = pack_limbs<K>(*b, length);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {
@@ -137,12 +151,11 @@ std::vector<uint32_t> convolve_modulo(const NttPrime& prime, const Layout& layou
     return fa;
 }
 
-// Carries the exact columns (recovered from their two residues) into decimal
-// cells: out[0..) receives k digits per column, plus the final carry.
+// Writes out[0, cell_count): the product's exact columns, recovered from
+// their two residues, carried in base 10^K and split into K cells each.
 template <int K>
 void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1,
-                              std::size_t columns, int32_t* out, std::size_t out_count) {
-    constexpr uint64_t kRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000000 : 10000000;
+                              std::size_t columns, int32_t* out, std::size_t cell_count) {
     const Montgomery field1(kPrimes[1].prime);
     const uint32_t p0 = kPrimes[0].prime;
     const uint32_t p1 = kPrimes[1].prime;
@@ -150,8 +163,7 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
     // product (r1 - r0) * P0^-1 mod P1.
     const uint32_t p0_inverse = field1.power(field1.to_form(p0 % p1), p1 - 2);
     uint64_t carry = 0;
-    std::size_t cell = 0;
-    for (std::size_t j = 0; j < columns || carry != 0; ++j) {
+    for (std::size_t j = 0, cell = 0; cell < cell_count; ++j) {
         uint64_t value = carry;
         if (j < columns) {
             // Garner: x = r0 + P0 * ((r1 - r0) / P0 mod P1), exact below P0*P1.
@@ -159,48 +171,50 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
             const uint32_t t = field1.multiply(field1.subtract(r1[j], r0_mod_p1), p0_inverse);
             value += r0[j] + static_cast<uint64_t>(p0) * t;
         }
-        carry = value / kRadix;
-        uint32_t limb = static_cast<uint32_t>(value % kRadix);
-        for (int d = 0; d < K && cell < out_count; ++d, ++cell) {
-            out[cell] = static_cast<int32_t>(limb % 10);
-            limb /= 10;
+        carry = value / kLimbRadix<K>;
+        uint32_t limb = static_cast<uint32_t>(value % kLimbRadix<K>);
+        if (cell_count - cell >= static_cast<std::size_t>(K)) {
+            for (int d = 0; d < K; ++d, limb /= 10) out[cell++] = static_cast<int32_t>(limb % 10);
+        } else {
+            for (; cell < cell_count; limb /= 10) out[cell++] = static_cast<int32_t>(limb % 10);
         }
     }
 }
 
-// Writes a * b into out[0 .. a.count + b.count), which the caller has
-// zeroed. Operands too long for one transform are split, the longer one in
-// halves, and the partial products added.
+template <int K>
+void transform_product(CellRange a, CellRange b, bool squaring, const Layout& layout, int32_t* out) {
+    const CellRange* second = squaring ? nullptr : &b;
+    const std::vector<uint64_t> low = low_columns<K>(a, b, layout.wrapped);
+    const std::vector<uint32_t> r0 = convolve_modulo<K>(kPrimes[0], layout.log_length, a, second, low);
+    const std::vector<uint32_t> r1 = convolve_modulo<K>(kPrimes[1], layout.log_length, a, second, low);
+    const std::size_t columns = limb_count(a.count, K) + limb_count(b.count, K) - 1;
+    carry_columns_into_cells<K>(r0, r1, columns, out, a.count + b.count);
+}
+
+// Writes the a.count + b.count cells of a * b to out. Operands too long for
+// one transform are split, the longer one in halves, and the partial
+// products added.
 void range_product(CellRange a, CellRange b, bool squaring, int32_t* out) {
     const Layout layout = choose_layout(a.count, b.count);
-    if (layout.digits_per_limb == 0) {
-        if (a.count < b.count) std::swap(a, b);
-        const std::size_t half = a.count / 2;
-        range_product(CellRange{a.cells, half}, b, false, out);
-        DigitCells high(a.count - half + b.count, 0);
-        range_product(CellRange{a.cells + half, a.count - half}, b, false, high.data());
-        int32_t carry = 0;
-        for (std::size_t i = 0; half + i < a.count + b.count; ++i) {
-            const int32_t sum = out[half + i] + (i < high.size() ? high[i] : 0) + carry;
-            carry = sum >= 10 ? 1 : 0;
-            out[half + i] = sum - 10 * carry;
-        }
-        return;
+    switch (layout.digits_per_limb) {
+        case 7: return transform_product<7>(a, b, squaring, layout, out);
+        case 6: return transform_product<6>(a, b, squaring, layout, out);
+        case 5: return transform_product<5>(a, b, squaring, layout, out);
+        case 4: return transform_product<4>(a, b, squaring, layout, out);
+        default: break;
     }
-
-    const int k = layout.digits_per_limb;
-    const CellRange* second = squaring ? nullptr : &b;
-    const std::vector<uint64_t> low = low_columns(a, b, k, layout.wrapped);
-    const std::vector<uint32_t> r0 = convolve_modulo(kPrimes[0], layout, a, second, low);
-    const std::vector<uint32_t> r1 = convolve_modulo(kPrimes[1], layout, a, second, low);
-
-    const std::size_t columns = limb_count(a.count, k) + limb_count(b.count, k) - 1;
-    const std::size_t out_count = a.count + b.count;
-    switch (k) {
-        case 7: carry_columns_into_cells<7>(r0, r1, columns, out, out_count); break;
-        case 6: carry_columns_into_cells<6>(r0, r1, columns, out, out_count); break;
-        case 5: carry_columns_into_cells<5>(r0, r1, columns, out, out_count); break;
-        default: carry_columns_into_cells<4>(r0, r1, columns, out, out_count); break;
+    if (a.count < b.count) std::swap(a, b);
+    const std::size_t half = a.count / 2;
+    const std::size_t high_count = a.count - half + b.count;
+    range_product(CellRange{a.cells, half}, b, false, out);
+    std::fill(out + half + b.count, out + a.count + b.count, 0);
+    DigitCells high(high_count);
+    range_product(CellRange{a.cells + half, a.count - half}, b, false, high.data());
+    int32_t carry = 0;
+    for (std::size_t i = 0; i < high_count; ++i) {
+        const int32_t digit = out[half + i] + high[i] + carry;
+        carry = digit >= 10 ? 1 : 0;
+        out[half + i] = digit - 10 * carry;
     }
 }
 
@@ -221,7 +235,7 @@ DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
     // at the bottom (powers of factorials have many) and shift back after.
     const std::size_t za = low_zero_cells(a);
     const std::size_t zb = low_zero_cells(b);
-    DigitCells result(la + lb, 0);
+    DigitCells result(la + lb);
     range_product(CellRange{a.data() + za, la - za}, CellRange{b.data() + zb, lb - zb}, squaring,
                   result.data() + za + zb);
     trim_zero_cells(result);

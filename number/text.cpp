@@ -50,10 +50,9 @@ void BigInt::print(std::ostream& out, bool hex) const {
     if (hex) {
         text += hex_text_of_magnitude(*this);
     } else {
-        text.reserve(text.size() + digits.size());
-        for (std::size_t i = digits.size(); i-- > 0;) {
-            text.push_back(static_cast<char>('0' + digits[i]));
-        }
+        std::size_t position = text.size();
+        text.resize(position + digits.size());
+        for (std::size_t i = digits.size(); i-- > 0;) text[position++] = static_cast<char>('0' + digits[i]);
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
