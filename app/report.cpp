@@ -1,5 +1,7 @@
 // The report: n1!, (n1!)^n2 by repeated squaring with one progress mark per
 // pass, and ((n1!)^n2 - floor(n1/n2)) mod n3.
+#include <utility>
+
 #include "app/console_texts.h"
 #include "app/factpow.h"
 
@@ -48,18 +50,20 @@ void write_report(const Entries& entries, std::ostream& out) {
     out << kFactorialLabel << factorial;
     end_line(out);
 
-    const BigInt power = power_with_marks(factorial, entries.n2, out);
+    BigInt power = power_with_marks(factorial, entries.n2, out);
     end_line(out);
     out << kPowerLabel << power;
     end_line(out);
 
     // (n1!)^n2 >= n1 >= floor(n1 / n2), so the difference is not negative
     // and the remainder lies in 0..n3-1. No divisor here is zero.
-    BigInt n1_div_n2, n2_value, discarded_remainder, final_value;
+    BigInt n1_div_n2, n2_value, discarded_remainder;
     n1_div_n2.assign(entries.n1);
     n2_value.assign(entries.n2);
     n1_div_n2.divide(n2_value, discarded_remainder);
-    final_value.copy_from(power);
+    // The power is not needed any more: it becomes the final value in place
+    // rather than being copied (a megabyte at the largest entries).
+    BigInt final_value = std::move(power);
     final_value.subtract(n1_div_n2);
     final_value.modulo(entries.n3);
     out << final_value;

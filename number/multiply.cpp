@@ -14,21 +14,22 @@ namespace {
 constexpr std::size_t kNttThresholdCells = 80;
 static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
 
-// A multiplier of at most this many cells is taken as one machine word w <
-// 10^9: every step cell * w + carry stays below 10^10 + 10^9 < 2^64.
-constexpr std::size_t kWordMultiplierCells = 9;
+// A multiplier of at most this many cells is taken as one machine word
+// w < 10^8. Then every step cell * w + carry stays below 10 * w <= 10^9 <
+// 2^32: the carry into a step is below w, so the step is below 9w + w.
+constexpr std::size_t kWordMultiplierCells = 8;
 
 // a times the word w in one pass, carrying as it goes.
 DigitCells word_product(const DigitCells& a, uint32_t w) {
-    DigitCells product;
-    product.reserve(a.size() + kWordMultiplierCells + 1);
-    uint64_t carry = 0;
-    for (const int32_t cell : a) {
-        const uint64_t t = static_cast<uint64_t>(cell) * w + carry;
+    DigitCells product(a.size() + kWordMultiplierCells);
+    uint32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < a.size(); ++i) {
+        const uint32_t t = static_cast<uint32_t>(a[i]) * w + carry;
         carry = t / 10;
-        product.push_back(static_cast<int32_t>(t % 10));
+        product[i] = static_cast<int32_t>(t - carry * 10);
     }
-    for (; carry != 0; carry /= 10) product.push_back(static_cast<int32_t>(carry % 10));
+    for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
     trim_zero_cells(product);
     return product;
 }

@@ -151,6 +151,37 @@ std::vector<uint32_t> convolve_modulo(const NttPrime& prime, int log_length, Cel
     return fa;
 }
 
+// The three decimal digits of each number below 1000, least significant in
+// the low byte.
+struct ThreeDigitTable {
+    uint32_t packed[1000];
+    ThreeDigitTable() : packed() {
+        for (uint32_t i = 0; i < 1000; ++i) packed[i] = (i % 10) | (i / 10 % 10) << 8 | (i / 100) << 16;
+    }
+};
+
+void write_three_digits(uint32_t packed, int32_t* out) {
+    out[0] = static_cast<int32_t>(packed & 0xFF);
+    out[1] = static_cast<int32_t>(packed >> 8 & 0xFF);
+    out[2] = static_cast<int32_t>(packed >> 16);
+}
+
+// The K decimal digits of limb < 10^K into out[0, K), least significant first.
+template <int K>
+void write_limb_digits(uint32_t limb, int32_t* out) {
+    if constexpr (K == 7) {
+        // Two divisions by 1000 and table look-ups instead of seven
+        // divisions by ten.
+        static const ThreeDigitTable table;
+        const uint32_t high = limb / 1000;
+        write_three_digits(table.packed[limb - high * 1000], out);
+        write_three_digits(table.packed[high % 1000], out + 3);
+        out[6] = static_cast<int32_t>(high / 1000);
+    } else {
+        for (int d = 0; d < K; ++d, limb /= 10) out[d] = static_cast<int32_t>(limb % 10);
+    }
+}
+
 // Writes out[0, cell_count): the product's exact columns, recovered from
 // their two residues, carried in base 10^K and split into K cells each.
 template <int K>
@@ -172,11 +203,12 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
             value += r0[j] + static_cast<uint64_t>(p0) * t;
         }
         carry = value / kLimbRadix<K>;
-        uint32_t limb = static_cast<uint32_t>(value % kLimbRadix<K>);
+        const uint32_t limb = static_cast<uint32_t>(value % kLimbRadix<K>);
         if (cell_count - cell >= static_cast<std::size_t>(K)) {
-            for (int d = 0; d < K; ++d, limb /= 10) out[cell++] = static_cast<int32_t>(limb % 10);
+            write_limb_digits<K>(limb, out + cell);
+            cell += K;
         } else {
-            for (; cell < cell_count; limb /= 10) out[cell++] = static_cast<int32_t>(limb % 10);
+            for (uint32_t rest = limb; cell < cell_count; rest /= 10) out[cell++] = static_cast<int32_t>(rest % 10);
         }
     }
 }

@@ -3,6 +3,8 @@
 // hex_text.cpp.
 #include "number/big_int.h"
 
+#include <algorithm>
+
 #include "number/hex_text.h"
 #include "number/magnitude.h"
 
@@ -43,18 +45,24 @@ bool BigInt::parse(std::string text, bool hex) {
 }
 
 void BigInt::print(std::ostream& out, bool hex) const {
-    // The whole text is built first and handed to the stream in one write:
-    // a value may have hundreds of thousands of digits.
-    std::string text;
-    if (negative) text.push_back('-');
     if (hex) {
+        std::string text = negative ? "-" : "";
         text += hex_text_of_magnitude(*this);
-    } else {
-        std::size_t position = text.size();
-        text.resize(position + digits.size());
-        for (std::size_t i = digits.size(); i-- > 0;) text[position++] = static_cast<char>('0' + digits[i]);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // A value may have hundreds of thousands of digits: they go to the
+    // stream in large blocks, not one character at a time.
+    if (negative) out.put('-');
+    constexpr std::size_t kBlock = 16384;
+    char block[kBlock];
+    for (std::size_t top = digits.size(); top > 0;) {
+        const std::size_t count = std::min(kBlock, top);
+        const int32_t* cell = digits.data() + top - count;  // most significant last
+        for (std::size_t k = 0; k < count; ++k) block[k] = static_cast<char>('0' + cell[count - 1 - k]);
+        out.write(block, static_cast<std::streamsize>(count));
+        top -= count;
+    }
 }
 
 std::ostream& operator<<(std::ostream& out, const BigInt& value) {
