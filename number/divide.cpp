@@ -38,12 +38,10 @@ DigitCells cells_of_word(uint64_t value) {
     return cells;
 }
 
-// |dividend| / d for 0 < d < 10^12. Writes the quotient's normalized cells
-// when `quotient` is given; returns the remainder.
-uint64_t short_divide(const DigitCells& dividend, std::size_t length, uint64_t divisor,
-                      DigitCells* quotient) {
-    DigitCells quotient_msb_first;  // filled front to back, reversed once
-    if (quotient) quotient_msb_first.reserve(length);
+// |dividend| / d for 0 < d < 10^12. Writes the quotient's digits to
+// quotient[0, length) when it is given (the quotient digit of a dividend cell
+// has that cell's index); returns the remainder.
+uint64_t short_divide(const DigitCells& dividend, std::size_t length, uint64_t divisor, int32_t* quotient) {
     uint64_t remainder = 0;
     std::size_t position = length;  // cells [position, length) are consumed
     // The first step takes the odd-sized top chunk so that later steps are
@@ -57,18 +55,9 @@ uint64_t short_divide(const DigitCells& dividend, std::size_t length, uint64_t d
         remainder = current % divisor;
         if (quotient) {
             uint64_t part = current / divisor;  // below 10^step
-            char cells[kShortDivisionStep];
-            for (std::size_t k = step; k-- > 0;) {
-                cells[k] = static_cast<char>(part % 10);
-                part /= 10;
-            }
-            quotient_msb_first.insert(quotient_msb_first.end(), cells, cells + step);
+            for (std::size_t k = 0; k < step; ++k, part /= 10) quotient[position + k] = static_cast<int32_t>(part % 10);
         }
         step = kShortDivisionStep;
-    }
-    if (quotient) {
-        quotient->assign(quotient_msb_first.rbegin(), quotient_msb_first.rend());
-        trim_zero_cells(*quotient);
     }
     return remainder;
 }
@@ -88,14 +77,13 @@ void subtract_in_place(DigitCells& remainder, const DigitCells& divisor, std::si
 // time into the running remainder, and each quotient digit is the number of
 // times the divisor still fits (at most 9, since the running remainder stays
 // below 10 times the divisor). Costs O(dividend length * divisor length).
+// Writes quotient[0, length) when it is given.
 void long_divide(const DigitCells& dividend, std::size_t length, const DigitCells& divisor_cells,
-                 DigitCells* quotient, DigitCells& remainder_out) {
+                 int32_t* quotient, DigitCells& remainder_out) {
     const std::size_t divisor_length = significant_length(divisor_cells);
     const DigitCells divisor(divisor_cells.begin(), divisor_cells.begin() + divisor_length);
     DigitCells running;  // may be padded with zero cells on top
     running.reserve(divisor_length + 2);
-    DigitCells quotient_msb_first;
-    if (quotient) quotient_msb_first.reserve(length);
     for (std::size_t position = length; position-- > 0;) {
         running.insert(running.begin(), dividend[position]);
         int32_t digit = 0;
@@ -105,11 +93,7 @@ void long_divide(const DigitCells& dividend, std::size_t length, const DigitCell
         }
         // Keep the running remainder short: at most divisor_length + 1 cells.
         running.resize(std::max<std::size_t>(significant_length(running), 1));
-        if (quotient) quotient_msb_first.push_back(digit);
-    }
-    if (quotient) {
-        quotient->assign(quotient_msb_first.rbegin(), quotient_msb_first.rend());
-        trim_zero_cells(*quotient);
+        if (quotient) quotient[position] = digit;
     }
     trim_zero_cells(running);
     remainder_out = std::move(running);
@@ -127,12 +111,18 @@ void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, Di
         remainder.assign(dividend.begin(), dividend.begin() + std::max<std::size_t>(dividend_length, 1));
         return;
     }
-    if (divisor_length <= kShortDivisorMaxDigits) {
-        const uint64_t rest = short_divide(dividend, dividend_length, word_value(divisor, divisor_length), quotient);
-        remainder = cells_of_word(rest);
-        return;
+    int32_t* quotient_cells = nullptr;
+    if (quotient) {
+        quotient->assign(dividend_length, 0);
+        quotient_cells = quotient->data();
     }
-    long_divide(dividend, dividend_length, divisor, quotient, remainder);
+    if (divisor_length <= kShortDivisorMaxDigits) {
+        remainder = cells_of_word(short_divide(dividend, dividend_length, word_value(divisor, divisor_length),
+                                               quotient_cells));
+    } else {
+        long_divide(dividend, dividend_length, divisor, quotient_cells, remainder);
+    }
+    if (quotient) trim_zero_cells(*quotient);
 }
 
 bool is_zero_magnitude(const DigitCells& cells) { return significant_length(cells) == 0; }
