@@ -46,8 +46,11 @@ TEST(Dialogue, AcceptsRejectsAndAsksAgain) {
         {"n3 tokens rejected as a whole", "5 3 -0 -000 000 +5 12a 1,000 1.5 - -7 0x10 7 ", true, 5, 3, "7",
          P1 + P2 + P3 + repeated(E + P3, 10)},
         {"599-byte n3 token", "5 3 " + std::string(598, '0') + "7", true, 5, 3, "7", P1 + P2 + P3},
-        {"600-byte n3 token", "5 3 " + std::string(599, '0') + "7 8", true, 5, 3, "8", P1 + P2 + P3 + E + P3},
-        {"5000-digit n3 token", "5 3 " + std::string(5000, '9') + "\n8\n", true, 5, 3, "8", P1 + P2 + P3 + E + P3},
+        // Too long to judge: rejected as a whole, although its first 599
+        // bytes would be accepted, and none of it is read as the next entry.
+        {"600-byte n3 token", "5 3 " + std::string(595, '0') + "12345 8", true, 5, 3, "8", P1 + P2 + P3 + E + P3},
+        {"5000-digit n3 token", "5 3 " + std::string(598, '0') + "7" + std::string(4401, '9') + "\n8\n", true, 5, 3,
+         "8", P1 + P2 + P3 + E + P3},
         {"end at n1", "", false, 0, 0, nullptr, P1},
         {"end at n1 after spaces", " \n \n", false, 0, 0, nullptr, P1},
         {"end at n1 after a rejection", "0\n", false, 0, 0, nullptr, P1 + E + P1},

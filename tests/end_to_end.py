@@ -88,8 +88,11 @@ CASES = [
     Case("n3 limit does not move", b"5 3 1000000000000 1000000000000 999999999999\n",
          P1 + P2 + P3 + (E + P3) * 2 + report(5, 3, 999999999999), 0),
     Case("n3 599-byte token", b"5 3 " + b"0" * 598 + b"7\n", run(5, 3, 7), 0),
-    Case("n3 600-byte token", b"5 3 " + b"0" * 599 + b"7\n11\n", P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
-    Case("n3 5000-digit token", b"5 3 " + b"9" * 5000 + b" 11\n", P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
+    # Longer tokens are rejected as a whole, although their first 599 bytes
+    # would be accepted, and no part of them is read as the next entry.
+    Case("n3 600-byte token", b"5 3 " + b"0" * 595 + b"12345\n11\n", P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
+    Case("n3 5000-digit token", b"5 3 " + b"0" * 598 + b"7" + b"9" * 4401 + b" 11\n",
+         P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
     # Layout of the input.
     Case("all entries on one line", b"6 4 1000\n", run(6, 4, 1000), 0),
     Case("empty lines", b"\n\n5\n\n\n3\n\n7\n", run(5, 3, 7), 0),

@@ -250,7 +250,9 @@ TEST(GmpAgreement, DivideByShortDivisors) {
 TEST(GmpAgreement, DivideByLongDivisors) {
     Operands source(0x5eed0005);
     for (int i = 0; i < 400; ++i) {
-        std::string d = source.digits(13 + source.below(i % 10 == 9 ? 2500 : 200), source.shape());
+        // Mostly just above the word-sized divisors, some far longer.
+        const std::size_t spread = i % 10 == 9 ? 2500 : i % 2 == 0 ? 8 : 200;
+        std::string d = source.digits(13 + source.below(spread), source.shape());
         if (d == "0") d = "1" + std::string(12, '0') + "7";
         std::string x;
         switch (i % 4) {
