@@ -1,8 +1,19 @@
 #!/usr/bin/env python3
 """Runs the built factpow on standard-input fixtures and checks every byte it
-writes and its exit status. Expected reports are computed here with Python's
-own integers, independently of the program."""
+writes, that it writes nothing to standard error, and its exit status.
+Expected reports are computed here with Python's own integers, independently
+of the program.
+
+Usage: end_to_end.py [--windows] PROGRAM [ARG...]
+
+PROGRAM ARG... is the command that starts the program, for example
+`build/release/factpow` or `/usr/lib/wine/wine64 factpow.exe`. With
+--windows every line end the program writes is expected as "\\r\\n" (a
+Windows text-mode stream) and the full-device case is skipped.
+"""
+import collections
 import math
+import os
 import subprocess
 import sys
 
@@ -10,47 +21,153 @@ PROMPT_N1 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n1 (0<n1<=400): "
 PROMPT_N2 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n2 (0<n2<=300): "
 PROMPT_N3 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n3 (0<n3<1,000,000,000,000): "
 PROMPTS = PROMPT_N1 + PROMPT_N2 + PROMPT_N3
+ERROR = b"\xBF\xE9\xA4\x4A\xBF\xF9\xBB\x7E\x21\n"
+P1, P2, P3, E = PROMPT_N1, PROMPT_N2, PROMPT_N3, ERROR
 
 if hasattr(sys, "set_int_max_str_digits"):
     sys.set_int_max_str_digits(0)
 
 
 def report(n1, n2, n3):
+    """The four report lines for accepted entries."""
     factorial = math.factorial(n1)
     power = factorial ** n2
     return (b"n1! = %d\n" % factorial + b". " * n2.bit_length() + b"\n"
             + b"(n1!)^n2=%d\n" % power + b"%d\n" % ((power - n1 // n2) % n3))
 
 
+def run(n1, n2, n3):
+    """The whole output of a run whose entries are accepted at once."""
+    return PROMPTS + report(n1, n2, n3)
+
+
+# stdout is None for a normal run, or a device path the program writes to
+# (then only the exit status and standard error are checked).
+Case = collections.namedtuple("Case", "name stdin expected status device", defaults=(None,))
+
 CASES = [
-    # (name, stdin, expected stdout, expected exit status)
-    ("5 3 7", b"5\n3\n7\n", PROMPTS + report(5, 3, 7), 0),
-    ("4 5 1000", b"4\n5\n1000\n", PROMPTS + report(4, 5, 1000), 0),
-    ("10 3 999999999999", b"10 3 999999999999\n", PROMPTS + report(10, 3, 999999999999), 0),
-    ("1 1 7", b"1\n1\n7\n", PROMPTS + report(1, 1, 7), 0),
-    ("3 2 10", b"3\n2\n10\n", PROMPTS + report(3, 2, 10), 0),
+    # Worked examples.
+    Case("5 3 7", b"5\n3\n7\n", run(5, 3, 7), 0),
+    Case("4 5 1000", b"4\n5\n1000\n", run(4, 5, 1000), 0),
+    Case("10 3 999999999999", b"10 3 999999999999\n", run(10, 3, 999999999999), 0),
+    Case("1 1 7", b"1\n1\n7\n", run(1, 1, 7), 0),
+    Case("3 2 10", b"3\n2\n10\n", run(3, 2, 10), 0),
+    Case("byte-exact 5 3 7", b"5 3 7\n",
+         PROMPTS + bytes.fromhex("6E3121203D20313230 0A 2E202E20 0A"
+                                 "286E3121295E6E323D31373238303030 0A 30 0A"), 0),
+    # Report edge cases.
+    Case("n2 = 1: power is the factorial", b"20 1 13\n", run(20, 1, 13), 0),
+    Case("n2 = 256: nine marks", b"30 256 999999999989\n", run(30, 256, 999999999989), 0),
+    Case("n1 = 1, n2 = 5", b"1 5 7\n", run(1, 5, 7), 0),
+    Case("n2 > n1", b"3 7 1000000\n", run(3, 7, 1000000), 0),
+    Case("n3 = 1", b"50 30 1\n", run(50, 30, 1), 0),
+    Case("n3 above the difference", b"3 2 999999999999\n", run(3, 2, 999999999999), 0),
+    Case("2 1: difference zero", b"2 1 5\n", run(2, 1, 5), 0),
+    # Bounds and rejections of n1 and n2.
+    Case("n1 bounds", b"0\n-1\n401\n400\n1\n7\n", P1 + E + P1 + E + P1 + E + P1 + P2 + P3 + report(400, 1, 7), 0),
+    Case("n2 bounds", b"5\n0\n-1\n301\n300\n7\n", P1 + P2 + E + P2 + E + P2 + E + P2 + P3 + report(5, 300, 7), 0),
+    Case("n1 010 reads 10", b"010 2 1000\n", run(10, 2, 1000), 0),
+    Case("n1 0000007 reads 7", b"0000007 2 1000\n", run(7, 2, 1000), 0),
+    Case("n1 +5 reads 5", b"+5 3 7\n", run(5, 3, 7), 0),
+    Case("n1 not readable", b"abc\n-\n99999999999\n2147483648\n-2147483649\n5 3 7\n",
+         P1 + (E + P1) * 5 + P2 + P3 + report(5, 3, 7), 0),
+    Case("n2 not readable", b"5\nabc\n-\n99999999999\n2147483648\n3\n7\n",
+         P1 + P2 + (E + P2) * 4 + P3 + report(5, 3, 7), 0),
+    Case("n1 12abc", b"12abc\n3\n7\n", P1 + P2 + E + P2 + P3 + report(12, 3, 7), 0),
+    Case("n1 1,000 reads 1", b"1,000\n2\n3\n", P1 + P2 + E + P2 + P3 + report(1, 2, 3), 0),
+    Case("n1 1.5 reads 1", b"1.5\n2\n3\n", P1 + P2 + E + P2 + P3 + report(1, 2, 3), 0),
+    Case("n1 -5abc", b"-5abc 5 3 7\n", P1 + E + P1 + E + P1 + P2 + P3 + report(5, 3, 7), 0),
+    # Bounds and rejections of n3.
+    Case("n3 bounds", b"5 3\n0\n-1\n1000000000000\n999999999999\n",
+         P1 + P2 + P3 + (E + P3) * 3 + report(5, 3, 999999999999), 0),
+    Case("n3 zeros and negative zeros", b"5 3\n000\n-0\n-000\n-7\n7\n", P1 + P2 + P3 + (E + P3) * 4 + report(5, 3, 7), 0),
+    Case("n3 leading zeros", b"5 3 0000007\n", run(5, 3, 7), 0),
+    Case("n3 malformed tokens", b"5 3\n+5\n12a\n1,000\n1.5\n-\n0x10\n7-\n7\n",
+         P1 + P2 + P3 + (E + P3) * 7 + report(5, 3, 7), 0),
+    Case("n3 rejected then valid on one line", b"5 3\n0 7\n", P1 + P2 + P3 + E + P3 + report(5, 3, 7), 0),
+    Case("n3 limit does not move", b"5 3 1000000000000 1000000000000 999999999999\n",
+         P1 + P2 + P3 + (E + P3) * 2 + report(5, 3, 999999999999), 0),
+    Case("n3 599-byte token", b"5 3 " + b"0" * 598 + b"7\n", run(5, 3, 7), 0),
+    # Longer tokens are rejected as a whole, although their first 599 bytes
+    # would be accepted, and no part of them is read as the next entry.
+    Case("n3 600-byte token", b"5 3 " + b"0" * 595 + b"12345\n11\n", P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
+    Case("n3 5000-digit token", b"5 3 " + b"0" * 598 + b"7" + b"9" * 4401 + b" 11\n",
+         P1 + P2 + P3 + E + P3 + report(5, 3, 11), 0),
+    # Layout of the input.
+    Case("all entries on one line", b"6 4 1000\n", run(6, 4, 1000), 0),
+    Case("empty lines", b"\n\n5\n\n\n3\n\n7\n", run(5, 3, 7), 0),
+    Case("tabs and blanks", b"  \t5\t \t3 \t 7", run(5, 3, 7), 0),
+    Case("entries after the third are ignored", b"5 3 7 8 9\n", run(5, 3, 7), 0),
+    # End of input before all three entries are accepted.
+    Case("end at n1", b"", P1, 1),
+    Case("end at n1 after empty lines", b"\n\n", P1, 1),
+    Case("end at n1 after a rejection", b"0\n", P1 + E + P1, 1),
+    Case("end at n1 after an unreadable entry", b"abc", P1 + E + P1, 1),
+    Case("end at n2", b"5\n", P1 + P2, 1),
+    Case("end at n2 after a rejection", b"5 301", P1 + P2 + E + P2, 1),
+    Case("end at n3", b"5 3\n", P1 + P2 + P3, 1),
+    Case("end at n3 after a rejection", b"5 3 abc\n", P1 + P2 + P3 + E + P3, 1),
+    # An output device that refuses every byte.
+    Case("stdout is /dev/full", b"5 3 7\n", None, 1, "/dev/full"),
+    # The largest entries, checked byte for byte.
+    Case("400 300 999999999999", b"400\n300\n999999999999\n", run(400, 300, 999999999999), 0),
 ]
 
 
-def main():
-    program = sys.argv[1]
-    failures = 0
-    for name, stdin, expected, status in CASES:
-        run = subprocess.run([program], input=stdin, capture_output=True, timeout=600)
-        problems = []
-        if run.stdout != expected:
-            problems.append("stdout differs")
-        if run.stderr:
-            problems.append("wrote to stderr")
-        if run.returncode != status:
-            problems.append("exit status %d, expected %d" % (run.returncode, status))
+def check(command, case, windows):
+    """Runs one case; returns a list of problems (empty when it passed)."""
+    env = dict(os.environ)
+    if windows:
+        env.setdefault("WINEDEBUG", "-all")
+    if case.device:
+        with open(case.device, "wb") as device:
+            completed = subprocess.run(command, input=case.stdin, stdout=device, stderr=subprocess.PIPE,
+                                       timeout=1200, env=env)
+    else:
+        completed = subprocess.run(command, input=case.stdin, capture_output=True, timeout=1200, env=env)
+    problems = []
+    if case.expected is not None:
+        expected = case.expected.replace(b"\n", b"\r\n") if windows else case.expected
+        if completed.stdout != expected:
+            problems.append("stdout differs: %s" % describe_difference(completed.stdout, expected))
+    if completed.stderr:
+        problems.append("wrote to stderr: %r" % completed.stderr[:200])
+    if completed.returncode != case.status:
+        problems.append("exit status %d, expected %d" % (completed.returncode, case.status))
+    return problems
+
+
+def describe_difference(actual, expected):
+    at = 0
+    while at < len(actual) and at < len(expected) and actual[at] == expected[at]:
+        at += 1
+    start = max(0, at - 20)
+    return "%d bytes, expected %d; first difference at byte %d: got %r, expected %r" % (
+        len(actual), len(expected), at, actual[start:at + 40], expected[start:at + 40])
+
+
+def main(arguments):
+    windows = False
+    if arguments and arguments[0] == "--windows":
+        windows = True
+        arguments = arguments[1:]
+    if not arguments:
+        print("usage: end_to_end.py [--windows] PROGRAM [ARG...]", file=sys.stderr)
+        return 2
+    passed = failed = 0
+    for case in CASES:
+        if case.device and (windows or not os.path.exists(case.device)):
+            print("SKIP %s" % case.name)
+            continue
+        problems = check(arguments, case, windows)
         if problems:
-            failures += 1
-            print("FAIL %s: %s" % (name, "; ".join(problems)))
-    passed = len(CASES) - failures
-    print("%d passed, %d failed" % (passed, failures))
-    return 1 if failures else 0
+            failed += 1
+            print("FAIL %s: %s" % (case.name, "; ".join(problems)))
+        else:
+            passed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
