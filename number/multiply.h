@@ -13,6 +13,9 @@ DigitCells column_sum_product(const DigitCells& a, const DigitCells& b);
 // Product by number-theoretic transform, exact for operands of any size
 // (longer ones are split). Recognises squaring when a and b are one object.
 DigitCells ntt_product(const DigitCells& a, const DigitCells& b);
+// The same with transforms no longer than 2^max_log_length: longer operands
+// are split. Lets tests reach the splitting with small operands.
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length);
 
 // A column of the shorter operand's s cells sums at most 81*s, and the carry
 // pass adds at most 9*s - 1 more: 90*s - 1 must fit in int32_t.

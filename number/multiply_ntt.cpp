@@ -51,8 +51,8 @@ std::size_t limb_count(std::size_t cells, int digits_per_limb) {
 }
 
 // The largest limb size whose column bound stays below P0 * P1 and whose
-// product length fits a transform of length 2^kMaxLogLength.
-Layout choose_layout(std::size_t la, std::size_t lb) {
+// product length fits a transform of length 2^max_log_length.
+Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
     for (int k = kMaxDigitsPerLimb; k >= kMinDigitsPerLimb; --k) {
         const uint64_t largest_limb = power_of_ten(k) - 1;
         const std::size_t limbs_a = limb_count(la, k);
@@ -65,12 +65,13 @@ Layout choose_layout(std::size_t la, std::size_t lb) {
         std::size_t wrapped = 0;
         if (log_length > 0) {
             const std::size_t half = std::size_t{1} << (log_length - 1);
-            if (columns - half <= half / kMaxWrapDivisor) {
+            // Each operand must still fit the shorter transform whole.
+            if (columns - half <= half / kMaxWrapDivisor && std::max(limbs_a, limbs_b) <= half) {
                 --log_length;
                 wrapped = columns - half;
             }
         }
-        if (log_length > kMaxLogLength) continue;
+        if (log_length > max_log_length) continue;
         return Layout{k, log_length, wrapped};
     }
     return Layout{};
@@ -226,8 +227,8 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
 // Writes the a.count + b.count cells of a * b to out. Operands too long for
 // one transform are split, the longer one in halves, and the partial
 // products added.
-void range_product(CellRange a, CellRange b, bool squaring, int32_t* out) {
-    const Layout layout = choose_layout(a.count, b.count);
+void range_product(CellRange a, CellRange b, bool squaring, int max_log_length, int32_t* out) {
+    const Layout layout = choose_layout(a.count, b.count, max_log_length);
     switch (layout.digits_per_limb) {
         case 7: return transform_product<7>(a, b, squaring, layout, out);
         case 6: return transform_product<6>(a, b, squaring, layout, out);
@@ -238,10 +239,10 @@ void range_product(CellRange a, CellRange b, bool squaring, int32_t* out) {
     if (a.count < b.count) std::swap(a, b);
     const std::size_t half = a.count / 2;
     const std::size_t high_count = a.count - half + b.count;
-    range_product(CellRange{a.cells, half}, b, false, out);
+    range_product(CellRange{a.cells, half}, b, false, max_log_length, out);
     std::fill(out + half + b.count, out + a.count + b.count, 0);
     DigitCells high(high_count);
-    range_product(CellRange{a.cells + half, a.count - half}, b, false, high.data());
+    range_product(CellRange{a.cells + half, a.count - half}, b, false, max_log_length, high.data());
     int32_t carry = 0;
     for (std::size_t i = 0; i < high_count; ++i) {
         const int32_t digit = out[half + i] + high[i] + carry;
@@ -259,6 +260,10 @@ std::size_t low_zero_cells(const DigitCells& cells) {
 }  // namespace
 
 DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
+    return ntt_product_limited(a, b, kMaxLogLength);
+}
+
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
     const bool squaring = &a == &b;
     const std::size_t la = significant_length(a);
     const std::size_t lb = significant_length(b);
@@ -269,7 +274,7 @@ DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
     const std::size_t zb = low_zero_cells(b);
     DigitCells result(la + lb);
     range_product(CellRange{a.data() + za, la - za}, CellRange{b.data() + zb, lb - zb}, squaring,
-                  result.data() + za + zb);
+                  std::min(max_log_length, kMaxLogLength), result.data() + za + zb);
     trim_zero_cells(result);
     return result;
 }

@@ -1,0 +1,152 @@
+// Each multiplication method against GMP and against the others: the word
+// multiplier, column sums and the transform, on both sides of the thresholds
+// that choose between them, with the vectorized and the portable transform
+// passes, through the folding of a product slightly longer than a transform,
+// and through the splitting of operands too long for one transform.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "number/big_int.h"
+#include "number/multiply.h"
+#include "number/ntt.h"
+
+namespace {
+
+// Decimal digits, most significant first, of a magnitude in cells.
+std::string text_of(const DigitCells& cells) {
+    std::string text;
+    for (std::size_t i = cells.size(); i-- > 0;) text.push_back(static_cast<char>('0' + cells[i]));
+    return text;
+}
+
+DigitCells cells_of(const std::string& text) {
+    DigitCells cells;
+    for (std::size_t i = text.size(); i-- > 0;) cells.push_back(text[i] - '0');
+    return cells;
+}
+
+std::string gmp_product(const std::string& x, const std::string& y) {
+    mpz_t a, b;
+    mpz_init_set_str(a, x.c_str(), 10);
+    mpz_init_set_str(b, y.c_str(), 10);
+    mpz_mul(a, a, b);
+    std::string text(mpz_sizeinbase(a, 10) + 2, '\0');
+    mpz_get_str(&text[0], 10, a);
+    text.resize(text.find('\0'));
+    mpz_clears(a, b, nullptr);
+    return text;
+}
+
+enum class Kind { kRandom, kNines, kPowerOfTen, kTrailingZeros };
+
+std::string operand(std::size_t digits, Kind kind, std::mt19937_64& random) {
+    switch (kind) {
+        case Kind::kNines: return std::string(digits, '9');
+        case Kind::kPowerOfTen: return "1" + std::string(digits - 1, '0');
+        default: break;
+    }
+    std::string text(digits, '0');
+    for (char& c : text) c = static_cast<char>('0' + random() % 10);
+    text[0] = static_cast<char>('1' + random() % 9);
+    if (kind == Kind::kTrailingZeros) {
+        for (std::size_t i = digits - digits / 3; i < digits; ++i) text[i] = '0';
+    }
+    return text;
+}
+
+struct Shape {
+    std::size_t a_digits;
+    std::size_t b_digits;
+};
+
+// Shapes on both sides of each threshold and limb boundary: single words
+// (up to 8 cells), column sums (below 80 cells in the shorter operand), the
+// transform, and lengths where a product just passes a power-of-two
+// transform length of 7-digit limbs (7 * 2^k) and folds.
+const std::vector<Shape> kShapes = {
+    {1, 1},       {8, 8},       {8, 5000},    {9, 9},       {9, 3000},     {79, 79},     {79, 4000},
+    {80, 80},     {80, 4000},   {81, 20000},  {300, 300},   {7 * 512, 7 * 512 + 3},     {7 * 1024 + 1, 7 * 1024},
+    {7 * 64, 7 * 1000},         {12, 231},    {7 * 3000, 20}, {4000, 4000},  {20000, 7},   {1, 100000},
+};
+
+class MultiplyMethods : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ntt_enable_vector_kernels(GetParam()); }
+    void TearDown() override { ntt_enable_vector_kernels(true); }
+};
+
+TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
+    std::mt19937_64 random(20261214);
+    for (const Shape& shape : kShapes) {
+        for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kTrailingZeros}) {
+            const std::string x = operand(shape.a_digits, kind, random);
+            const std::string y = operand(shape.b_digits, Kind::kRandom, random);
+            const std::string expected = gmp_product(x, y);
+            const DigitCells a = cells_of(x);
+            const DigitCells b = cells_of(y);
+            SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
+                                            << static_cast<int>(kind));
+            EXPECT_EQ(text_of(ntt_product(a, b)), expected);
+            if (std::min(a.size(), b.size()) <= 300) {
+                EXPECT_EQ(text_of(column_sum_product(a, b)), expected);
+            }
+            BigInt product;
+            product.parse(x, false);
+            BigInt factor;
+            factor.parse(y, false);
+            product.multiply(factor);
+            EXPECT_EQ(text_of(product.digits), expected);
+        }
+    }
+}
+
+TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
+    std::mt19937_64 random(7);
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 700, 7 * 1024 + 5, 98536}) {
+        for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
+            const std::string x = operand(digits, kind, random);
+            BigInt value;
+            value.parse(x, false);
+            value.multiply(value);
+            EXPECT_EQ(text_of(value.digits), gmp_product(x, x)) << digits << " digits";
+        }
+    }
+}
+
+// Transforms limited to 2^4 .. 2^8 values force the operands to be split and
+// the partial products added, as happens for the longest operands.
+TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
+    std::mt19937_64 random(11);
+    for (int max_log : {4, 6, 8}) {
+        for (const Shape& shape : std::vector<Shape>{{3000, 3000}, {500, 9000}, {9000, 200}, {2000, 2100}}) {
+            const std::string x = operand(shape.a_digits, Kind::kRandom, random);
+            const std::string y = operand(shape.b_digits, Kind::kNines, random);
+            EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y))
+                << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortablePasses, MultiplyMethods, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Vector") : std::string("Portable");
+                         });
+
+// The sizes where the limb size changes: up to about 297,900 digits in the
+// shorter operand 7-digit limbs keep every column below the primes' product;
+// beyond it 6-digit limbs take over.
+TEST(MultiplyMethodsLarge, AroundTheLimbSizeBoundary) {
+    std::mt19937_64 random(3);
+    for (const Shape& shape : std::vector<Shape>{{297900, 297900}, {298000, 298000}, {300000, 40000}}) {
+        const std::string x = operand(shape.a_digits, Kind::kNines, random);
+        const std::string y = operand(shape.b_digits, Kind::kNines, random);
+        EXPECT_EQ(text_of(ntt_product(cells_of(x), cells_of(y))), gmp_product(x, y))
+            << shape.a_digits << " x " << shape.b_digits;
+    }
+}
+
+}  // namespace
