@@ -40,11 +40,17 @@ uint32_t word_value(const DigitCells& cells) {
     return value;
 }
 
-DigitCells multiply_magnitudes(const DigitCells& a, const DigitCells& b) {
-    if (b.size() <= kWordMultiplierCells) return word_product(a, word_value(b));
-    if (a.size() <= kWordMultiplierCells) return word_product(b, word_value(a));
-    if (std::min(a.size(), b.size()) < kNttThresholdCells) return column_sum_product(a, b);
-    return ntt_product(a, b);
+// product = product * other; other may be product itself.
+void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
+    if (other.size() <= kWordMultiplierCells) {
+        product = word_product(product, word_value(other));
+    } else if (product.size() <= kWordMultiplierCells) {
+        product = word_product(other, word_value(product));
+    } else if (std::min(product.size(), other.size()) < kNttThresholdCells) {
+        product = column_sum_product(product, other);
+    } else {
+        ntt_product_into(product, other, product);
+    }
 }
 
 }  // namespace
@@ -67,6 +73,6 @@ void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:
     // (-5) * 0 is a negative zero.
     const bool product_negative = negative != other.negative;
-    digits = multiply_magnitudes(digits, other.digits);
+    multiply_magnitude_into(digits, other.digits);
     negative = product_negative;
 }

@@ -86,12 +86,11 @@ struct CellRange {
 template <int K>
 constexpr uint32_t kLimbRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000000 : 10000000;
 
-// Limbs of K digits from the range, least significant first, zero padded (or
-// cut) to `length` limbs.
+// Sets `limbs` to the limbs of K digits from the range, least significant
+// first, zero padded (or cut) to `length` limbs. Reuses the vector's storage.
 template <int K>
-std::vector<uint32_t> pack_limbs(CellRange range, std::size_t length) {
-    std::vector<uint32_t> limbs;
-    limbs.reserve(length);
+void pack_limbs(CellRange range, std::size_t length, std::vector<uint32_t>& limbs) {
+    limbs.clear();
     const std::size_t count = std::min(range.count, length * K);
     const std::size_t full = count / K;
     for (std::size_t limb = 0; limb < full; ++limb) {
@@ -106,15 +105,16 @@ std::vector<uint32_t> pack_limbs(CellRange range, std::size_t length) {
         limbs.push_back(value);
     }
     limbs.resize(length, 0);  // zeroes only the padding
-    return limbs;
 }
 
 // The exact lowest `count` columns of the limb product of a and b (below
 // P0 * P1 by the layout's bound, so they fit 64 bits).
 template <int K>
 std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
-    const std::vector<uint32_t> limbs_a = pack_limbs<K>(a, count);
-    const std::vector<uint32_t> limbs_b = pack_limbs<K>(b, count);
+    std::vector<uint32_t> limbs_a;
+    std::vector<uint32_t> limbs_b;
+    pack_limbs<K>(a, count, limbs_a);
+    pack_limbs<K>(b, count, limbs_b);
     std::vector<uint64_t> columns(count, 0);
     for (std::size_t j = 0; j < count; ++j) {
         for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(limbs_a[i]) * limbs_b[j - i];
@@ -122,20 +122,53 @@ std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
     return columns;
 }
 
-// Residues modulo one prime of the columns of a * b (b null: a squared), for
-// the transform length plus low.size() columns. The cyclic convolution holds
-// column j + length added to column j; the exact low columns separate them.
-// The operands are packed afresh for each prime rather than kept, to save
-// memory.
+// Working storage of the transforms, kept per thread from one product to the
+// next: on a fresh page the first touch costs the operating system far more
+// than the arithmetic done on it, and the report's products come in a row.
+struct TransformScratch {
+    std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
+    std::vector<uint32_t> other;        // the second operand's transform
+};
+
+TransformScratch& transform_scratch() {
+    thread_local TransformScratch scratch;
+    return scratch;
+}
+
+// Scratch vectors longer than this (4 MiB each) are released after use.
+constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
+
+void release_large_scratch(TransformScratch& scratch) {
+    for (std::vector<uint32_t>* v : {&scratch.residues[0], &scratch.residues[1], &scratch.other}) {
+        if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
+    }
+}
+
+// Gives a scratch vector room for `count` values and, when it must grow, for
+// twice as many: squarings double the length from one product to the next,
+// and room not yet written costs no memory pages.
+void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t count) {
+    if (scratch.capacity() < count) {
+        scratch.clear();
+        scratch.reserve(2 * count);
+    }
+}
+
+// Sets fa to the residues modulo one prime of the columns of a * b (b null:
+// a squared), for the transform length plus low.size() columns. The cyclic
+// convolution holds column j + length added to column j; the exact low
+// columns separate them. fb is working storage.
 template <int K>
-std::vector<uint32_t> convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const CellRange* b,
-                                      const std::vector<uint64_t>& low) {
+void convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const CellRange* b,
+                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    std::vector<uint32_t> fa = pack_limbs<K>(a, length);
+    reserve_scratch(fa, length + low.size());
+    if (b) reserve_scratch(fb, length);
+    pack_limbs<K>(a, length, fa);
     ntt.forward(fa);
     if (b) {
-        std::vector<uint32_t> fb = pack_limbs<K>(*b, length);
+        pack_limbs<K>(*b, length, fb);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {
@@ -149,7 +182,17 @@ std::vector<uint32_t> convolve_modulo(const NttPrime& prime, int log_length, Cel
         fa[length + j] = field.subtract(fa[j], column);
         fa[j] = column;
     }
-    return fa;
+}
+
+// Fills the scratch residues with the columns of a * b. This is the last
+// step that reads the operands.
+template <int K>
+void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& layout, TransformScratch& scratch) {
+    const CellRange* second = squaring ? nullptr : &b;
+    const std::vector<uint64_t> low = low_columns<K>(a, b, layout.wrapped);
+    for (int i = 0; i < 2; ++i) {
+        convolve_modulo<K>(kPrimes[i], layout.log_length, a, second, low, scratch.residues[i], scratch.other);
+    }
 }
 
 // The three decimal digits of each number below 1000, least significant in
@@ -215,13 +258,46 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
 }
 
 template <int K>
+void carry_residues_into_cells(const TransformScratch& scratch, std::size_t a_count, std::size_t b_count,
+                               int32_t* out) {
+    const std::size_t columns = limb_count(a_count, K) + limb_count(b_count, K) - 1;
+    carry_columns_into_cells<K>(scratch.residues[0], scratch.residues[1], columns, out, a_count + b_count);
+}
+
+template <int K>
 void transform_product(CellRange a, CellRange b, bool squaring, const Layout& layout, int32_t* out) {
-    const CellRange* second = squaring ? nullptr : &b;
-    const std::vector<uint64_t> low = low_columns<K>(a, b, layout.wrapped);
-    const std::vector<uint32_t> r0 = convolve_modulo<K>(kPrimes[0], layout.log_length, a, second, low);
-    const std::vector<uint32_t> r1 = convolve_modulo<K>(kPrimes[1], layout.log_length, a, second, low);
-    const std::size_t columns = limb_count(a.count, K) + limb_count(b.count, K) - 1;
-    carry_columns_into_cells<K>(r0, r1, columns, out, a.count + b.count);
+    TransformScratch& scratch = transform_scratch();
+    compute_residues<K>(a, b, squaring, layout, scratch);
+    carry_residues_into_cells<K>(scratch, a.count, b.count, out);
+    release_large_scratch(scratch);
+}
+
+// A product's cells need room for the next squaring too: storage reserved
+// but not yet written costs no memory pages, and a value squared in place
+// then reuses the pages it already has.
+constexpr std::size_t kResultHeadroom = 2;
+
+// Makes `out` hold `count` cells, keeping its storage when it is big enough.
+void make_room(DigitCells& out, std::size_t count) {
+    if (out.capacity() < count) {
+        DigitCells fresh;
+        fresh.reserve(kResultHeadroom * count);
+        out.swap(fresh);
+    }
+    out.resize(count);
+}
+
+// out = a * b by one transform, with `zeros` zero cells below. The operands
+// are read only while the residues are computed, so `out` may be one of them.
+template <int K>
+void transform_product_into(CellRange a, CellRange b, bool squaring, const Layout& layout, std::size_t zeros,
+                            DigitCells& out) {
+    TransformScratch& scratch = transform_scratch();
+    compute_residues<K>(a, b, squaring, layout, scratch);
+    make_room(out, zeros + a.count + b.count);
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    carry_residues_into_cells<K>(scratch, a.count, b.count, out.data() + zeros);
+    release_large_scratch(scratch);
 }
 
 // Writes the a.count + b.count cells of a * b to out. Operands too long for
@@ -259,22 +335,55 @@ std::size_t low_zero_cells(const DigitCells& cells) {
 
 }  // namespace
 
-DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
-    return ntt_product_limited(a, b, kMaxLogLength);
-}
+namespace {
 
-DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
+// out = a * b with transforms no longer than 2^max_log_length.
+void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length) {
     const bool squaring = &a == &b;
     const std::size_t la = significant_length(a);
     const std::size_t lb = significant_length(b);
-    if (la == 0 || lb == 0) return DigitCells(1, 0);
+    if (la == 0 || lb == 0) {
+        out.assign(1, 0);
+        return;
+    }
     // a * 10^s times b * 10^t is (a * b) * 10^(s + t): strip the zero cells
     // at the bottom (powers of factorials have many) and shift back after.
     const std::size_t za = low_zero_cells(a);
     const std::size_t zb = low_zero_cells(b);
-    DigitCells result(la + lb);
-    range_product(CellRange{a.data() + za, la - za}, CellRange{b.data() + zb, lb - zb}, squaring,
-                  std::min(max_log_length, kMaxLogLength), result.data() + za + zb);
-    trim_zero_cells(result);
-    return result;
+    const CellRange ra{a.data() + za, la - za};
+    const CellRange rb{b.data() + zb, lb - zb};
+    const int max_log = std::min(max_log_length, kMaxLogLength);
+    const Layout layout = choose_layout(ra.count, rb.count, max_log);
+    switch (layout.digits_per_limb) {
+        case 7: transform_product_into<7>(ra, rb, squaring, layout, za + zb, out); break;
+        case 6: transform_product_into<6>(ra, rb, squaring, layout, za + zb, out); break;
+        case 5: transform_product_into<5>(ra, rb, squaring, layout, za + zb, out); break;
+        case 4: transform_product_into<4>(ra, rb, squaring, layout, za + zb, out); break;
+        default: {
+            // Split products read the operands while writing: build aside.
+            DigitCells product(la + lb);
+            range_product(ra, rb, false, max_log, product.data() + za + zb);
+            out.swap(product);
+            break;
+        }
+    }
+    trim_zero_cells(out);
+}
+
+}  // namespace
+
+DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
+    DigitCells product;
+    limited_product_into(a, b, product, kMaxLogLength);
+    return product;
+}
+
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
+    DigitCells product;
+    limited_product_into(a, b, product, max_log_length);
+    return product;
+}
+
+void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    limited_product_into(a, b, out, kMaxLogLength);
 }

@@ -27,6 +27,12 @@ const RootTable& root_table(const NttPrime& prime, const Montgomery& field, std:
     RootTable& table = tables[prime.prime];
     const std::size_t old_capacity = table.roots.size();
     if (old_capacity >= n) return table;
+    // Room for twice the length: transforms tend to double from one product
+    // to the next, and growing without moving keeps the pages already used.
+    if (table.roots.capacity() < n) {
+        table.roots.reserve(2 * n);
+        table.inverse_roots.reserve(2 * n);
+    }
     table.roots.resize(n);
     table.inverse_roots.resize(n);
     const uint32_t g = field.to_form(prime.generator);
