@@ -29,17 +29,12 @@ const RootTable& root_table(const NttPrime& prime, const Montgomery& field, std:
     if (old_capacity >= n) return table;
     // Room for twice the length: transforms tend to double from one product
     // to the next, and growing without moving keeps the pages already used.
-    if (table.roots.capacity() < n) {
-        table.roots.reserve(2 * n);
-        table.inverse_roots.reserve(2 * n);
-    }
+    if (table.roots.capacity() < n) table.roots.reserve(2 * n);
     table.roots.resize(n);
-    table.inverse_roots.resize(n);
     const uint32_t g = field.to_form(prime.generator);
     for (std::size_t h = std::max<std::size_t>(old_capacity, 1); h < n; h *= 2) {
         const uint32_t root = field.power(g, (prime.prime - 1) / (2 * h));  // order 2h
         fill_half_length(field, root, h, table.roots);
-        fill_half_length(field, field.power(root, 2 * h - 1), h, table.inverse_roots);
     }
     return table;
 }
@@ -201,7 +196,12 @@ void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vec
 }
 
 void NttConvolution::inverse(std::vector<uint32_t>& a) const {
-    inverse_block(field_, table_.inverse_roots.data(), a.data(), n_);
+    // Decimation in time with the forward roots gives n * x[-i mod n] at index
+    // i (the transform with w instead of w^-1 runs the indices backwards):
+    // reversing indices 1..n-1 puts x back in order, and the final scale
+    // removes the factor n.
+    inverse_block(field_, table_.roots.data(), a.data(), n_);
+    std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
     multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
 }
 

@@ -21,7 +21,6 @@ struct NttPrime {
 // length, so one table serves every length up to its capacity.
 struct RootTable {
     std::vector<uint32_t> roots;
-    std::vector<uint32_t> inverse_roots;
 };
 
 // Cyclic convolution of length n = 2^log_n modulo one prime. Inputs and

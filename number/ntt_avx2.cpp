@@ -160,10 +160,10 @@ AVX2_FUNCTION void forward_last_stages_avx2(const Montgomery& field, uint32_t* v
 }
 
 AVX2_FUNCTION void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
-                                             const uint32_t* inverse_roots, std::size_t n) {
+                                             const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
-    const __m256i w2 = stage_twiddles<2>(field, inverse_roots);
-    const __m256i w4 = stage_twiddles<4>(field, inverse_roots);
+    const __m256i w2 = stage_twiddles<2>(field, roots);
+    const __m256i w4 = stage_twiddles<4>(field, roots);
     for (std::size_t i = 0; i < n; i += 8) {
         __m256i x = load(values + i);
         x = inverse_stage<1>(f, x, w2);

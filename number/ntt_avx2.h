@@ -29,7 +29,7 @@ void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor
 // n a multiple of 8; `roots` is the transform's root table.
 void forward_last_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots, std::size_t n);
 // The stages with h = 1, 2 and 4 of the inverse transform.
-void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* inverse_roots,
+void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots,
                                std::size_t n);
 
 #else
