@@ -35,9 +35,9 @@ static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_
     constexpr std::size_t kBlock = 32;
     std::size_t i = start;
     for (; i + kBlock <= cells.size(); i += kBlock) {
-        bool outside = false;
-        for (std::size_t k = 0; k < kBlock; ++k) outside |= static_cast<uint32_t>(cells[i + k]) > 9;
-        if (outside) break;
+        uint32_t outside = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) outside |= static_cast<uint32_t>(cells[i + k]) > 9 ? 1u : 0u;
+        if (outside != 0) break;
     }
     while (i < cells.size() && static_cast<uint32_t>(cells[i]) <= 9) ++i;
     return i;

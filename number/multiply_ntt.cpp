@@ -91,20 +91,21 @@ constexpr uint32_t kLimbRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000
 template <int K>
 void pack_limbs(CellRange range, std::size_t length, std::vector<uint32_t>& limbs) {
     limbs.clear();
+    limbs.resize(length, 0);  // the padding beyond the operand stays zero
     const std::size_t count = std::min(range.count, length * K);
     const std::size_t full = count / K;
-    for (std::size_t limb = 0; limb < full; ++limb) {
-        const int32_t* digit = range.cells + limb * K;
+    uint32_t* limb = limbs.data();
+    for (std::size_t i = 0; i < full; ++i) {
+        const int32_t* digit = range.cells + i * K;
         uint32_t value = 0;
         for (int d = K; d-- > 0;) value = value * 10 + static_cast<uint32_t>(digit[d]);
-        limbs.push_back(value);
+        limb[i] = value;
     }
     if (full * K < count) {
         uint32_t value = 0;
         for (std::size_t i = count; i-- > full * K;) value = value * 10 + static_cast<uint32_t>(range.cells[i]);
-        limbs.push_back(value);
+        limb[full] = value;
     }
-    limbs.resize(length, 0);  // zeroes only the padding
 }
 
 // The exact lowest `count` columns of the limb product of a and b (below

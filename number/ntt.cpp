@@ -188,11 +188,12 @@ void NttConvolution::forward(std::vector<uint32_t>& a) const {
 }
 
 void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
-    if (&a == &b) {
-        for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
-    } else {
-        multiply_pass(field_, a.data(), b.data(), 0, n_);
-    }
+    if (&a != &b) return multiply_pass(field_, a.data(), b.data(), 0, n_);
+#if NUMBER_HAVE_AVX2_KERNELS
+    // Squaring: each lane reads its own value twice before the store.
+    if (n_ % kVectorWidth == 0 && vector_kernels_enabled()) return multiply_pass_avx2(field_, a.data(), a.data(), n_);
+#endif
+    for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
 }
 
 void NttConvolution::inverse(std::vector<uint32_t>& a) const {
