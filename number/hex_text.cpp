@@ -1,7 +1,8 @@
 // Hexadecimal text. The value stays decimal, so the change of radix is done
 // with BigInt's own arithmetic: reading multiplies by a power of 16 and adds,
-// writing divides by a power of 16. Seven hex digits (16^7 = 2^28) are taken
-// per step so that every operand fits a 32-bit int.
+// writing divides by a power of 16. Six hex digits (16^6 = 16,777,216) are
+// taken per step: an eight-digit factor that multiplication applies as one
+// machine word, and a divisor that division handles as one.
 #include "number/hex_text.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kHexDigitsPerStep = 7;
+constexpr int kHexDigitsPerStep = 6;
 constexpr int32_t kHexStepRadix = int32_t{1} << (4 * kHexDigitsPerStep);
 
 }  // namespace
