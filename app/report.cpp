@@ -26,8 +26,9 @@ BigInt factorial_of(int32_t n) {
 // base^exponent, lowest exponent bit first, writing one mark per pass. The
 // marks are not flushed; the caller's line end does that.
 BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream& out) {
-    BigInt zero, two, counter, power, base, discarded_remainder;
+    BigInt zero, one, two, counter, power, base, discarded_remainder;
     zero.assign(0);
+    one.assign(1);
     two.assign(2);
     power.assign(1);
     base.copy_from(base_value);
@@ -35,7 +36,17 @@ BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream
     if (counter.equals(zero)) return power;
     for (;;) {
         out << kProgressMark;
-        if (!counter.is_even()) power.multiply(base);
+        if (!counter.is_even()) {
+            if (counter.equals(one)) {
+                // The last factor: base is not needed after it, and the
+                // product is the same either way round, so multiply into
+                // base, whose storage was reserved for growth.
+                base.multiply(power);
+                power = std::move(base);
+            } else {
+                power.multiply(base);
+            }
+        }
         counter.divide(two, discarded_remainder);
         if (counter.equals(zero)) break;
         base.multiply(base);

@@ -273,16 +273,18 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
     release_large_scratch(scratch);
 }
 
-// A product's cells need room for the next squaring too: storage reserved
-// but not yet written costs no memory pages, and a value squared in place
-// then reuses the pages it already has.
-constexpr std::size_t kResultHeadroom = 2;
+// A new product reserves room to grow to kResultHeadroom times its length
+// (up to kMaxHeadroomCells more cells), enough for two more squarings in
+// place. Room not yet written costs no memory pages, and a value that grows
+// in place keeps the pages it already has.
+constexpr std::size_t kResultHeadroom = 4;
+constexpr std::size_t kMaxHeadroomCells = std::size_t{1} << 24;
 
 // Makes `out` hold `count` cells, keeping its storage when it is big enough.
 void make_room(DigitCells& out, std::size_t count) {
     if (out.capacity() < count) {
         DigitCells fresh;
-        fresh.reserve(kResultHeadroom * count);
+        fresh.reserve(count + std::min((kResultHeadroom - 1) * count, kMaxHeadroomCells));
         out.swap(fresh);
     }
     out.resize(count);
