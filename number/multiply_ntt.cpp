@@ -145,13 +145,15 @@ void release_large_scratch(TransformScratch& scratch) {
     }
 }
 
-// Gives a scratch vector room for `count` values and, when it must grow, for
-// twice as many: squarings double the length from one product to the next,
-// and room not yet written costs no memory pages.
-void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t count) {
-    if (scratch.capacity() < count) {
+// Gives a scratch vector room for a transform of `length` values plus the
+// folded columns and, when it must grow, for twice that: squarings double the
+// length from one product to the next, and room not yet written costs no
+// memory pages.
+void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length) {
+    const std::size_t most = length + length / kMaxWrapDivisor;
+    if (scratch.capacity() < most) {
         scratch.clear();
-        scratch.reserve(2 * count);
+        scratch.reserve(2 * most);
     }
 }
 
@@ -164,7 +166,7 @@ void convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const C
                      const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length + low.size());
+    reserve_scratch(fa, length);
     if (b) reserve_scratch(fb, length);
     pack_limbs<K>(a, length, fa);
     ntt.forward(fa);
