@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Runs the built factpow on standard-input fixtures and checks every byte it
 writes and its exit status. Expected reports are computed here with Python's
-own integers, independently of the program."""
+own integers, independently of the program.
+
+Usage: end_to_end.py [--windows] PROGRAM [ARG...]
+With --windows (a Windows build, run for instance under Wine) the standard
+streams are in text mode: every "\n" the program writes is expected as
+"\r\n", and each fixture is also fed with CR LF line ends, which must read
+as plain line ends."""
 import math
 import subprocess
 import sys
@@ -33,10 +39,18 @@ CASES = [
 
 
 def main():
-    program = sys.argv[1]
+    arguments = sys.argv[1:]
+    windows = arguments[:1] == ["--windows"]
+    command = arguments[1:] if windows else arguments
+    cases = CASES
+    if windows:
+        cases = [(name, stdin, expected.replace(b"\n", b"\r\n"), status)
+                 for name, stdin, expected, status in CASES]
+        cases += [(name + " (CR LF input)", stdin.replace(b"\n", b"\r\n"), expected, status)
+                  for name, stdin, expected, status in cases]
     failures = 0
-    for name, stdin, expected, status in CASES:
-        run = subprocess.run([program], input=stdin, capture_output=True, timeout=600)
+    for name, stdin, expected, status in cases:
+        run = subprocess.run(command, input=stdin, capture_output=True, timeout=600)
         problems = []
         if run.stdout != expected:
             problems.append("stdout differs")
@@ -47,7 +61,7 @@ def main():
         if problems:
             failures += 1
             print("FAIL %s: %s" % (name, "; ".join(problems)))
-    passed = len(CASES) - failures
+    passed = len(cases) - failures
     print("%d passed, %d failed" % (passed, failures))
     return 1 if failures else 0
 
