@@ -9,7 +9,9 @@ Usage: end_to_end.py [--windows] PROGRAM [ARG...]
 PROGRAM ARG... is the command that starts the program, for example
 `build/release/factpow` or `/usr/lib/wine/wine64 factpow.exe`. With
 --windows every line end the program writes is expected as "\\r\\n" (a
-Windows text-mode stream) and the full-device case is skipped.
+Windows text-mode stream), the full-device case is skipped, and the cases
+are run once more with CR LF line ends in the input, which a text-mode
+stream reads as plain line ends.
 """
 import collections
 import math
@@ -154,8 +156,12 @@ def main(arguments):
     if not arguments:
         print("usage: end_to_end.py [--windows] PROGRAM [ARG...]", file=sys.stderr)
         return 2
+    cases = list(CASES)
+    if windows:
+        cases += [case._replace(name=case.name + " (CR LF input)", stdin=case.stdin.replace(b"\n", b"\r\n"))
+                  for case in CASES if b"\n" in case.stdin and not case.device and len(case.expected) < 100000]
     passed = failed = 0
-    for case in CASES:
+    for case in cases:
         if case.device and (windows or not os.path.exists(case.device)):
             print("SKIP %s" % case.name)
             continue

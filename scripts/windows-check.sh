@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Cross-builds factpow.exe for 32-bit and 64-bit Windows with MinGW-w64 and
+# checks both builds:
+#   - the 32-bit build compiles and links without a single warning;
+#   - each .exe imports only DLLs that every Windows has (it is linked
+#     statically, so it runs on a bare system);
+#   - the 64-bit build passes the end-to-end suite under Wine. The 32-bit
+#     build is not run: this kernel cannot execute 32-bit programs.
+# Everything it creates lives under build/windows; Wine gets a fresh prefix
+# there and writes nothing to stderr or to $HOME.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/install-deps.sh cmake make python3 binutils-mingw-w64-x86-64 \
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
+
+out=$root/build/windows
+mkdir -p "$out"
+
+build() {  # build TARGET: configure and build from scratch, log to build-TARGET.log
+  local target=$1 dir=$out/$1
+  rm -rf "$dir"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFACTPOW_BUILD_TESTS=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$target.cmake" >"$out/build-$target.log" 2>&1
+  cmake --build "$dir" -j"$(nproc)" >>"$out/build-$target.log" 2>&1 ||
+    { cat "$out/build-$target.log"; echo "FAIL: $target build" >&2; exit 1; }
+}
+
+check_imports() {  # check_imports EXE: only system DLLs may be imported
+  local exe=$1 dlls others
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  echo "$exe imports: $(echo $dlls)"
+  others=$(echo "$dlls" | grep -viE '^(kernel32|msvcrt)\.dll$' || true)
+  [ -z "$others" ] || { echo "FAIL: $exe needs DLLs a bare Windows lacks: $others" >&2; exit 1; }
+}
+
+echo "== Windows builds (MinGW-w64)"
+for target in i686 x86_64; do build "$target"; done
+if grep -i 'warning' "$out/build-i686.log"; then
+  echo "FAIL: the 32-bit Windows build has warnings (full log: $out/build-i686.log)" >&2
+  exit 1
+fi
+x86_64-w64-mingw32-objdump -f "$out/i686/factpow.exe" | grep -q 'file format pei-i386' ||
+  { echo "FAIL: $out/i686/factpow.exe is not a 32-bit Windows program" >&2; exit 1; }
+for target in i686 x86_64; do check_imports "$out/$target/factpow.exe"; done
+
+echo "== end-to-end tests of the 64-bit build under Wine"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko download prompts; no display, no home directory use.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=$out/home XDG_CACHE_HOME=$out/home/.cache XDG_CONFIG_HOME=$out/home/.config
+export XDG_DATA_HOME=$out/home/.local/share
+unset DISPLAY WAYLAND_DISPLAY
+rm -rf "$WINEPREFIX" "$HOME"
+mkdir -p "$HOME"
+# Stop this prefix's wineserver (and any program it still runs) on the way out.
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+# The first start creates the prefix; do it once, before the tests.
+"$wine" wineboot --init </dev/null >"$out/wineboot.log" 2>&1 ||
+  { cat "$out/wineboot.log"; echo "FAIL: wine could not set up $WINEPREFIX" >&2; exit 1; }
+"$wineserver" -w  # the prefix is complete once its server has saved it and quit
+# Keep one server, and the background services the first program of a session
+# starts, alive for all test runs. Started here, the services hold the log file
+# as their stdout and stderr; started by a test run, they would hold its pipes
+# open and the test would wait for them to quit.
+"$wineserver" -p
+"$wine" wineboot </dev/null >>"$out/wineboot.log" 2>&1
+python3 tests/end_to_end.py --windows "$wine" "$out/x86_64/factpow.exe"
+echo "windows-check: all passed"
