@@ -166,6 +166,12 @@ def main(arguments):
             print("SKIP %s" % case.name)
             continue
         problems = check(arguments, case, windows)
+        if problems and windows:
+            # Wine now and then fails to start a program at all (no output,
+            # exit status 1). The program is deterministic, so a second run
+            # tells a start-up failure of Wine from a fault of the program.
+            print("RETRY %s: %s" % (case.name, "; ".join(problems)))
+            problems = check(arguments, case, windows)
         if problems:
             failed += 1
             print("FAIL %s: %s" % (case.name, "; ".join(problems)))
