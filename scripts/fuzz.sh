@@ -24,8 +24,9 @@ fi
 
 scripts/install-deps.sh cmake make clang-14 libclang-rt-14-dev libgmp-dev
 build=build/fuzz
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DFACTPOW_FUZZ=ON -DFACTPOW_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  -DFACTPOW_FUZZ=ON -DFACTPOW_BUILD_TESTS=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)" -- --quiet
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -40,6 +41,7 @@ for name in "${names[@]}"; do
   artifacts="$build/artifacts/$name"
   log="$build/logs/$name.log"
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  known=$(ls "$artifacts")  # reproducers kept from earlier runs
   status=0
   "$build/fuzz/fuzz_$name" "$corpus" "fuzz/corpus/$name" \
     -max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout=120 -rss_limit_mb=4096 \
@@ -47,7 +49,7 @@ for name in "${names[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
   echo "fuzz $name: ${runs:-?} executions in ${seconds}s, ${cov:-cov: ?}, corpus $(ls "$corpus" | wc -l) files, exit $status"
-  crashes=$(ls "$artifacts" 2>/dev/null | grep -E '^(crash|leak|timeout|oom)-' || true)
+  crashes=$(ls "$artifacts" | grep -E '^(crash|leak|timeout|oom)-' | grep -vxF -e "$known" -e '' || true)
   if [ "$status" -ne 0 ] || [ -n "$crashes" ]; then
     echo "!! fuzz $name FAILED. Last lines of $log:"
     grep -v '^#[0-9]' "$log" | tail -40
