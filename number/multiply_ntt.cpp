@@ -276,10 +276,12 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
 }
 
 // A new product reserves room to grow to kResultHeadroom times its length
-// (up to kMaxHeadroomCells more cells), enough for two more squarings in
-// place. Room not yet written costs no memory pages, and a value that grows
-// in place keeps the pages it already has.
-constexpr std::size_t kResultHeadroom = 4;
+// (up to kMaxHeadroomCells more cells): enough for four more squarings in
+// place. Room not yet written costs no memory pages, while fresh pages are
+// expensive to touch (on these machines about 11 us each, the time of
+// thousands of butterflies), and a value that grows in place keeps the pages
+// it already has.
+constexpr std::size_t kResultHeadroom = 16;
 constexpr std::size_t kMaxHeadroomCells = std::size_t{1} << 24;
 
 // Makes `out` hold `count` cells, keeping its storage when it is big enough.
