@@ -4,8 +4,7 @@
 //
 // Input: byte 0 sets the operands' signs (bits 0-1 for a, 2-3 for b: 1 makes
 // the operand negative, 3 makes it a negative zero) and, when its top four
-// bits are all set and the sum of all bytes is a multiple of 32, makes both
-// operands large (bytes 3 and 4 pick lengths from
+// bits are all set, makes both operands large (bytes 3 and 4 pick lengths from
 // 1,000 to 20,000 digits, filled by repeating the operand's own digits;
 // with large operands only multiplication is checked).
 // Bytes 1-2 split the rest between a and b; each byte gives a digit (mod 10).
@@ -242,12 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 5 || size > kMaxInput) return 0;
     const int sign_a = data[0] & 3;
     const int sign_b = (data[0] >> 2) & 3;
-    // Large operands cost seconds each with long multiplication under the
-    // sanitizers, so they are kept rare: besides the flag, the byte sum must
-    // be a multiple of 32, which mutations rarely keep.
-    unsigned byte_sum = 0;
-    for (std::size_t i = 0; i < size; ++i) byte_sum += data[i];
-    const bool large = (data[0] >> 4) == 0xF && byte_sum % 32 == 0;
+    const bool large = (data[0] >> 4) == 0xF;
     const std::size_t rest = size - 5;
     const std::size_t split = (std::size_t{data[1]} << 8 | data[2]) % (rest + 1);
     std::string digits_a = digits_of(data + 5, split);
