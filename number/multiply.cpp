@@ -10,7 +10,9 @@
 namespace {
 
 // Below this many cells in the shorter operand, column sums beat the
-// transform (calibrated with bench/multiply_bench: BM_Multiply/BM_Square).
+// transform. Calibrated with bench/number_bench (BM_Method, balanced shapes
+// and a shorter operand against 100,000 cells): the two meet between 64
+// and 96 cells.
 constexpr std::size_t kNttThresholdCells = 80;
 static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
 

@@ -35,10 +35,15 @@ struct Layout {
 
 // A product a little longer than a power of two is convolved at that power
 // of two: its top `wrapped` columns fold onto the lowest ones, which are
-// cheap to compute directly (wrapped^2 / 2 products) and subtract. Allowed
-// while wrapped <= length / kMaxWrapDivisor, where the direct work stays far
-// below the transforms it saves.
+// computed directly (wrapped^2 / 2 products) and subtracted. Allowed while
+// wrapped <= length / kMaxWrapDivisor and wrapped <= kMaxWrappedColumns: the
+// direct work (at most about 0.5 million products) then stays well below
+// the transforms of twice the length that it saves.
 constexpr std::size_t kMaxWrapDivisor = 16;
+constexpr std::size_t kMaxWrappedColumns = 1024;
+
+// The most columns that can fold onto a transform of the given length.
+std::size_t max_wrapped(std::size_t length) { return std::min(length / kMaxWrapDivisor, kMaxWrappedColumns); }
 
 uint64_t power_of_ten(int exponent) {
     uint64_t power = 1;
@@ -66,7 +71,7 @@ Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
         if (log_length > 0) {
             const std::size_t half = std::size_t{1} << (log_length - 1);
             // Each operand must still fit the shorter transform whole.
-            if (columns - half <= half / kMaxWrapDivisor && std::max(limbs_a, limbs_b) <= half) {
+            if (columns - half <= max_wrapped(half) && std::max(limbs_a, limbs_b) <= half) {
                 --log_length;
                 wrapped = columns - half;
             }
@@ -150,10 +155,10 @@ void release_large_scratch(TransformScratch& scratch) {
 // length from one product to the next, and room not yet written costs no
 // memory pages.
 void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length) {
-    const std::size_t most = length + length / kMaxWrapDivisor;
+    const std::size_t most = length + max_wrapped(length);
     if (scratch.capacity() < most) {
         scratch.clear();
-        scratch.reserve(2 * most);
+        scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
     }
 }
 

@@ -20,32 +20,43 @@ void fill_half_length(const Montgomery& field, uint32_t root, std::size_t h, std
     }
 }
 
-// The table for `prime`, grown to serve transforms of length n. Kept per
-// thread, so concurrent multiplications in different threads stay safe.
-const RootTable& root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
-    thread_local std::map<uint32_t, RootTable> tables;
-    RootTable& table = tables[prime.prime];
+// Grows `table` to serve transforms of length n: fills the levels it lacks.
+void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n, RootTable& table) {
     const std::size_t old_capacity = table.roots.size();
-    if (old_capacity >= n) return table;
-    // Room for twice the length: transforms tend to double from one product
-    // to the next, and growing without moving keeps the pages already used.
-    if (table.roots.capacity() < n) table.roots.reserve(2 * n);
+    if (old_capacity >= n) return;
     table.roots.resize(n);
     const uint32_t g = field.to_form(prime.generator);
     for (std::size_t h = std::max<std::size_t>(old_capacity, 1); h < n; h *= 2) {
         const uint32_t root = field.power(g, (prime.prime - 1) / (2 * h));  // order 2h
         fill_half_length(field, root, h, table.roots);
     }
+}
+
+// Tables up to this length (4 MiB) are kept from one product to the next.
+constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
+
+// The kept table for `prime`, grown to serve transforms of length n <=
+// kKeptTableLength. Kept per thread, so concurrent multiplications in
+// different threads stay safe.
+const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
+    thread_local std::map<uint32_t, RootTable> tables;
+    RootTable& table = tables[prime.prime];
+    // Room for twice the length: transforms tend to double from one product
+    // to the next, and growing without moving keeps the pages already used.
+    if (table.roots.capacity() < n) table.roots.reserve(std::min(2 * n, kKeptTableLength));
+    grow_root_table(prime, field, n, table);
     return table;
 }
 
 }  // namespace
 
 NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
-    : field_(prime.prime),
-      n_(std::size_t{1} << log_n),
-      table_(root_table(prime, field_, n_)),
-      final_scale_(0) {
+    : field_(prime.prime), n_(std::size_t{1} << log_n), table_(&own_table_), final_scale_(0) {
+    if (n_ <= kKeptTableLength) {
+        table_ = &kept_root_table(prime, field_, n_);
+    } else {
+        grow_root_table(prime, field_, n_, own_table_);
+    }
     // Plain residues go through the transforms unchanged in scale (twiddles
     // are in Montgomery form), the pointwise product leaves a factor R^-1, and
     // the final multiply leaves another: scale by n^-1 * R^2, which in
@@ -184,7 +195,7 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 }  // namespace
 
 void NttConvolution::forward(std::vector<uint32_t>& a) const {
-    forward_block(field_, table_.roots.data(), a.data(), n_);
+    forward_block(field_, table_->roots.data(), a.data(), n_);
 }
 
 void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
@@ -201,7 +212,7 @@ void NttConvolution::inverse(std::vector<uint32_t>& a) const {
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
     // removes the factor n.
-    inverse_block(field_, table_.roots.data(), a.data(), n_);
+    inverse_block(field_, table_->roots.data(), a.data(), n_);
     std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
     multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
 }

@@ -43,8 +43,9 @@ public:
 private:
     Montgomery field_;
     std::size_t n_;
-    const RootTable& table_;  // cached per thread and prime, at least n long
-    uint32_t final_scale_;    // makes inverse() return the true convolution
+    RootTable own_table_;      // for lengths too large to keep cached
+    const RootTable* table_;   // own_table_ or the thread's cached table
+    uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 
 // Switches the vectorized butterfly passes on (where the processor has them,
