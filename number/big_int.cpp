@@ -88,7 +88,8 @@ bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
 
 bool BigInt::is_negative() const { return negative; }
 
-bool BigInt::is_even() const { return digits[0] % 2 == 0; }
+// An empty value (no caller has one) counts as zero, so as even.
+bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
 
 void BigInt::add_magnitude(const BigInt& other) {
     const std::size_t n = digits.size();

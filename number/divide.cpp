@@ -22,7 +22,7 @@ uint64_t power_of_ten(std::size_t exponent) {
     return power;
 }
 
-// Value of the normalized magnitude, which has at most 19 significant cells.
+// Value of the first `length` cells (at most 12 here, so below 10^12).
 uint64_t word_value(const DigitCells& cells, std::size_t length) {
     uint64_t value = 0;
     for (std::size_t i = length; i-- > 0;) value = value * 10 + static_cast<uint64_t>(cells[i]);
