@@ -17,17 +17,29 @@ constexpr std::size_t kNttThresholdCells = 80;
 static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
 
 // A multiplier of at most this many cells is taken as one machine word
-// w < 10^8. Then every step cell * w + carry stays below 10 * w <= 10^9 <
-// 2^32: the carry into a step is below w, so the step is below 9w + w.
+// w < 10^8.
 constexpr std::size_t kWordMultiplierCells = 8;
 
-// a times the word w in one pass, carrying as it goes.
+// a times the word w in one carrying pass. Four cells at a time form a limb
+// below 10^4, so the carry chain, which bounds the speed, is a quarter as
+// long: limb * w + carry < 10^4 * w + w < 2^64, and the carry stays below w.
 DigitCells word_product(const DigitCells& a, uint32_t w) {
-    DigitCells product(a.size() + kWordMultiplierCells);
-    uint32_t carry = 0;
+    const std::size_t n = a.size();
+    DigitCells product(n + kWordMultiplierCells);
+    uint64_t carry = 0;
     std::size_t i = 0;
-    for (; i < a.size(); ++i) {
-        const uint32_t t = static_cast<uint32_t>(a[i]) * w + carry;
+    for (; i + 4 <= n; i += 4) {
+        const uint64_t limb = static_cast<uint64_t>(a[i] + 10 * a[i + 1] + 100 * a[i + 2] + 1000 * a[i + 3]);
+        const uint64_t t = limb * w + carry;
+        carry = t / 10000;
+        const uint32_t digits = static_cast<uint32_t>(t - carry * 10000);
+        product[i] = static_cast<int32_t>(digits % 10);
+        product[i + 1] = static_cast<int32_t>(digits / 10 % 10);
+        product[i + 2] = static_cast<int32_t>(digits / 100 % 10);
+        product[i + 3] = static_cast<int32_t>(digits / 1000);
+    }
+    for (; i < n; ++i) {
+        const uint64_t t = static_cast<uint64_t>(a[i]) * w + carry;
         carry = t / 10;
         product[i] = static_cast<int32_t>(t - carry * 10);
     }
