@@ -11,10 +11,10 @@
 namespace {
 
 // Short division handles divisors below 10^kShortDivisorMaxDigits. The running
-// remainder r < d <= 10^12 takes kShortDivisionStep digits at a time:
-// r * 10^6 + chunk < 10^18 < 2^64, and each step's quotient is below 10^6.
+// remainder r < d < 10^12 takes kShortDivisionStep digits at a time:
+// r * 10^7 + chunk < 10^19 < 2^64, and each step's quotient is below 10^7.
 constexpr std::size_t kShortDivisorMaxDigits = 12;
-constexpr std::size_t kShortDivisionStep = 6;
+constexpr std::size_t kShortDivisionStep = 7;
 
 uint64_t power_of_ten(std::size_t exponent) {
     uint64_t power = 1;
