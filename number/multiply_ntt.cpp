@@ -280,14 +280,16 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
     release_large_scratch(scratch);
 }
 
-// A new product reserves room to grow to kResultHeadroom times its length
-// (up to kMaxHeadroomCells more cells): enough for four more squarings in
-// place. Room not yet written costs no memory pages, while fresh pages are
-// expensive to touch (on these machines about 11 us each, the time of
-// thousands of butterflies), and a value that grows in place keeps the pages
-// it already has.
+// A new product reserves room to grow to kResultHeadroom times its length:
+// enough for four more squarings in place. Room not yet written costs no
+// memory pages, while fresh pages are expensive to touch (on these machines
+// about 11 us each, the time of thousands of butterflies), and a value that
+// grows in place keeps the pages it already has. The extra room is capped at
+// kMaxHeadroomCells (8 MiB): much larger blocks are always fresh mappings
+// for the allocator, so products in a loop would touch new pages every time
+// (bench: BM_Multiply/1000000 took 37 ms with a 64 MiB cap, 14 ms with this).
 constexpr std::size_t kResultHeadroom = 16;
-constexpr std::size_t kMaxHeadroomCells = std::size_t{1} << 24;
+constexpr std::size_t kMaxHeadroomCells = std::size_t{1} << 21;
 
 // Makes `out` hold `count` cells, keeping its storage when it is big enough.
 void make_room(DigitCells& out, std::size_t count) {
