@@ -1,7 +1,9 @@
 // Radix-2 number-theoretic transform. The forward transform is decimation in
 // frequency (natural order in, bit-reversed out) and the inverse is
-// decimation in time (bit-reversed in, natural out), so no permutation pass
-// is needed between them.
+// decimation in time (bit-reversed in, natural out), so no bit-reversal pass
+// is needed between them. Both use the same table of roots w^j: the inverse
+// runs with w in place of w^-1 and then reverses the order of indices 1..n-1,
+// which halves the tables (and the memory pages they take).
 #include "number/ntt.h"
 
 #include "number/ntt_avx2.h"
