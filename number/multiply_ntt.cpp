@@ -65,8 +65,11 @@ Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
         const uint64_t max_terms = kPrimeProduct / (largest_limb * largest_limb);
         if (std::min(limbs_a, limbs_b) > max_terms) continue;
         const std::size_t columns = limbs_a + limbs_b - 1;
+        // The shortest power of two that holds the columns, looked for only
+        // up to one doubling past the limit (folding may bring it back).
         int log_length = 0;
-        while ((std::size_t{1} << log_length) < columns) ++log_length;
+        while (log_length <= max_log_length && (std::size_t{1} << log_length) < columns) ++log_length;
+        if ((std::size_t{1} << log_length) < columns) continue;
         std::size_t wrapped = 0;
         if (log_length > 0) {
             const std::size_t half = std::size_t{1} << (log_length - 1);
