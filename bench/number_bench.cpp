@@ -9,6 +9,7 @@
 
 #include "number/big_int.h"
 #include "number/multiply.h"
+#include "number/ntt.h"
 
 namespace {
 
@@ -103,6 +104,23 @@ void BM_ModuloByWord(benchmark::State& state) {
     set_digit_throughput(state, n);
 }
 
+// One forward and one inverse transform of 2^log values modulo one prime,
+// counted in butterflies per second. Calibrates kIterativeBlock.
+void BM_TransformRoundTrip(benchmark::State& state) {
+    const int log_length = static_cast<int>(state.range(0));
+    const NttPrime prime{2113929217u, 5u, 25};
+    const NttConvolution ntt(prime, log_length);
+    std::vector<uint32_t> values(ntt.length());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint32_t>(i * 7919 % prime.prime);
+    for (auto _ : state) {
+        ntt.forward(values);
+        ntt.inverse(values);
+        benchmark::DoNotOptimize(values.data());
+    }
+    const double butterflies = static_cast<double>(ntt.length()) / 2 * log_length * 2;
+    state.counters["butterflies/s"] = benchmark::Counter(butterflies, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
@@ -122,6 +140,7 @@ BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, column_sum_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 

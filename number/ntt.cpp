@@ -134,7 +134,10 @@ void multiply_pass(const Montgomery field, uint32_t* __restrict values, const ui
 }
 
 // Blocks up to this many values (64 KiB) are transformed stage by stage; larger
-// ones are split so that the work on each half stays in cache.
+// ones are split so that the work on each half stays in cache. On these
+// machines (large L2) bench/number_bench BM_TransformRoundTrip measured 2^12,
+// 2^14 and 2^16 alike, within noise (about 3.2 G butterflies/s at 2^20);
+// 64 KiB also suits processors with smaller caches.
 constexpr std::size_t kIterativeBlock = std::size_t{1} << 14;
 
 // Decimation in frequency over values[0, n): the first stage pairs the two
