@@ -34,6 +34,11 @@ void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t
     }
 }
 
+// Transforms from this length on make the top stage's twiddles themselves
+// (see top_twiddle); shorter ones take every twiddle from the table, whose
+// smallest levels the vector passes for h = 4, 2, 1 read.
+constexpr std::size_t kTopPassMinLength = 16;
+
 // Tables up to this length (4 MiB) are kept from one product to the next.
 constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
 
@@ -53,12 +58,16 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
 }  // namespace
 
 NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
-    : field_(prime.prime), n_(std::size_t{1} << log_n), table_(&own_table_), final_scale_(0) {
-    if (n_ <= kKeptTableLength) {
-        table_ = &kept_root_table(prime, field_, n_);
+    : field_(prime.prime), n_(std::size_t{1} << log_n), table_(&own_table_), top_root_(0), final_scale_(0) {
+    // From kTopPassMinLength on, the top stage makes its own twiddles, so the
+    // table needs only the levels below it: half the length.
+    const std::size_t table_length = n_ >= kTopPassMinLength ? n_ / 2 : n_;
+    if (table_length <= kKeptTableLength) {
+        table_ = &kept_root_table(prime, field_, table_length);
     } else {
-        grow_root_table(prime, field_, n_, own_table_);
+        grow_root_table(prime, field_, table_length, own_table_);
     }
+    top_root_ = field_.power(field_.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
     // Plain residues go through the transforms unchanged in scale (twiddles
     // are in Montgomery form), the pointwise product leaves a factor R^-1, and
     // the final multiply leaves another: scale by n^-1 * R^2, which in
@@ -133,6 +142,45 @@ void multiply_pass(const Montgomery field, uint32_t* __restrict values, const ui
     }
 }
 
+// The top stage of a transform (h = n/2) makes its twiddles from the table
+// level below: w_n^(2m) = w_{n/2}^m, and w_n^(2m+1) is that times w_n. One
+// multiplication more per odd twiddle in one stage of log n saves half the
+// root table's memory pages.
+uint32_t top_twiddle(const Montgomery& field, const uint32_t* half_level, uint32_t top_root, std::size_t j) {
+    const uint32_t even = half_level[j / 2];
+    return (j & 1) ? field.multiply(even, top_root) : even;
+}
+
+void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (h % kVectorWidth == 0 && vector_kernels_enabled()) {
+        return forward_top_pass_avx2(field, x, y, half_level, top_root, h);
+    }
+#endif
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = y[j];
+        x[j] = field.add(u, v);
+        y[j] = field.multiply(field.subtract(u, v), top_twiddle(field, half_level, top_root, j));
+    }
+}
+
+void inverse_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (h % kVectorWidth == 0 && vector_kernels_enabled()) {
+        return inverse_top_pass_avx2(field, x, y, half_level, top_root, h);
+    }
+#endif
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = field.multiply(y[j], top_twiddle(field, half_level, top_root, j));
+        x[j] = field.add(u, v);
+        y[j] = field.subtract(u, v);
+    }
+}
+
 // Blocks up to this many values (64 KiB) are transformed stage by stage; larger
 // ones are split so that the work on each half stays in cache. On these
 // machines (large L2) bench/number_bench BM_TransformRoundTrip measured 2^12,
@@ -200,7 +248,12 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 }  // namespace
 
 void NttConvolution::forward(std::vector<uint32_t>& a) const {
-    forward_block(field_, table_->roots.data(), a.data(), n_);
+    const uint32_t* roots = table_->roots.data();
+    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a.data(), n_);
+    const std::size_t h = n_ / 2;
+    forward_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+    forward_block(field_, roots, a.data(), h);
+    forward_block(field_, roots, a.data() + h, h);
 }
 
 void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
@@ -217,7 +270,15 @@ void NttConvolution::inverse(std::vector<uint32_t>& a) const {
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
     // removes the factor n.
-    inverse_block(field_, table_->roots.data(), a.data(), n_);
+    const uint32_t* roots = table_->roots.data();
+    if (n_ < kTopPassMinLength) {
+        inverse_block(field_, roots, a.data(), n_);
+    } else {
+        const std::size_t h = n_ / 2;
+        inverse_block(field_, roots, a.data(), h);
+        inverse_block(field_, roots, a.data() + h, h);
+        inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+    }
     std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
     multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
 }

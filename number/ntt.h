@@ -45,6 +45,7 @@ private:
     std::size_t n_;
     RootTable own_table_;      // for lengths too large to keep cached
     const RootTable* table_;   // own_table_ or the thread's cached table
+    uint32_t top_root_;        // w_n, a primitive n-th root of unity (Montgomery form)
     uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 

@@ -80,6 +80,47 @@ AVX2_FUNCTION void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint3
     }
 }
 
+namespace {
+
+// The twiddles w_{2h}^j .. w_{2h}^(j+7), j a multiple of 8, of a stage whose
+// own table level is not kept: the even powers are w_h^(j/2) .. w_h^(j/2+3)
+// from the level below (half_level), the odd ones those times w_{2h}.
+AVX2_FUNCTION __m256i top_twiddles(const VectorField& f, const uint32_t* half_level, std::size_t j, __m256i root) {
+    // Zero-extended into 64-bit lanes: the even powers in lanes 0, 2, 4, 6.
+    const __m256i even =
+        _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(half_level + j / 2)));
+    // multiply() of a zero lane is zero, so only lanes 0, 2, 4, 6 hold
+    // products; shifted up by 32 bits they fill lanes 1, 3, 5, 7.
+    const __m256i odd = multiply(f, even, root);
+    return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+}
+
+}  // namespace
+
+AVX2_FUNCTION void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
+                                         const uint32_t* half_level, uint32_t top_root, std::size_t h) {
+    const VectorField f = vector_field(field);
+    const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
+    for (std::size_t j = 0; j < h; j += 8) {
+        const __m256i u = load(x + j);
+        const __m256i v = load(y + j);
+        store(x + j, add(f, u, v));
+        store(y + j, multiply(f, subtract(f, u, v), top_twiddles(f, half_level, j, root)));
+    }
+}
+
+AVX2_FUNCTION void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
+                                         const uint32_t* half_level, uint32_t top_root, std::size_t h) {
+    const VectorField f = vector_field(field);
+    const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
+    for (std::size_t j = 0; j < h; j += 8) {
+        const __m256i u = load(x + j);
+        const __m256i v = multiply(f, load(y + j), top_twiddles(f, half_level, j, root));
+        store(x + j, add(f, u, v));
+        store(y + j, subtract(f, u, v));
+    }
+}
+
 AVX2_FUNCTION void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
                                       std::size_t n) {
     const VectorField f = vector_field(field);

@@ -20,6 +20,12 @@ bool cpu_has_avx2();
 void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
 // x[j], y[j] <- x[j] + y[j] * w[j], x[j] - y[j] * w[j]    for j < h
 void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
+// The same two passes for the top stage, whose twiddles w_{2h}^j are made
+// from the table level below (half_level[m] = w_h^m) and w_{2h} = top_root.
+void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                           uint32_t top_root, std::size_t h);
+void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                           uint32_t top_root, std::size_t h);
 // values[i] <- values[i] * factors[i] * R^-1              for i < n
 void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
 // values[i] <- values[i] * factor * R^-1                  for i < n
