@@ -15,6 +15,7 @@
 
 #include "number/multiply.h"
 #include "number/ntt.h"
+#include "number/ntt_avx2.h"
 
 namespace {
 
@@ -210,10 +211,15 @@ void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& lay
 // the low byte.
 struct ThreeDigitTable {
     uint32_t packed[1000];
-    ThreeDigitTable() : packed() {
-        for (uint32_t i = 0; i < 1000; ++i) packed[i] = (i % 10) | (i / 10 % 10) << 8 | (i / 100) << 16;
-    }
 };
+
+constexpr ThreeDigitTable make_three_digit_table() {
+    ThreeDigitTable table{};
+    for (uint32_t i = 0; i < 1000; ++i) table.packed[i] = (i % 10) | (i / 10 % 10) << 8 | (i / 100) << 16;
+    return table;
+}
+
+constexpr ThreeDigitTable kThreeDigits = make_three_digit_table();
 
 void write_three_digits(uint32_t packed, int32_t* out) {
     out[0] = static_cast<int32_t>(packed & 0xFF);
@@ -227,36 +233,61 @@ void write_limb_digits(uint32_t limb, int32_t* out) {
     if constexpr (K == 7) {
         // Two divisions by 1000 and table look-ups instead of seven
         // divisions by ten.
-        static const ThreeDigitTable table;
         const uint32_t high = limb / 1000;
-        write_three_digits(table.packed[limb - high * 1000], out);
-        write_three_digits(table.packed[high % 1000], out + 3);
+        write_three_digits(kThreeDigits.packed[limb - high * 1000], out);
+        write_three_digits(kThreeDigits.packed[high % 1000], out + 3);
         out[6] = static_cast<int32_t>(high / 1000);
     } else {
         for (int d = 0; d < K; ++d, limb /= 10) out[d] = static_cast<int32_t>(limb % 10);
     }
 }
 
+// Recovers exact columns from their residues modulo P0 and P1 (Garner):
+// x = r0 + P0 * ((r1 - r0) * P0^-1 mod P1), which is below P0 * P1.
+class ColumnRecovery {
+public:
+    ColumnRecovery()
+        : field1_(kPrimes[1].prime),
+          // P0^-1 mod P1 in Montgomery form, so that multiply() yields the
+          // plain product (r1 - r0) * P0^-1 mod P1.
+          p0_inverse_(field1_.power(field1_.to_form(kPrimes[0].prime % kPrimes[1].prime), kPrimes[1].prime - 2)) {}
+
+    // out[j] = the column with residues r0[j], r1[j], for j < count.
+    void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
+        const uint32_t p0 = kPrimes[0].prime;
+        const uint32_t p1 = kPrimes[1].prime;
+        std::size_t j = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+        if (ntt_vector_kernels_enabled()) {
+            j = count - count % 8;
+            recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
+        }
+#endif
+        for (; j < count; ++j) {
+            const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
+            const uint32_t t = field1_.multiply(field1_.subtract(r1[j], r0_mod_p1), p0_inverse_);
+            out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
+        }
+    }
+
+private:
+    Montgomery field1_;
+    uint32_t p0_inverse_;
+};
+
 // Writes out[0, cell_count): the product's exact columns, recovered from
-// their two residues, carried in base 10^K and split into K cells each.
+// their two residues a block at a time, carried in base 10^K and split into
+// K cells each.
 template <int K>
 void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1,
                               std::size_t columns, int32_t* out, std::size_t cell_count) {
-    const Montgomery field1(kPrimes[1].prime);
-    const uint32_t p0 = kPrimes[0].prime;
-    const uint32_t p1 = kPrimes[1].prime;
-    // P0^-1 mod P1 in Montgomery form, so that multiply() yields the plain
-    // product (r1 - r0) * P0^-1 mod P1.
-    const uint32_t p0_inverse = field1.power(field1.to_form(p0 % p1), p1 - 2);
+    const ColumnRecovery recovery;
     uint64_t carry = 0;
-    for (std::size_t j = 0, cell = 0; cell < cell_count; ++j) {
-        uint64_t value = carry;
-        if (j < columns) {
-            // Garner: x = r0 + P0 * ((r1 - r0) / P0 mod P1), exact below P0*P1.
-            const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
-            const uint32_t t = field1.multiply(field1.subtract(r1[j], r0_mod_p1), p0_inverse);
-            value += r0[j] + static_cast<uint64_t>(p0) * t;
-        }
+    std::size_t cell = 0;
+    // Adds a column (or 0 past the last) to the carry and writes the next
+    // K cells, fewer at the top.
+    const auto write_column = [&](uint64_t column) {
+        const uint64_t value = column + carry;
         carry = value / kLimbRadix<K>;
         const uint32_t limb = static_cast<uint32_t>(value % kLimbRadix<K>);
         if (cell_count - cell >= static_cast<std::size_t>(K)) {
@@ -265,7 +296,15 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
         } else {
             for (uint32_t rest = limb; cell < cell_count; rest /= 10) out[cell++] = static_cast<int32_t>(rest % 10);
         }
+    };
+    constexpr std::size_t kBlock = 64;
+    uint64_t exact[kBlock];
+    for (std::size_t start = 0; start < columns && cell < cell_count; start += kBlock) {
+        const std::size_t count = std::min(kBlock, columns - start);
+        recovery.recover(r0.data() + start, r1.data() + start, count, exact);
+        for (std::size_t k = 0; k < count && cell < cell_count; ++k) write_column(exact[k]);
     }
+    while (cell < cell_count) write_column(0);  // the carry out of the top column
 }
 
 template <int K>

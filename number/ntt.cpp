@@ -290,3 +290,11 @@ void ntt_enable_vector_kernels(bool enabled) {
     (void)enabled;
 #endif
 }
+
+bool ntt_vector_kernels_enabled() {
+#if NUMBER_HAVE_AVX2_KERNELS
+    return vector_kernels_enabled();
+#else
+    return false;
+#endif
+}

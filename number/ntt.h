@@ -52,5 +52,7 @@ private:
 // Switches the vectorized butterfly passes on (where the processor has them,
 // the default) or off, so that tests can check both against each other.
 void ntt_enable_vector_kernels(bool enabled);
+// Whether the vectorized passes are in use.
+bool ntt_vector_kernels_enabled();
 
 #endif  // NUMBER_NTT_H

@@ -121,6 +121,27 @@ AVX2_FUNCTION void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, u
     }
 }
 
+AVX2_FUNCTION void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse,
+                                        const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) {
+    const VectorField f = vector_field(field1);
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(p0_inverse));
+    const __m256i prime0 = _mm256_set1_epi32(static_cast<int>(p0));
+    const __m256i low_halves = _mm256_set1_epi64x(0xFFFFFFFF);
+    for (std::size_t j = 0; j < count; j += 8) {
+        const __m256i a = load(r0 + j);
+        const __m256i t = multiply(f, subtract(f, load(r1 + j), below_p(f, a)), inverse);
+        // x = a + p0 * t in 64 bits, for the even lanes and the odd lanes.
+        const __m256i even = _mm256_add_epi64(_mm256_and_si256(a, low_halves), _mm256_mul_epu32(t, prime0));
+        const __m256i odd = _mm256_add_epi64(_mm256_srli_epi64(a, 32),
+                                             _mm256_mul_epu32(_mm256_srli_epi64(t, 32), prime0));
+        // Back into column order: x0 x1 x2 x3 and x4 x5 x6 x7.
+        const __m256i low = _mm256_unpacklo_epi64(even, odd);   // x0 x1 | x4 x5
+        const __m256i high = _mm256_unpackhi_epi64(even, odd);  // x2 x3 | x6 x7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j + 4), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+}
+
 AVX2_FUNCTION void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
                                       std::size_t n) {
     const VectorField f = vector_field(field);

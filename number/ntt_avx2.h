@@ -26,6 +26,12 @@ void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, co
                            uint32_t top_root, std::size_t h);
 void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
                            uint32_t top_root, std::size_t h);
+// out[j] <- r0[j] + p0 * ((r1[j] - r0[j] mod p1) * p0_inverse * R^-1 mod p1)
+// for j < count (a multiple of 8): the column whose residues modulo p0 and p1
+// are r0[j] and r1[j] (Garner's recombination). field1 is the field of p1,
+// p0_inverse is p0^-1 mod p1 in its Montgomery form, and p0 < 2 p1.
+void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse, const uint32_t* r0,
+                          const uint32_t* r1, std::size_t count, uint64_t* out);
 // values[i] <- values[i] * factors[i] * R^-1              for i < n
 void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
 // values[i] <- values[i] * factor * R^-1                  for i < n
