@@ -21,16 +21,21 @@ bool entry_follows(std::istream& in) {
     return in.good();
 }
 
-// Discards the rest of the current token, up to the next white space.
-void skip_rest_of_token(std::istream& in) {
+// Reads the rest of the current token, up to the next white space or the end
+// of the input (which sets eofbit), keeping at most `max_kept` of its bytes
+// in `kept` when given. Returns the number of bytes read.
+std::size_t read_rest_of_token(std::istream& in, std::string* kept, std::size_t max_kept) {
     const auto& classes = std::use_facet<std::ctype<char>>(in.getloc());
     std::streambuf& input = *in.rdbuf();
-    for (int c = input.sgetc();; c = input.snextc()) {
+    std::size_t length = 0;
+    for (int c = input.sgetc();; c = input.snextc(), ++length) {
         if (c == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
-            return;
+            return length;
         }
-        if (classes.is(std::ctype_base::space, std::char_traits<char>::to_char_type(c))) return;
+        const char byte = std::char_traits<char>::to_char_type(c);
+        if (classes.is(std::ctype_base::space, byte)) return length;
+        if (kept && kept->size() < max_kept) kept->push_back(byte);
     }
 }
 
@@ -49,7 +54,7 @@ Read read_integer(std::istream& in, int32_t& value) {
         return Read::kValue;
     }
     in.clear(in.rdstate() & ~std::ios::failbit);
-    skip_rest_of_token(in);
+    read_rest_of_token(in, nullptr, 0);
     return Read::kUnreadable;
 }
 
@@ -58,22 +63,7 @@ Read read_integer(std::istream& in, int32_t& value) {
 Read read_token(std::istream& in, std::string& token, bool& too_long) {
     if (!entry_follows(in)) return Read::kEnd;
     token.clear();
-    too_long = false;
-    const auto& classes = std::use_facet<std::ctype<char>>(in.getloc());
-    std::streambuf& input = *in.rdbuf();
-    for (int c = input.sgetc();; c = input.snextc()) {
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            break;
-        }
-        const char byte = std::char_traits<char>::to_char_type(c);
-        if (classes.is(std::ctype_base::space, byte)) break;
-        if (token.size() < kMaxN3TokenLength) {
-            token.push_back(byte);
-        } else {
-            too_long = true;
-        }
-    }
+    too_long = read_rest_of_token(in, &token, kMaxN3TokenLength) > kMaxN3TokenLength;
     return Read::kValue;
 }
 

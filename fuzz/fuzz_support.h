@@ -11,6 +11,7 @@
 #include <string>
 
 #include "number/big_int.h"
+#include "tests/big_int_test_support.h"  // is_normalized
 
 #define FUZZ_CHECK(condition, ...)                                              \
     do {                                                                        \
@@ -23,16 +24,6 @@
         }                                                                       \
     } while (0)
 
-// True when every cell is a digit and there is no zero cell on top (zero is
-// exactly one cell 0).
-inline bool is_normalized(const BigInt& value) {
-    const auto& cells = value.digits;
-    if (cells.empty()) return false;
-    for (int32_t cell : cells) {
-        if (cell < 0 || cell > 9) return false;
-    }
-    return cells.size() == 1 || cells.back() != 0;
-}
 
 inline bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.digits[0] == 0; }
 
