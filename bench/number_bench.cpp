@@ -1,13 +1,17 @@
 // Micro-benchmarks: multiplication (general and squaring, each method on its
-// own for calibrating the thresholds), and division by a word-sized divisor.
-// GMP's mpz on operands of the same decimal size is reported alongside.
+// own for calibrating the thresholds), division and modulo (by a word-sized
+// divisor, and by divisors of half and a tenth of the dividend's length),
+// and hexadecimal text. GMP's mpz on operands of the same decimal size is
+// reported alongside; bench/ratios.py turns the pairs into a table.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "number/big_int.h"
+#include "number/divide.h"
 #include "number/multiply.h"
 #include "number/ntt.h"
 
@@ -121,6 +125,133 @@ void BM_TransformRoundTrip(benchmark::State& state) {
     state.counters["butterflies/s"] = benchmark::Counter(butterflies, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Division of an n-digit dividend by a divisor of n / range(1) digits.
+void BM_Divide(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt dividend = random_value(n, 8);
+    const BigInt divisor = random_value(n / state.range(1), 9);
+    BigInt remainder;
+    for (auto _ : state) {
+        BigInt quotient = dividend;
+        quotient.divide(divisor, remainder);
+        benchmark::DoNotOptimize(quotient.digits.data());
+    }
+}
+
+void BM_GmpDivide(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    mpz_t a, d, q, r;
+    mpz_init_set_str(a, random_digits(n, 8).c_str(), 10);
+    mpz_init_set_str(d, random_digits(n / state.range(1), 9).c_str(), 10);
+    mpz_inits(q, r, nullptr);
+    for (auto _ : state) mpz_tdiv_qr(q, r, a, d);
+    mpz_clears(a, d, q, r, nullptr);
+}
+
+void BM_Modulo(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt dividend = random_value(n, 8);
+    const BigInt divisor = random_value(n / state.range(1), 9);
+    for (auto _ : state) {
+        BigInt value = dividend;
+        value.modulo(divisor);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpModulo(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    mpz_t a, d, r;
+    mpz_init_set_str(a, random_digits(n, 8).c_str(), 10);
+    mpz_init_set_str(d, random_digits(n / state.range(1), 9).c_str(), 10);
+    mpz_init(r);
+    for (auto _ : state) mpz_tdiv_r(r, a, d);
+    mpz_clears(a, d, r, nullptr);
+}
+
+// One division method on its own, for threshold calibration: n by n/2.
+template <void (*Method)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&)>
+void BM_DivideMethod(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a = random_value(n, 10);
+    const BigInt d = random_value(n / 2, 11);
+    DigitCells quotient;
+    DigitCells remainder;
+    for (auto _ : state) {
+        Method(a.digits.data(), a.digits.size(), d.digits.data(), d.digits.size(), &quotient, remainder);
+        benchmark::DoNotOptimize(quotient.data());
+    }
+}
+
+// A decimal value written as hexadecimal text; GMP's side of the same is
+// reading the decimal text and writing the hexadecimal one.
+void BM_PrintHex(benchmark::State& state) {
+    const BigInt value = random_value(state.range(0), 12);
+    for (auto _ : state) {
+        std::ostringstream out;
+        value.print(out, true);
+        benchmark::DoNotOptimize(out.str().data());
+    }
+}
+
+void BM_GmpPrintHex(benchmark::State& state) {
+    const std::string text = random_digits(state.range(0), 12);
+    mpz_t value;
+    mpz_init(value);
+    std::string hex;
+    for (auto _ : state) {
+        mpz_set_str(value, text.c_str(), 10);
+        hex.resize(mpz_sizeinbase(value, 16) + 2);
+        benchmark::DoNotOptimize(mpz_get_str(&hex[0], 16, value));
+    }
+    mpz_clear(value);
+}
+
+// Hexadecimal text of about the same value as n decimal digits, read.
+std::string random_hex_text(std::size_t decimal_digits) {
+    mpz_t value;
+    mpz_init_set_str(value, random_digits(decimal_digits, 13).c_str(), 10);
+    std::string hex(mpz_sizeinbase(value, 16) + 2, '\0');
+    mpz_get_str(&hex[0], 16, value);
+    mpz_clear(value);
+    hex.resize(hex.find('\0'));
+    return hex;
+}
+
+void BM_ParseHex(benchmark::State& state) {
+    const std::string text = random_hex_text(state.range(0));
+    for (auto _ : state) {
+        BigInt value;
+        value.parse(text, true);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpParseHex(benchmark::State& state) {
+    const std::string text = random_hex_text(state.range(0));
+    mpz_t value;
+    mpz_init(value);
+    std::string decimal;
+    for (auto _ : state) {
+        mpz_set_str(value, text.c_str(), 16);
+        decimal.resize(mpz_sizeinbase(value, 10) + 2);
+        benchmark::DoNotOptimize(mpz_get_str(&decimal[0], 10, value));
+    }
+    mpz_clear(value);
+}
+
+void LargeSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
+}
+
+// Dividend lengths, with divisors of half and of a tenth of their length.
+void DivisionShapes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000, 2000000}) {
+        b->Args({n, 2});
+        b->Args({n, 10});
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
@@ -143,5 +274,16 @@ BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchma
 BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Divide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Modulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DivideMethod, schoolbook_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DivideMethod, newton_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpPrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

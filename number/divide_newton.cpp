@@ -1,0 +1,211 @@
+// Division by Newton's method: a reciprocal of the divisor, then quotients
+// by multiplication.
+//
+// Long division finds one quotient digit per pass over the divisor, so it
+// costs (quotient length) x (divisor length). Multiplication is much cheaper
+// than that for long operands, and a quotient is a product: A / D = A * (1/D).
+// So we compute 1/D once, to as many digits as the quotient needs, and then
+// each quotient costs two products: one for the estimate, one to check it.
+//
+// The reciprocal. For a divisor D of p digits (10^(p-1) <= D < 10^p) we want
+// Y = 10^(2p) / D, a number of p or p+1 digits. Newton's iteration for 1/D,
+//
+//     y' = y + y * (1 - D * y),
+//
+// doubles the number of correct digits per step: if y = (1 - e) / D then
+// y' = (1 - e^2) / D. So a reciprocal of half the precision, from the top
+// h = p/2 + 3 digits of D, is lifted to full precision by one step. In
+// integers, with D_h the top h digits of D and Y_h = 10^(2h) / D_h:
+//
+//     X = Y_h * 10^(p-h)                    (Y to about h digits)
+//     F = 10^(p+h) - D * Y_h                (10^(2p) - D * X, over 10^(p-h))
+//     Y = X + Y_h * F / 10^(2h).
+//
+// F is small: D * Y_h agrees with 10^(p+h) in about h digits, so F has
+// about p - h + 1 digits and the second product is a short one. Its low
+// digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
+// less than 1/10.
+//
+// How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
+// Y_h is an exact floor, and shown next for every level). Then X, as an
+// approximation of 10^(2p)/D, has relative error e below (3 + 10) * 10^-h:
+// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h. The
+// Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
+// is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
+// F and the final quotient adds less than 1.1. So |Y - 10^(2p)/D| < 3 holds
+// again, at every level. Each level costs a product of p by h digits and
+// one of about h by h; over all levels about one and a half products of
+// the divisor's length.
+//
+// The quotient. For C < D * 10^k (a quotient of at most k digits) we use the
+// reciprocal of D's top p = k + 3 digits, D_p:
+//
+//     Q~ = (C / 10^(n-2)) * Y / 10^(p+2)
+//
+// where n is the length of D and the divisions are truncating. C / D and
+// C_p / D_p (C_p = C / 10^(n-p)) differ by less than 1 + 10^(k+1-p+1) < 1.1,
+// the error of Y moves Q~ by at most 3 * 10^(k-p) < 0.01, and dropping C_p's
+// low p - 2 digits by less than 0.1. So Q~ is within 2 of the true quotient,
+// and R = C - Q~ * D, with at most two additions or subtractions of D,
+// gives the exact quotient and remainder. Exactness rests only on that last
+// check, which compares R with 0 and D: the estimates decide how many
+// corrections it makes, never whether the result is right.
+//
+// A long quotient is found in pieces of k <= n - 3 digits, like digits in
+// long division: the remainder of one piece, followed by the next k digits
+// of the dividend, is the next C. All pieces share one reciprocal.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "number/big_int.h"
+#include "number/divide.h"
+
+namespace {
+
+// Digits of the reciprocal beyond half the precision, and of the divisor
+// beyond a quotient piece's length; the bounds above rely on 3.
+constexpr std::size_t kGuardDigits = 3;
+
+BigInt non_negative(DigitCells cells) {
+    BigInt value;
+    value.digits = std::move(cells);
+    trim_zero_cells(value.digits);
+    return value;
+}
+
+// The value of cells[from, to).
+BigInt slice(const int32_t* cells, std::size_t from, std::size_t to) {
+    return non_negative(DigitCells(cells + from, cells + to));
+}
+
+BigInt power_of_ten(std::size_t exponent) {
+    DigitCells cells(exponent + 1, 0);
+    cells[exponent] = 1;
+    return non_negative(std::move(cells));
+}
+
+bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.digits[0] == 0; }
+
+// value / 10^count, truncated toward zero.
+void drop_low_digits(BigInt& value, std::size_t count) {
+    if (count >= value.digits.size()) {
+        value.assign(0);
+        return;
+    }
+    value.digits.erase(value.digits.begin(), value.digits.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// value * 10^count.
+void append_low_zeros(BigInt& value, std::size_t count) {
+    if (is_zero(value)) return;
+    value.digits.insert(value.digits.begin(), count, 0);
+}
+
+void add_small(BigInt& value, int32_t small) {
+    BigInt term;
+    term.assign(small);
+    value.add(term);
+}
+
+// About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
+BigInt reciprocal(const int32_t* d, std::size_t p) {
+    if (p < kNewtonDivisionThresholdCells) {
+        // Small enough for long division, which gives the exact floor.
+        const BigInt numerator = power_of_ten(2 * p);
+        DigitCells quotient;
+        DigitCells remainder;
+        divide_cells(numerator.digits.data(), numerator.digits.size(), d, p, &quotient, remainder);
+        return non_negative(std::move(quotient));
+    }
+    const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
+    const BigInt top_reciprocal = reciprocal(d + (p - h), h);
+
+    BigInt correction = power_of_ten(p + h);  // F = 10^(p+h) - D * Y_h
+    BigInt product = slice(d, 0, p);
+    product.multiply(top_reciprocal);
+    correction.subtract(product);
+    drop_low_digits(correction, h - 2);
+    correction.multiply(top_reciprocal);
+    drop_low_digits(correction, h + 2);  // Y_h * F / 10^(2h) in all
+
+    BigInt result = top_reciprocal;
+    append_low_zeros(result, p - h);
+    result.add(correction);
+    return result;
+}
+
+// Divides by D = d[0, n) with a reciprocal of its top `precision` digits.
+class ReciprocalDivider {
+public:
+    ReciprocalDivider(const int32_t* d, std::size_t n, std::size_t precision)
+        : divisor_(slice(d, 0, n)), n_(n), precision_(precision), reciprocal_(reciprocal(d + (n - precision), precision)) {}
+
+    // For 0 <= C < D * 10^(precision - kGuardDigits): C becomes the
+    // remainder, and the quotient is returned.
+    BigInt divide(BigInt& c) const {
+        BigInt quotient = c;
+        drop_low_digits(quotient, n_ - 2);
+        quotient.multiply(reciprocal_);
+        drop_low_digits(quotient, precision_ + 2);
+        BigInt product = quotient;
+        product.multiply(divisor_);
+        c.subtract(product);
+        // The estimate is within a few units: step to the exact quotient.
+        while (c.is_negative() && !is_zero(c)) {
+            c.add(divisor_);
+            add_small(quotient, -1);
+        }
+        c.negative = false;  // a zero that subtract may have left negative
+        while (c.greater_magnitude(divisor_, true)) {
+            c.subtract(divisor_);
+            add_small(quotient, 1);
+        }
+        return quotient;
+    }
+
+private:
+    BigInt divisor_;
+    std::size_t n_;
+    std::size_t precision_;
+    BigInt reciprocal_;
+};
+
+// Copies the digits of `piece` (fewer than `count`) to out[0, count).
+void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
+    std::fill(out, out + count, 0);
+    if (!is_zero(piece)) std::copy(piece.digits.begin(), piece.digits.end(), out);
+}
+
+}  // namespace
+
+void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                   DigitCells* quotient, DigitCells& remainder) {
+    const std::size_t n = d_count;
+    const std::size_t quotient_count = a_count - n + 1;
+    // Pieces of equal length, none longer than n - kGuardDigits.
+    const std::size_t longest_piece = n - kGuardDigits;
+    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
+    const std::size_t piece_length = (quotient_count + pieces - 1) / pieces;
+    const ReciprocalDivider divider(d, n, piece_length + kGuardDigits);
+
+    if (quotient) quotient->assign(quotient_count, 0);
+    // The top n - 1 digits are below D; each piece brings down the next
+    // digits, most significant first.
+    std::size_t position = a_count - (n - 1);
+    BigInt rest = slice(a, position, a_count);
+    while (position > 0) {
+        const std::size_t count = std::min(piece_length, position);
+        position -= count;
+        BigInt chunk = slice(a, position, position + count);
+        if (!is_zero(rest)) {
+            chunk.digits.resize(count, 0);  // pad the low part to its width
+            chunk.digits.insert(chunk.digits.end(), rest.digits.begin(), rest.digits.end());
+        }
+        const BigInt piece = divider.divide(chunk);
+        if (quotient) write_piece(piece, quotient->data() + position, count);
+        rest = std::move(chunk);
+    }
+    if (quotient) trim_zero_cells(*quotient);
+    remainder = std::move(rest.digits);
+}

@@ -1,0 +1,199 @@
+// Long division on packed limbs, with deferred borrows.
+//
+// The decimal cells are packed eight to a limb, so the division runs in base
+// b = 10^8 and finds one quotient limb (eight digits) per step. Each step is
+// the classic one: guess the next quotient limb q from the top of the running
+// remainder, then subtract q * d, shifted into place, from the remainder.
+//
+// What makes it fast is what it leaves out.
+//
+// No borrows in the subtraction. The remainder is held in signed 64-bit limbs
+// and q * d[i] is simply subtracted from limb i, with no borrow carried to
+// the next limb: the loop is a plain multiply-subtract that the compiler can
+// unroll and vectorize. A limb thus drifts away from 0..b-1, by less than
+// |q| * b < 2^55 per step; it takes at most one subtraction per step that
+// covers it, so kStepsBetweenCarries steps keep it far inside 2^63, and a
+// carry pass then moves the drift back up into the top limb.
+//
+// No exact quotient limb. The guess is the quotient of the remainder's top
+// four limbs by the divisor's top three, both as double: the remainder's
+// lower limbs and the divisor's tail change that quotient by far less than
+// one, and double rounding changes it by less than one more, so q is the
+// true next quotient limb of the window plus or minus one. A q that is one
+// too small leaves a remainder between d and 2d, which the next step's guess
+// (then up to 2b) takes back; one too large leaves a negative remainder,
+// which the next guess (then negative) gives back. No step ever undoes its
+// work: every step subtracts exactly q * d * b^k, so
+//
+//     dividend = (sum over k of q_k * b^k) * d + remainder
+//
+// holds throughout, whatever the guesses are. At the end the remainder is
+// carried into canonical limbs, brought into 0..d-1 by adding or subtracting
+// d once or twice (adjusting the lowest quotient limb), and the quotient
+// limbs, which may lie a little outside 0..b-1, are carried as well. The
+// guesses only decide how close to the answer that last fix-up starts.
+//
+// Cost: (quotient limbs) x (divisor limbs) multiply-subtracts, 64 times fewer
+// than digit by digit, plus linear packing and unpacking.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "number/divide.h"
+
+namespace {
+
+constexpr int kLimbDigits = 8;
+constexpr int64_t kLimbBase = 100000000;  // b = 10^8
+
+// Each limb takes at most one subtraction of |q * d[i]| <= (2b + 1) * b per
+// step, so between carry passes its drift stays below 2^61. The fold of the
+// top limb adds another value of that size at most (the top limb is the
+// window's small value plus the drift below it divided by b), so every sum
+// stays inside int64.
+constexpr std::size_t kStepsBetweenCarries = 100;
+static_assert(kStepsBetweenCarries * (2 * kLimbBase + 1) * kLimbBase < (int64_t{1} << 61),
+              "deferred borrows must fit int64");
+
+using Limbs = std::vector<int64_t>;
+
+std::size_t limb_count(std::size_t cells) { return (cells + kLimbDigits - 1) / kLimbDigits; }
+
+// Limbs of b = 10^8 from decimal cells, least significant first, with
+// `extra` zero limbs on top.
+Limbs pack(const int32_t* cells, std::size_t count, std::size_t extra) {
+    const std::size_t full = count / kLimbDigits;
+    Limbs limbs(limb_count(count) + extra, 0);
+    for (std::size_t i = 0; i < full; ++i) {
+        const int32_t* c = cells + i * kLimbDigits;
+        limbs[i] = ((((((int64_t{c[7]} * 10 + c[6]) * 10 + c[5]) * 10 + c[4]) * 10 + c[3]) * 10 + c[2]) * 10 + c[1]) *
+                       10 +
+                   c[0];
+    }
+    for (std::size_t i = count; i-- > full * kLimbDigits;) limbs[full] = limbs[full] * 10 + cells[i];
+    return limbs;
+}
+
+// Normalized decimal cells of limbs that are all in 0..b-1.
+DigitCells unpack(const Limbs& limbs, std::size_t count) {
+    DigitCells cells(count * kLimbDigits);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Split into two halves of four digits first: the divisions then
+        // work on 32-bit values.
+        const uint32_t limb = static_cast<uint32_t>(limbs[i]);
+        uint32_t low = limb % 10000;
+        uint32_t high = limb / 10000;
+        int32_t* c = cells.data() + i * kLimbDigits;
+        for (int k = 0; k < 4; ++k, low /= 10, high /= 10) {
+            c[k] = static_cast<int32_t>(low % 10);
+            c[k + 4] = static_cast<int32_t>(high % 10);
+        }
+    }
+    trim_zero_cells(cells);
+    return cells;
+}
+
+// Floored division of a limb by b: the carry it passes up, and the limb left
+// in 0..b-1.
+int64_t take_carry(int64_t& limb) {
+    int64_t carry = limb / kLimbBase;
+    limb -= carry * kLimbBase;
+    if (limb < 0) {
+        limb += kLimbBase;
+        --carry;
+    }
+    return carry;
+}
+
+// Brings limbs[from, to) into 0..b-1, passing what is left over to
+// limbs[to], which may end anywhere (it holds the sign of the value).
+void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
+    int64_t carry = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        limbs[i] += carry;
+        carry = take_carry(limbs[i]);
+    }
+    limbs[to] += carry;
+}
+
+// -1, 0 or 1 as the canonical limbs r[0, n] compare with d[0, n) (r[n] may
+// be above zero).
+int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
+    if (r[n] != 0) return r[n] > 0 ? 1 : -1;
+    for (std::size_t i = n; i-- > 0;) {
+        if (r[i] != d[i]) return r[i] > d[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+// The top of the divisor as a double: three limbs, so that what is left out
+// weighs less than 10^-16 of it.
+double divisor_top(const Limbs& d, std::size_t n) {
+    double top = 0;
+    for (std::size_t k = 0; k < 3; ++k) top = top * kLimbBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
+    return top;
+}
+
+// The guess for the quotient limb at position k: the remainder's limbs
+// r[k+n-3 .. k+n] over the divisor's top three, at the same scale.
+int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double d_top) {
+    double top = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+        // Below limb 0 there is nothing (a divisor of two limbs).
+        top = top * kLimbBase + (k + n >= j ? static_cast<double>(r[k + n - j]) : 0.0);
+    }
+    return static_cast<int64_t>(std::floor(top / d_top));
+}
+
+// r[k, k+n) -= q * d[0, n), borrows deferred.
+void subtract_multiple(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
+    for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
+}
+
+}  // namespace
+
+void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+                       DigitCells* quotient, DigitCells& remainder) {
+    const Limbs d = pack(d_cells, d_count, 0);
+    const std::size_t n = d.size();
+    Limbs r = pack(a, a_count, 1);  // one zero limb on top for the first window
+    const std::size_t m = r.size() - 1;
+    const std::size_t steps = m - n + 1;  // quotient limbs
+    Limbs q(steps, 0);
+    const double d_top = divisor_top(d, n);
+
+    for (std::size_t k = steps, done = 0; k-- > 0;) {
+        // The window r[k, k+n] holds the running remainder; its quotient by
+        // d is below about 2b.
+        const int64_t guess = guess_quotient_limb(r, k, n, d_top);
+        q[k] = guess;
+        if (guess != 0) subtract_multiple(r.data() + k, d.data(), n, guess);
+        // The window's value is now below about 2 * d * b^k in magnitude, so
+        // its top limb folds into the one below without overflow.
+        r[k + n - 1] += r[k + n] * kLimbBase;
+        r[k + n] = 0;
+        if (++done % kStepsBetweenCarries == 0) carry_up(r, k, k + n - 1);
+    }
+
+    // Canonical remainder limbs, the sign in the top one; then into 0..d-1.
+    carry_up(r, 0, n);
+    while (r[n] < 0) {
+        for (std::size_t i = 0; i < n; ++i) r[i] += d[i];
+        carry_up(r, 0, n);
+        --q[0];
+    }
+    while (compare_to_divisor(r, d, n) >= 0) {
+        for (std::size_t i = 0; i < n; ++i) r[i] -= d[i];
+        carry_up(r, 0, n);
+        ++q[0];
+    }
+    remainder = unpack(r, n);
+
+    if (quotient) {
+        // The quotient is not negative, so the top limb's carry is zero.
+        q.push_back(0);
+        carry_up(q, 0, steps);
+        *quotient = unpack(q, steps);
+    }
+}
