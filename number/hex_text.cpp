@@ -1,17 +1,181 @@
-// Hexadecimal text. The value stays decimal, so the change of radix is done
-// with BigInt's own arithmetic: reading multiplies by a power of 16 and adds,
-// writing divides by a power of 16. Six hex digits (16^6 = 16,777,216) are
-// taken per step: an eight-digit factor that multiplication applies as one
-// machine word, and a divisor that division handles as one.
+// Hexadecimal text of a decimal value, and back.
+//
+// The value is held in decimal, so writing it in hexadecimal is a change of
+// radix. Done digit by digit (divide by 16, keep the remainder) that costs
+// one pass over the whole value per hex digit, quadratic in the length.
+// Instead we divide and conquer over a table of powers
+//
+//     T[k] = 16^(kLeafHexDigits * 2^k),   T[k+1] = T[k]^2,
+//
+// held as decimal values, so that each T[k] costs one squaring.
+//
+// Writing: a value V < T[k+1] has at most kLeafHexDigits * 2^(k+1) hex
+// digits. Dividing by T[k] gives V = H * T[k] + L with H, L < T[k]: the hex
+// digits of V are those of H followed by those of L padded with zeros to
+// kLeafHexDigits * 2^k digits. Both halves are split again the same way,
+// down to values below T[0], which are converted with machine words.
+// Each level of the recursion costs divisions of total length about that of
+// V; with fast division the whole costs O(D(n) log n).
+//
+// Reading is the same tree upwards: the text is split at a power of two
+// times kLeafHexDigits digits from its end, both parts are read, and the
+// high part is multiplied by the matching T[k] and the low part added:
+// O(M(n) log n).
+//
+// The leaves go through binary: decimal cells are packed into limbs of 10^9
+// and folded into 32-bit words by Horner's rule (words = words * 10^9 +
+// limb), whose hex digits are read off directly; the way back divides the
+// words by 10^9 repeatedly. Both are quadratic in the leaf's length, which is
+// why the leaves are short.
 #include "number/hex_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int kHexDigitsPerStep = 6;
-constexpr int32_t kHexStepRadix = int32_t{1} << (4 * kHexDigitsPerStep);
+constexpr uint32_t kDecimalLimb = 1000000000;  // 10^9, the leaves' decimal limb
+constexpr std::size_t kDecimalLimbDigits = 9;
+constexpr std::size_t kHexDigitsPerWord = 8;
+
+using Words = std::vector<uint32_t>;  // a binary value, least significant first
+
+bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.digits[0] == 0; }
+
+void trim_zero_words(Words& words) {
+    while (!words.empty() && words.back() == 0) words.pop_back();
+}
+
+// The binary words of the decimal cells[0, count). Each step multiplies the
+// words by 10^9 and adds the next limb: w * 10^9 + carry < 2^32 * 2^30.
+Words words_of_decimal(const int32_t* cells, std::size_t count) {
+    Words words;
+    for (std::size_t top = count; top > 0;) {
+        const std::size_t take = top % kDecimalLimbDigits == 0 ? kDecimalLimbDigits : top % kDecimalLimbDigits;
+        uint64_t carry = 0;
+        for (std::size_t i = top; i-- > top - take;) carry = carry * 10 + static_cast<uint64_t>(cells[i]);
+        top -= take;
+        uint64_t scale = 1;
+        for (std::size_t i = 0; i < take; ++i) scale *= 10;
+        for (uint32_t& word : words) {
+            const uint64_t t = word * scale + carry;
+            word = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0) words.push_back(static_cast<uint32_t>(carry));
+    }
+    return words;
+}
+
+// Normalized decimal cells of binary words; each pass divides by 10^9:
+// (remainder << 32 | word) < 10^9 * 2^32 < 2^62.
+DigitCells decimal_of_words(Words words) {
+    DigitCells cells;
+    trim_zero_words(words);
+    while (!words.empty()) {
+        uint64_t remainder = 0;
+        for (std::size_t i = words.size(); i-- > 0;) {
+            const uint64_t t = remainder << 32 | words[i];
+            words[i] = static_cast<uint32_t>(t / kDecimalLimb);
+            remainder = t % kDecimalLimb;
+        }
+        trim_zero_words(words);
+        for (std::size_t k = 0; k < kDecimalLimbDigits; ++k, remainder /= 10) {
+            cells.push_back(static_cast<int32_t>(remainder % 10));
+        }
+    }
+    trim_zero_cells(cells);
+    return cells;
+}
+
+// Binary words of the hex digits text[0, count), most significant first.
+Words words_of_hex(const char* text, std::size_t count) {
+    Words words((count + kHexDigitsPerWord - 1) / kHexDigitsPerWord, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t place = count - 1 - i;  // hex digit place, from the bottom
+        words[place / kHexDigitsPerWord] |= static_cast<uint32_t>(hex_digit_value(text[i]))
+                                            << (4 * (place % kHexDigitsPerWord));
+    }
+    return words;
+}
+
+// Appends exactly `width` hex digits of the words (which must fit them).
+void append_hex_of_words(const Words& words, std::size_t width, std::string& out) {
+    static const char kDigitChars[] = "0123456789ABCDEF";
+    for (std::size_t place = width; place-- > 0;) {
+        const std::size_t w = place / kHexDigitsPerWord;
+        const uint32_t word = w < words.size() ? words[w] : 0;
+        out.push_back(kDigitChars[word >> (4 * (place % kHexDigitsPerWord)) & 15]);
+    }
+}
+
+std::size_t hex_width_of_words(const Words& words) {
+    if (words.empty()) return 1;  // "0"
+    std::size_t width = (words.size() - 1) * kHexDigitsPerWord;
+    for (uint32_t top = words.back(); top != 0; top >>= 4) ++width;
+    return width;
+}
+
+// T[k] = 16^(kLeafHexDigits * 2^k), made on demand.
+class HexPowers {
+public:
+    const BigInt& at(std::size_t level) {
+        while (powers_.size() <= level) {
+            BigInt next;
+            if (powers_.empty()) {
+                Words one_bit((kLeafHexDigits * 4) / 32 + 1, 0);
+                one_bit.back() = uint32_t{1} << (kLeafHexDigits * 4 % 32);
+                next.digits = decimal_of_words(std::move(one_bit));
+            } else {
+                next = powers_.back();
+                next.multiply(next);
+            }
+            powers_.push_back(std::move(next));
+        }
+        return powers_[level];
+    }
+
+private:
+    std::vector<BigInt> powers_;
+};
+
+// Appends the hex digits of value < T[level]: exactly
+// kLeafHexDigits * 2^level of them when padded, else without leading zeros.
+void append_hex(const BigInt& value, std::size_t level, bool padded, HexPowers& powers, std::string& out) {
+    if (level == 0) {
+        const Words words = words_of_decimal(value.digits.data(), value.digits.size());
+        append_hex_of_words(words, padded ? kLeafHexDigits : hex_width_of_words(words), out);
+        return;
+    }
+    BigInt high = value;
+    BigInt low;
+    high.divide(powers.at(level - 1), low);
+    if (!padded && is_zero(high)) {
+        append_hex(low, level - 1, false, powers, out);
+        return;
+    }
+    append_hex(high, level - 1, padded, powers, out);
+    append_hex(low, level - 1, true, powers, out);
+}
+
+// The value of the hex digits text[0, count), most significant first.
+BigInt read_hex(const char* text, std::size_t count, HexPowers& powers) {
+    BigInt value;
+    if (count <= kLeafHexDigits) {
+        value.digits = decimal_of_words(words_of_hex(text, count));
+        return value;
+    }
+    // The low part: the largest kLeafHexDigits * 2^level below count.
+    std::size_t level = 0;
+    while ((kLeafHexDigits << (level + 1)) < count) ++level;
+    const std::size_t low_count = kLeafHexDigits << level;
+    value = read_hex(text, count - low_count, powers);
+    value.multiply(powers.at(level));
+    value.add(read_hex(text + (count - low_count), low_count, powers));
+    return value;
+}
 
 }  // namespace
 
@@ -23,42 +187,21 @@ int hex_digit_value(char c) {
 }
 
 DigitCells hex_text_magnitude(const std::string& text, std::size_t start) {
-    BigInt accumulator;
-    accumulator.assign(0);
-    BigInt operand;
-    std::size_t i = start;
-    while (i < text.size()) {
-        const std::size_t step = std::min<std::size_t>(kHexDigitsPerStep, text.size() - i);
-        int32_t chunk = 0;
-        for (std::size_t k = 0; k < step; ++k) chunk = chunk * 16 + hex_digit_value(text[i + k]);
-        operand.assign(int32_t{1} << (4 * step));
-        accumulator.multiply(operand);
-        operand.assign(chunk);
-        accumulator.add(operand);
-        i += step;
-    }
-    return std::move(accumulator.digits);
+    HexPowers powers;
+    BigInt value = read_hex(text.data() + start, text.size() - start, powers);
+    return std::move(value.digits);
 }
 
 std::string hex_text_of_magnitude(const BigInt& value) {
-    static const char kDigitChars[] = "0123456789ABCDEF";
-    BigInt rest;
-    rest.copy_from(value);
-    rest.negative = false;
-    BigInt radix;
-    radix.assign(kHexStepRadix);
-    BigInt remainder;
-    std::string reversed;  // least significant hex digit first
-    do {
-        rest.divide(radix, remainder);
-        int32_t chunk = 0;
-        for (std::size_t k = remainder.digits.size(); k-- > 0;) chunk = chunk * 10 + remainder.digits[k];
-        for (int k = 0; k < kHexDigitsPerStep; ++k) {
-            reversed.push_back(kDigitChars[chunk & 15]);
-            chunk >>= 4;
-        }
-    } while (!(rest.digits.size() == 1 && rest.digits[0] == 0));
-    // The top step wrote leading zeros; keep one digit at least.
-    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
-    return std::string(reversed.rbegin(), reversed.rend());
+    BigInt magnitude;
+    magnitude.digits = value.digits;
+    trim_zero_cells(magnitude.digits);  // an empty value reads as zero
+    // The level whose T is sure to exceed the value: a value of n decimal
+    // digits is below 10^n <= 16^m when n <= m * 1.204 (log10(16) > 1.2041).
+    std::size_t level = 0;
+    while (magnitude.digits.size() * 1000 > (kLeafHexDigits << level) * 1204) ++level;
+    HexPowers powers;
+    std::string text;
+    append_hex(magnitude, level, false, powers, text);
+    return text;
 }

@@ -8,6 +8,11 @@
 #include "number/big_int.h"
 #include "number/magnitude.h"
 
+// Values of at most this many hex digits are converted with machine words;
+// longer ones are split over powers 16^(kLeafHexDigits * 2^k). Calibrated
+// with bench/number_bench (BM_PrintHex, BM_ParseHex).
+constexpr std::size_t kLeafHexDigits = 1024;
+
 // 0..15 for '0'-'9', 'a'-'f', 'A'-'F'; -1 for any other byte.
 int hex_digit_value(char c);
 

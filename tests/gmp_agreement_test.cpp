@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "number/divide.h"
+#include "number/hex_text.h"
 #include "tests/big_int_test_support.h"
 
 namespace {
@@ -280,6 +282,88 @@ TEST(GmpAgreement, DivideByLongDivisors) {
     }
 }
 
+// A divisor of the given length and kind: random, 10^k, 10^k - 1 (all
+// nines), or 10^(k-1) + 1.
+std::string divisor_of(Operands& source, std::size_t length, int kind) {
+    switch (kind) {
+        case 0: return source.digits(length, Shape::kPowerOfTen);
+        case 1: return source.digits(length, Shape::kNines);
+        case 2: return "1" + std::string(length - 2, '0') + "1";
+        default: return source.digits(length, Shape::kRandom);
+    }
+}
+
+// A dividend with a quotient of about `quotient_length` digits by d: a
+// random one, an exact multiple (also negated: its remainder is a negative
+// zero), or one below a multiple (the largest remainder).
+std::string dividend_of(Operands& source, const std::string& d, std::size_t quotient_length, int kind) {
+    Mpz factor(source.digits(quotient_length, kind == 3 ? Shape::kNines : Shape::kRandom));
+    Mpz product, d_value(d);
+    mpz_mul(product.get(), d_value.get(), factor.get());
+    if (kind == 1) mpz_sub_ui(product.get(), product.get(), 1);
+    if (kind == 2) mpz_add(product.get(), product.get(), Mpz(source.digits(d.size(), Shape::kRandom)).get());
+    return product.text(10);
+}
+
+// Lengths on both sides of each method's threshold: word-sized divisors,
+// the packed limbs' edges, and the switch to Newton's method, for the
+// divisor's length and the quotient's.
+TEST(GmpAgreement, DivideAcrossMethodThresholds) {
+    Operands source(0x5eed0009);
+    const std::size_t newton = kNewtonDivisionThresholdCells;
+    const std::size_t divisor_lengths[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25,
+                                           newton - 1, newton, newton + 1};
+    const std::size_t quotient_lengths[] = {1, 2, 8, 9, newton - 1, newton, newton + 1};
+    int kind = 0;
+    for (std::size_t d_length : divisor_lengths) {
+        for (std::size_t q_length : quotient_lengths) {
+            const std::string d = divisor_of(source, d_length, kind % 4);
+            const std::string x = dividend_of(source, d, q_length, kind % 4);
+            check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
+            ++kind;
+        }
+    }
+    // Dividends as long as the divisor or one digit longer.
+    for (std::size_t d_length : {13, 100, 6000, 20000}) {
+        const std::string d = divisor_of(source, d_length, 3);
+        check_division(source.digits(d_length, Shape::kNines), d);
+        check_division("-" + source.digits(d_length + 1, Shape::kRandom), d);
+        check_division(d, d);
+    }
+}
+
+// Each method on its own, at lengths where the chooser would not pick it.
+TEST(GmpAgreement, EachDivisionMethod) {
+    Operands source(0x5eed000a);
+    using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+    const Method methods[] = {schoolbook_divide, newton_divide};
+    for (int i = 0; i < 120; ++i) {
+        const std::string d = divisor_of(source, 13 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
+        const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
+        Mpz x_value(x), d_value(d), quotient, remainder;
+        mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
+        const BigInt a = dec(x);
+        const BigInt b = dec(d);
+        for (Method method : methods) {
+            BigInt q, r;
+            method(a.digits.data(), a.digits.size(), b.digits.data(), b.digits.size(), &q.digits, r.digits);
+            EXPECT_TRUE(same_text(state_of(q), expected_state(quotient, false))) << x.size() << " / " << d.size();
+            EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+        }
+    }
+}
+
+// Several Newton levels, and quotients in several pieces.
+TEST(GmpAgreement, DivideHugeOperands) {
+    Operands source(0x5eed000b);
+    const std::string million = source.digits(1000000, Shape::kRandom);
+    check_division(million, source.digits(500000, Shape::kRandom));
+    check_division("-" + million, source.digits(100000, Shape::kNines));
+    const std::string d = source.digits(150001, Shape::kRandom);
+    check_division("-" + dividend_of(source, d, 200000, 0), d);  // a negative-zero remainder
+    check_division(dividend_of(source, d, 150000, 1), d);
+}
+
 TEST(GmpAgreement, DivisorIsTheReceiver) {
     Operands source(0x5eed0006);
     for (int i = 0; i < 200; ++i) {
@@ -348,6 +432,40 @@ TEST(GmpAgreement, HexParseAndPrint) {
         const std::string decimal = value.is_zero() ? (is_signed ? "-0" : "0") : value.text(10);
         EXPECT_TRUE(same_text(printed(dec(decimal), true), expected_hex)) << "hex print of " << decimal.substr(0, 40);
     }
+}
+
+// Hex lengths on both sides of the leaves and of the first levels of
+// powers, read and written back.
+TEST(GmpAgreement, HexAcrossConversionThresholds) {
+    Operands source(0x5eed000c);
+    Mpz value;
+    for (std::size_t base : {kLeafHexDigits, 2 * kLeafHexDigits, 4 * kLeafHexDigits, 8 * kLeafHexDigits}) {
+        for (std::size_t n : {base - 1, base, base + 1}) {
+            for (const std::string& digits : {std::string(n, 'F'), "1" + std::string(n - 1, '0'),
+                                              source.digits(n, Shape::kRandom)}) {
+                mpz_set_str(value.get(), digits.c_str(), 16);
+                BigInt parsed;
+                ASSERT_TRUE(parsed.parse(digits, true));
+                EXPECT_TRUE(same_text(state_of(parsed), value.text(10))) << n << " hex digits";
+                std::string hex = value.text(16);
+                std::transform(hex.begin(), hex.end(), hex.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                EXPECT_TRUE(same_text(printed(parsed, true), hex)) << n << " hex digits";
+            }
+        }
+    }
+    // A long value with runs of zero hex digits across the split points.
+    const std::string decimal = source.digits(200000, Shape::kRandom);
+    mpz_set_str(value.get(), decimal.c_str(), 10);
+    mpz_mul_2exp(value.get(), value.get(), 4 * 3 * kLeafHexDigits);
+    const std::string hex = value.text(16);
+    BigInt parsed;
+    ASSERT_TRUE(parsed.parse(hex, true));
+    EXPECT_TRUE(same_text(state_of(parsed), value.text(10)));
+    std::string upper = hex;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_TRUE(same_text(printed(parsed, true), upper));
 }
 
 }  // namespace
