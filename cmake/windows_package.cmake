@@ -15,5 +15,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(CPACK_SYSTEM_NAME win32)
 endif()
+# The symbols would double the size of the download and serve nobody there.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};factpow;windows_archive;/")
 include(CPack)

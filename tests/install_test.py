@@ -5,12 +5,14 @@ CMake package, then configures and builds tests/consumer against that
 prefix alone and checks what the consumer computes against Python's own
 integers.
 
-Usage: install_test.py --cmake CMAKE --build DIR --layout BINDIR/PROGRAM ... [--cmake-arg ARG ...]
+Usage: install_test.py --cmake CMAKE --build DIR --layout BINDIR/PROGRAM ...
+                       --package-dir DIR [--cmake-arg=ARG ...] [--run-with=WORD ...]
 
 Each --layout is a file the install must create, relative to the prefix;
 the install may create nothing else outside the package directory
 (--package-dir). Each --cmake-arg is passed to the consumer's configure
-step (compiler, build type, link flags of the build under test).
+step (compiler, toolchain, build type, link flags of the build under test);
+the --run-with words go in front of the consumer's command (an emulator).
 """
 import argparse
 import math
@@ -66,6 +68,7 @@ def main():
     parser.add_argument("--layout", action="append", required=True)
     parser.add_argument("--package-dir", required=True)
     parser.add_argument("--cmake-arg", action="append", default=[])
+    parser.add_argument("--run-with", action="append", default=[])
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="factpow-install-") as scratch:
@@ -80,7 +83,7 @@ def main():
             sys.exit("FAIL: the consumer found factpow in %s, not in %s" % (found_package_dir(consumer_build),
                                                                              package))
         run([args.cmake, "--build", consumer_build])
-        output = run([os.path.join(consumer_build, "square_of_factorial")])
+        output = run(args.run_with + [os.path.join(consumer_build, "square_of_factorial")])
         if output != expected_output():
             sys.exit("FAIL: the consumer printed\n%s\nexpected\n%s" % (output, expected_output()))
     print("install_test: the installed package builds the consumer, which computes correctly")
