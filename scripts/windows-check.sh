@@ -4,6 +4,9 @@
 #   - the 32-bit build compiles and links without a single warning;
 #   - each .exe imports only DLLs that every Windows has (it is linked
 #     statically, so it runs on a bare system);
+#   - cpack packs each build into factpow-VERSION-win32.zip / -win64.zip
+#     (in build/windows/packages), holding exactly factpow.exe and README.txt;
+#     the packed .exe passes the checks above and the note has CR LF line ends;
 #   - the 64-bit build passes the end-to-end suite under Wine. The 32-bit
 #     build is not run: this kernel cannot execute 32-bit programs.
 # Everything it creates lives under build/windows; Wine gets a fresh prefix
@@ -13,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/install-deps.sh cmake make python3 binutils-mingw-w64-x86-64 \
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 unzip
 
 out=$root/build/windows
 mkdir -p "$out"
@@ -35,17 +38,42 @@ check_imports() {  # check_imports EXE: only system DLLs may be imported
   [ -z "$others" ] || { echo "FAIL: $exe needs DLLs a bare Windows lacks: $others" >&2; exit 1; }
 }
 
+check_archive() {  # check_archive TARGET SYSTEM FORMAT: pack TARGET's build, check the zip
+  local target=$1 name=factpow-$version-$2 format=$3 zip entries exe note
+  (cd "$out/$target" && cpack -B "$out/packages") >"$out/package-$target.log" 2>&1 ||
+    { cat "$out/package-$target.log"; echo "FAIL: cpack in $out/$target" >&2; exit 1; }
+  zip=$out/packages/$name.zip
+  entries=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+  [ "$entries" = "$name/README.txt $name/factpow.exe " ] ||
+    { echo "FAIL: $zip holds: $entries" >&2; exit 1; }
+  unzip -q -o "$zip" -d "$packed"
+  exe=$packed/$name/factpow.exe note=$packed/$name/README.txt
+  x86_64-w64-mingw32-objdump -f "$exe" | grep -q "file format $format" ||
+    { echo "FAIL: $exe is not a $format program" >&2; exit 1; }
+  check_imports "$exe"
+  # Notepad before Windows 10 shows a file with bare LF line ends as one line.
+  if grep -q $'[^\r]$' "$note" || grep -q '^$' "$note"; then
+    echo "FAIL: $note has line ends other than CR LF" >&2; exit 1
+  fi
+  grep -q 'chcp 950' "$note" || { echo "FAIL: $note does not say how to set code page 950" >&2; exit 1; }
+  echo "$zip: $entries"
+}
+
 echo "== Windows builds (MinGW-w64)"
 for target in i686 x86_64; do build "$target"; done
 if grep -i 'warning' "$out/build-i686.log"; then
   echo "FAIL: the 32-bit Windows build has warnings (full log: $out/build-i686.log)" >&2
   exit 1
 fi
-x86_64-w64-mingw32-objdump -f "$out/i686/factpow.exe" | grep -q 'file format pei-i386' ||
-  { echo "FAIL: $out/i686/factpow.exe is not a 32-bit Windows program" >&2; exit 1; }
-for target in i686 x86_64; do check_imports "$out/$target/factpow.exe"; done
 
-echo "== end-to-end tests of the 64-bit build under Wine"
+echo "== Windows archives (CPack)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/i686/CMakeCache.txt")
+packed=$out/packages/unpacked
+rm -rf "$out/packages"
+check_archive i686 win32 pei-i386
+check_archive x86_64 win64 pei-x86-64
+
+echo "== end-to-end tests of the packed 64-bit program under Wine"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEARCH=win64
@@ -68,5 +96,6 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 # open and the test would wait for them to quit.
 "$wineserver" -p
 "$wine" wineboot </dev/null >>"$out/wineboot.log" 2>&1
-python3 tests/end_to_end.py --windows "$wine" "$out/x86_64/factpow.exe"
+# The program as shipped: the stripped copy from the 64-bit archive.
+python3 tests/end_to_end.py --windows "$wine" "$packed/factpow-$version-win64/factpow.exe"
 echo "windows-check: all passed"
