@@ -53,8 +53,9 @@ public:
     void add(const BigInt& other);
     void add_magnitude(const BigInt& other);  // sign untouched
     void subtract(const BigInt& other);
-    // |this| -= |other| when |this| > |other| (true), zero when equal (true);
-    // otherwise false and nothing changes.
+    // |this| -= |other| when |this| > |other| (true); zero when this equals
+    // other, sign included (true); otherwise false and nothing changes, so
+    // equal magnitudes of different signs (5 and -5) are refused.
     bool subtract_magnitude(const BigInt& other);
 
     // Text conversion (text.cpp, hex_text.cpp). parse accepts an optional
