@@ -43,8 +43,9 @@ static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_
     return i;
 }
 
-// Turns raw or padded cells into normalized digits of the same value.
-// Precondition: at least one cell, and the represented value is not negative.
+// Turns raw or padded cells into normalized digits of the same value; an
+// empty value becomes one cell 0. Precondition: the represented value is not
+// negative.
 // One pass from the bottom resolves every borrow and carry: each cell plus the
 // incoming carry is split by floored division into a digit 0..9 and the carry
 // for the next cell (negative for a borrow). The carry is 64-bit, so cells of
@@ -76,9 +77,9 @@ void BigInt::normalize() {
 
 bool BigInt::equals(const BigInt& other) const {
     if (negative != other.negative) return false;
-    if (digits.size() != other.digits.size()) return false;
     if (&other == this) return true;
-    return digits == other.digits;
+    // Sizes first, then cells; an empty value is one cell 0.
+    return cells_or_zero(digits) == cells_or_zero(other.digits);
 }
 
 bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
@@ -88,7 +89,7 @@ bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
 
 bool BigInt::is_negative() const { return negative; }
 
-// An empty value (no caller has one) counts as zero, so as even.
+// An empty value is zero, so even.
 bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
 
 void BigInt::add_magnitude(const BigInt& other) {

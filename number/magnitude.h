@@ -9,6 +9,13 @@
 
 using DigitCells = std::vector<int32_t>;
 
+// The cells a value stands for: an empty value (no cells) is zero, one cell
+// 0. Members read a receiver or argument that may be empty through this.
+inline const DigitCells& cells_or_zero(const DigitCells& cells) {
+    static const DigitCells kZero(1, 0);
+    return cells.empty() ? kZero : cells;
+}
+
 // Cell count less the run of zero cells on top; 0 for zero or no cells.
 inline std::size_t significant_length(const DigitCells& cells) {
     std::size_t n = cells.size();

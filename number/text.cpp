@@ -45,6 +45,14 @@ bool BigInt::parse(std::string text, bool hex) {
 }
 
 void BigInt::print(std::ostream& out, bool hex) const {
+    if (digits.empty()) {
+        // An empty value is zero: written as one cell 0 with this sign.
+        BigInt zero;
+        zero.assign(0);
+        zero.negative = negative;
+        zero.print(out, hex);
+        return;
+    }
     if (hex) {
         std::string text = negative ? "-" : "";
         text += hex_text_of_magnitude(*this);
