@@ -62,6 +62,10 @@ public:
     // leading '-' and one or more digits of the radix; on rejection it
     // returns false and leaves the value unchanged.
     bool parse(std::string text, bool hex);
+    // Writes an optional '-' and the digits (upper-case when hex) as a stream
+    // inserts a built-in integer: padded with the fill character to the
+    // stream's width, right-aligned unless std::left or std::internal (fill
+    // between '-' and the digits) is set, and the width is then reset to 0.
     void print(std::ostream& out, bool hex) const;
 
     // Multiplication (multiply.cpp) and division (divide.cpp).
@@ -72,7 +76,8 @@ public:
     bool modulo(const BigInt& divisor);  // this becomes the remainder
 };
 
-// Writes the value in decimal (print with hex = false).
+// Writes the value in decimal (print with hex = false), honouring the
+// stream's width, fill and alignment.
 std::ostream& operator<<(std::ostream& out, const BigInt& value);
 
 #endif  // NUMBER_BIG_INT_H
