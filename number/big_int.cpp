@@ -9,6 +9,7 @@ BigInt::BigInt() : negative(false) {}
 BigInt::~BigInt() = default;
 
 bool BigInt::assign(int32_t value) {
+    const std::size_t previous = digits.size();
     digits.clear();
     negative = value < 0;
     // The magnitude of INT32_MIN does not fit int32_t; widen first.
@@ -18,13 +19,16 @@ bool BigInt::assign(int32_t value) {
         digits.push_back(static_cast<int32_t>(magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
+    release_after_shrinking(digits, previous);
     return true;
 }
 
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
+    const std::size_t previous = digits.size();
     digits = other.digits;
     negative = other.negative;
+    release_after_shrinking(digits, previous);
 }
 
 // The index of the first cell from `start` on that is not a digit 0..9, or
@@ -41,6 +45,14 @@ static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_
     }
     while (i < cells.size() && static_cast<uint32_t>(cells[i]) <= 9) ++i;
     return i;
+}
+
+// Appends the decimal digits of carry > 0 as new top cells.
+static void append_carry_cells(std::vector<int32_t>& cells, int64_t carry) {
+    std::size_t count = 0;
+    for (int64_t rest = carry; rest > 0; rest /= 10) ++count;
+    reserve_exactly(cells, cells.size() + count);
+    for (; carry > 0; carry /= 10) cells.push_back(static_cast<int32_t>(carry % 10));
 }
 
 // Turns raw or padded cells into normalized digits of the same value; an
@@ -71,8 +83,9 @@ void BigInt::normalize() {
     }
     // The value is not negative, so what is left over is a non-negative
     // carry that becomes new top cells.
-    for (; carry > 0; carry /= 10) cell.push_back(static_cast<int32_t>(carry % 10));
+    if (carry > 0) append_carry_cells(cell, carry);
     trim_zero_cells(cell);
+    release_after_shrinking(cell, n);
 }
 
 bool BigInt::equals(const BigInt& other) const {
@@ -97,7 +110,10 @@ void BigInt::add_magnitude(const BigInt& other) {
     const std::size_t m = other.digits.size();
     // Column sums stay within 0..18: no carry is taken until normalize().
     for (std::size_t i = 0; i < n && i < m; ++i) digits[i] += other.digits[i];
-    if (m > n) digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
+    if (m > n) {
+        reserve_exactly(digits, m + 1);  // with a cell for the carry out
+        digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
+    }
     normalize();
 }
 

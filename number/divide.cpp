@@ -144,6 +144,8 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
     remainder.digits = std::move(remainder_cells);
     remainder.negative = dividend_negative;
     digits = std::move(quotient_cells);
+    release_excess_storage(digits);  // room for a quotient as long as the dividend
+    release_excess_storage(remainder.digits);  // room for one as long as the divisor
     negative = signs_differ && !is_zero_magnitude(digits);
     return true;
 }
@@ -153,5 +155,6 @@ bool BigInt::modulo(const BigInt& divisor) {
     DigitCells remainder_cells;
     divide_magnitudes(cells_or_zero(digits), divisor.digits, nullptr, remainder_cells);
     digits = std::move(remainder_cells);  // keeps the dividend's sign
+    release_excess_storage(digits);
     return true;
 }
