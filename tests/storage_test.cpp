@@ -127,11 +127,12 @@ TEST(Storage, ReservedRoomIsUsedWhileTheValueGrows) {
     BigInt value = digits_value(1000);
     value.digits.reserve(room);
     const int32_t* storage = value.digits.data();
+    const std::size_t reserved = value.digits.capacity();
     for (int squaring = 0; squaring < 6; ++squaring) value.multiply(value);  // 64,000 digits
     value.multiply(dec("3"));                                                  // by a word
     value.multiply(digits_value(40));                                          // column sums
     EXPECT_EQ(value.digits.data(), storage);
-    EXPECT_EQ(value.digits.capacity(), room);
+    EXPECT_EQ(value.digits.capacity(), reserved);
 
     // A one-cell receiver times a long value, as the report's first factor.
     BigInt one = dec("1");
