@@ -3,13 +3,17 @@
 // Representation: `digits` holds one decimal digit per 32-bit cell, least
 // significant first; `negative` is the sign. A value is in one of four states:
 //   empty       no cells (after default construction, before a value is given);
+//               every member takes it as zero;
 //   normalized  every cell 0..9, no zero cell on top except for zero itself,
 //               which is exactly one cell 0 (of either sign);
 //   raw         cells of any sign and size; exists only inside an operation,
 //               between a digit-wise loop and its normalize();
 //   padded      digits 0..9 with zero cells on top (a division's running
 //               remainder).
-// Every operation that gives a value leaves it normalized.
+// Every operation that gives a value leaves it normalized, in storage of its
+// cells and little more (beyond four pages or an eighth of its cells, storage
+// is given back when an operation shortens it). Room reserved in `digits`
+// for growth is kept and used while the value grows into it.
 //
 // Negative zero (one cell 0, negative set) is a distinct value: parse("-0"),
 // multiply and divide can produce it, and equals/is_negative/print tell it
@@ -44,7 +48,7 @@ public:
     void copy_from(const BigInt& other);
     void normalize();  // resolves carries/borrows; never touches the sign
 
-    bool equals(const BigInt& other) const;  // signs, cell counts and cells
+    bool equals(const BigInt& other) const;  // signs, cell counts and cells (empty: one cell 0)
     bool greater_magnitude(const BigInt& other, bool or_equal) const;
     bool is_negative() const;
     bool is_even() const;
