@@ -1,5 +1,6 @@
 // The report: n1!, (n1!)^n2 by repeated squaring with one progress mark per
 // pass, and ((n1!)^n2 - floor(n1/n2)) mod n3.
+#include <cstddef>
 #include <utility>
 
 #include "app/console_texts.h"
@@ -23,6 +24,17 @@ BigInt factorial_of(int32_t n) {
     return factorial;
 }
 
+// The most cells a product of the power loop needs for base^exponent. A
+// base of d digits is below 10^d, so base^e < 10^(d*e) has at most d*e
+// digits. Each product of the loop is of two powers base^i and base^j with
+// i + j <= exponent: a square base^(2^k) * base^(2^k) is formed only while a
+// higher exponent bit remains, so 2^(k+1) <= exponent, and power * base
+// joins disjoint bits of the exponent. A product is written in as many
+// cells as its two operands have together, so in d*i + d*j <= d*exponent.
+std::size_t most_power_cells(const BigInt& base, int32_t exponent) {
+    return exponent > 0 ? base.digits.size() * static_cast<std::size_t>(exponent) : 0;
+}
+
 // base^exponent, lowest exponent bit first, writing one mark per pass. The
 // marks are not flushed; the caller's line end does that.
 BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream& out) {
@@ -32,6 +44,11 @@ BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream
     two.assign(2);
     power.assign(1);
     base.copy_from(base_value);
+    // Room for the longest product, reserved once: the products are made in
+    // place, and pages once touched serve every later, longer one.
+    const std::size_t most_cells = most_power_cells(base_value, exponent);
+    base.digits.reserve(most_cells);
+    power.digits.reserve(most_cells);
     counter.assign(exponent);
     if (counter.equals(zero)) return power;
     for (;;) {
@@ -40,7 +57,7 @@ BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream
             if (counter.equals(one)) {
                 // The last factor: base is not needed after it, and the
                 // product is the same either way round, so multiply into
-                // base, whose storage was reserved for growth.
+                // base, whose pages the squarings have touched already.
                 base.multiply(power);
                 power = std::move(base);
             } else {

@@ -6,9 +6,10 @@ For each input the two programs are run alternately (A, B, A, B, ...) so that
 changes in machine load hit both alike. Every run's output must be identical
 byte for byte between the two. Prints, per input, the median wall time, user
 and system time, peak memory (max RSS) and page faults of each program, and
-the ratios.
+the ratios. With --baseline, an earlier build of factpow takes its turn in
+the same alternation, so that before and after are measured side by side.
 
-usage: compare.py FACTPOW PEER [--runs N] [--input "n1 n2 n3"]...
+usage: compare.py FACTPOW PEER [--baseline OLD_FACTPOW] [--runs N] [--input "n1 n2 n3"]...
 """
 import argparse
 import os
@@ -52,8 +53,7 @@ def measure(programs, text, runs):
                 if outputs.setdefault(program, output) != output:
                     sys.exit("%s gave different outputs on %r" % (program, text))
                 samples[program].append(figures)
-        first, second = programs
-        if outputs[first] != outputs[second]:
+        if len(set(outputs.values())) != 1:
             sys.exit("outputs differ on %r" % text)
         return {p: [statistics.median(column) for column in zip(*samples[p])] for p in programs}
     finally:
@@ -64,19 +64,26 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("factpow")
     parser.add_argument("peer")
+    parser.add_argument("--baseline")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--input", action="append")
     args = parser.parse_args()
-    programs = [args.factpow, args.peer]
+    named = [("factpow", args.factpow), ("gmp", args.peer)]
+    if args.baseline:
+        named.insert(0, ("baseline", args.baseline))
+    programs = [program for _, program in named]
     print("median of %d alternating runs each; outputs identical byte for byte" % args.runs)
-    print("%-22s %-8s %9s %9s %9s %9s %7s" % ("input", "program", "wall ms", "user ms", "sys ms", "RSS KiB", "faults"))
+    print("%-22s %-14s %9s %9s %9s %9s %7s" % ("input", "program", "wall ms", "user ms", "sys ms", "RSS KiB", "faults"))
     for text in args.input or DEFAULT_INPUTS:
         result = measure(programs, text, args.runs)
-        for name, program in (("factpow", args.factpow), ("gmp", args.peer)):
+        for name, program in named:
             wall, user, system, rss, faults = result[program]
-            print("%-22s %-8s %9.2f %9.2f %9.2f %9d %7d" % (text, name, wall * 1e3, user * 1e3, system * 1e3, rss, faults))
-        ours, theirs = result[args.factpow], result[args.peer]
-        print("%-22s %-8s %9.2f %29s %9.2f" % ("", "ratio", ours[0] / theirs[0], "", ours[3] / theirs[3]))
+            print("%-22s %-14s %9.2f %9.2f %9.2f %9d %7d" % (text, name, wall * 1e3, user * 1e3, system * 1e3, rss, faults))
+        theirs = result[args.peer]
+        for name, program in named[:-1]:
+            ours = result[program]
+            label = "ratio" if name == "factpow" else "ratio " + name
+            print("%-22s %-14s %9.2f %29s %9.2f" % ("", label, ours[0] / theirs[0], "", ours[3] / theirs[3]))
     return 0
 
 

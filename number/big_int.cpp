@@ -9,6 +9,7 @@ BigInt::BigInt() : negative(false) {}
 BigInt::~BigInt() = default;
 
 bool BigInt::assign(int32_t value) {
+    const std::size_t previous = digits.size();
     digits.clear();
     negative = value < 0;
     // The magnitude of INT32_MIN does not fit int32_t; widen first.
@@ -18,13 +19,16 @@ bool BigInt::assign(int32_t value) {
         digits.push_back(static_cast<int32_t>(magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
+    release_after_shrinking(digits, previous);
     return true;
 }
 
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
+    const std::size_t previous = digits.size();
     digits = other.digits;
     negative = other.negative;
+    release_after_shrinking(digits, previous);
 }
 
 // The index of the first cell from `start` on that is not a digit 0..9, or
@@ -43,8 +47,17 @@ static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_
     return i;
 }
 
-// Turns raw or padded cells into normalized digits of the same value.
-// Precondition: at least one cell, and the represented value is not negative.
+// Appends the decimal digits of carry > 0 as new top cells.
+static void append_carry_cells(std::vector<int32_t>& cells, int64_t carry) {
+    std::size_t count = 0;
+    for (int64_t rest = carry; rest > 0; rest /= 10) ++count;
+    reserve_exactly(cells, cells.size() + count);
+    for (; carry > 0; carry /= 10) cells.push_back(static_cast<int32_t>(carry % 10));
+}
+
+// Turns raw or padded cells into normalized digits of the same value; an
+// empty value becomes one cell 0. Precondition: the represented value is not
+// negative.
 // One pass from the bottom resolves every borrow and carry: each cell plus the
 // incoming carry is split by floored division into a digit 0..9 and the carry
 // for the next cell (negative for a borrow). The carry is 64-bit, so cells of
@@ -70,15 +83,16 @@ void BigInt::normalize() {
     }
     // The value is not negative, so what is left over is a non-negative
     // carry that becomes new top cells.
-    for (; carry > 0; carry /= 10) cell.push_back(static_cast<int32_t>(carry % 10));
+    if (carry > 0) append_carry_cells(cell, carry);
     trim_zero_cells(cell);
+    release_after_shrinking(cell, n);
 }
 
 bool BigInt::equals(const BigInt& other) const {
     if (negative != other.negative) return false;
-    if (digits.size() != other.digits.size()) return false;
     if (&other == this) return true;
-    return digits == other.digits;
+    // Sizes first, then cells; an empty value is one cell 0.
+    return cells_or_zero(digits) == cells_or_zero(other.digits);
 }
 
 bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
@@ -88,7 +102,7 @@ bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
 
 bool BigInt::is_negative() const { return negative; }
 
-// An empty value (no caller has one) counts as zero, so as even.
+// An empty value is zero, so even.
 bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
 
 void BigInt::add_magnitude(const BigInt& other) {
@@ -96,7 +110,10 @@ void BigInt::add_magnitude(const BigInt& other) {
     const std::size_t m = other.digits.size();
     // Column sums stay within 0..18: no carry is taken until normalize().
     for (std::size_t i = 0; i < n && i < m; ++i) digits[i] += other.digits[i];
-    if (m > n) digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
+    if (m > n) {
+        reserve_exactly(digits, m + 1);  // with a cell for the carry out
+        digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
+    }
     normalize();
 }
 

@@ -3,11 +3,19 @@
 #ifndef NUMBER_MAGNITUDE_H
 #define NUMBER_MAGNITUDE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 using DigitCells = std::vector<int32_t>;
+
+// The cells a value stands for: an empty value (no cells) is zero, one cell
+// 0. Members read a receiver or argument that may be empty through this.
+inline const DigitCells& cells_or_zero(const DigitCells& cells) {
+    static const DigitCells kZero(1, 0);
+    return cells.empty() ? kZero : cells;
+}
 
 // Cell count less the run of zero cells on top; 0 for zero or no cells.
 inline std::size_t significant_length(const DigitCells& cells) {
@@ -32,6 +40,42 @@ inline int compare_magnitudes(const DigitCells& a, const DigitCells& b) {
 inline void trim_zero_cells(DigitCells& cells) {
     cells.resize(significant_length(cells));
     if (cells.empty()) cells.push_back(0);
+}
+
+// Storage a value may keep beyond its cells: four pages' worth of cells, or
+// an eighth of its cells when that is more. Operations allocate exactly what
+// they need; a value holds more only while it grows into room reserved for
+// it (the report reserves room for its squarings).
+constexpr std::size_t kSlackCells = 4096;  // 16 KiB: four pages of 4 KiB
+
+inline std::size_t most_kept_capacity(std::size_t cells) { return cells + std::max(kSlackCells, cells / 8); }
+
+// Gives back storage beyond the slack by moving the cells to an exact copy.
+inline void release_excess_storage(DigitCells& cells) {
+    if (cells.capacity() > most_kept_capacity(cells.size())) DigitCells(cells).swap(cells);
+}
+
+// For an operation that may leave its receiver with fewer cells than the
+// `previous` count: storage is kept while a value grows, since it may have
+// been reserved for that, and given back beyond the slack once it shrinks.
+inline void release_after_shrinking(DigitCells& cells, std::size_t previous) {
+    if (cells.size() < previous) release_excess_storage(cells);
+}
+
+// out = cells, in out's own storage when it has room: room reserved for a
+// value's growth stays in use. Costs a copy only then.
+inline void store_cells(DigitCells& out, DigitCells&& cells) {
+    if (out.capacity() >= cells.size()) {
+        out.assign(cells.begin(), cells.end());
+    } else {
+        out.swap(cells);
+    }
+}
+
+// Room for `count` cells, allocated exactly when the storage must grow
+// (std::vector's own growth may double it).
+inline void reserve_exactly(DigitCells& cells, std::size_t count) {
+    if (cells.capacity() < count) cells.reserve(count);
 }
 
 #endif  // NUMBER_MAGNITUDE_H

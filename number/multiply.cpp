@@ -20,12 +20,13 @@ static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must
 // w < 10^8.
 constexpr std::size_t kWordMultiplierCells = 8;
 
-// a times the word w in one carrying pass. Four cells at a time form a limb
-// below 10^4, so the carry chain, which bounds the speed, is a quarter as
-// long: limb * w + carry < 10^4 * w + w < 2^64, and the carry stays below w.
-DigitCells word_product(const DigitCells& a, uint32_t w) {
-    const std::size_t n = a.size();
-    DigitCells product(n + kWordMultiplierCells);
+// Writes a[0, n) times the word w < 10^k to product[0, n + k), whose cells
+// from n on are zero. product may be a: each group of cells is read before
+// it is written. Four cells at a time form a limb below 10^4, so the carry
+// chain, which bounds the speed, is a quarter as long:
+// limb * w + carry < 10^4 * w + w < 2^64, and the carry stays below w, so
+// it fills the k top cells at most.
+void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* product) {
     uint64_t carry = 0;
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -44,8 +45,6 @@ DigitCells word_product(const DigitCells& a, uint32_t w) {
         product[i] = static_cast<int32_t>(t - carry * 10);
     }
     for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
-    trim_zero_cells(product);
-    return product;
 }
 
 uint32_t word_value(const DigitCells& cells) {
@@ -54,14 +53,34 @@ uint32_t word_value(const DigitCells& cells) {
     return value;
 }
 
+// out = a * word (at most kWordMultiplierCells cells) in one carrying pass;
+// out may be either operand. The a.size() + word.size() cells are written in
+// out's storage when it has room for them (room a caller reserved for
+// growth is used, not dropped), else in storage of exactly that many.
+void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out) {
+    const uint32_t w = word_value(word);
+    const std::size_t n = a.size();
+    const std::size_t count = n + word.size();
+    if (out.capacity() < count) {
+        DigitCells product(count);
+        write_word_product(a.data(), n, w, product.data());
+        out.swap(product);
+    } else {
+        if (&out != &a) out.assign(a.begin(), a.end());
+        out.resize(count, 0);
+        write_word_product(out.data(), n, w, out.data());
+    }
+    trim_zero_cells(out);
+}
+
 // product = product * other; other may be product itself.
 void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
     if (other.size() <= kWordMultiplierCells) {
-        product = word_product(product, word_value(other));
+        word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
-        product = word_product(other, word_value(product));
+        word_product_into(other, product, product);
     } else if (std::min(product.size(), other.size()) < kNttThresholdCells) {
-        product = column_sum_product(product, other);
+        store_cells(product, column_sum_product(product, other));
     } else {
         ntt_product_into(product, other, product);
     }
@@ -87,6 +106,8 @@ void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:
     // (-5) * 0 is a negative zero.
     const bool product_negative = negative != other.negative;
+    const std::size_t previous = digits.size();
     multiply_magnitude_into(digits, other.digits);
     negative = product_negative;
+    release_after_shrinking(digits, previous);  // a zero product
 }

@@ -322,22 +322,16 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
     release_large_scratch(scratch);
 }
 
-// A new product reserves room to grow to kResultHeadroom times its length:
-// enough for four more squarings in place. Room not yet written costs no
-// memory pages, while fresh pages are expensive to touch (on these machines
-// about 11 us each, the time of thousands of butterflies), and a value that
-// grows in place keeps the pages it already has. The extra room is capped at
-// kMaxHeadroomCells (8 MiB): much larger blocks are always fresh mappings
-// for the allocator, so products in a loop would touch new pages every time
-// (bench: BM_Multiply/1000000 took 37 ms with a 64 MiB cap, 14 ms with this).
-constexpr std::size_t kResultHeadroom = 16;
-constexpr std::size_t kMaxHeadroomCells = std::size_t{1} << 21;
-
-// Makes `out` hold `count` cells, keeping its storage when it is big enough.
+// Makes `out` hold `count` cells. Its storage is kept when it is big enough:
+// a caller that knows how long its values grow (the report's squarings)
+// reserves the room once, and products then reuse pages already touched,
+// which on these machines cost about 11 us each on first touch. Otherwise
+// the product gets storage for exactly its cells, so that values kept in
+// numbers hold no more memory than they need.
 void make_room(DigitCells& out, std::size_t count) {
     if (out.capacity() < count) {
         DigitCells fresh;
-        fresh.reserve(count + std::min((kResultHeadroom - 1) * count, kMaxHeadroomCells));
+        fresh.reserve(count);
         out.swap(fresh);
     }
     out.resize(count);
@@ -419,7 +413,7 @@ void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& 
             // Split products read the operands while writing: build aside.
             DigitCells product(la + lb);
             range_product(ra, rb, false, max_log, product.data() + za + zb);
-            out.swap(product);
+            store_cells(out, std::move(product));
             break;
         }
     }

@@ -1,5 +1,6 @@
 // Decimal and hexadecimal text: which texts parse accepts and what it gives,
 // that a rejected text changes nothing, and what print writes.
+#include <ios>
 #include <sstream>
 #include <string>
 
@@ -139,6 +140,110 @@ TEST(Print, StreamInsertionIsDecimalAndChains) {
     std::ostringstream out;
     out << dec("-0") << '|' << dec("255") << '|' << dec("-12") << "\n";
     EXPECT_EQ(out.str(), "-0|255|-12\n");
+}
+
+// How a stream is set up before an insertion: width, fill and alignment.
+struct Format {
+    int width;
+    char fill;
+    std::ios::fmtflags adjust;  // 0: none set, which aligns right
+};
+
+const Format kFormats[] = {
+    {0, ' ', {}},
+    {1, '*', {}},
+    {6, ' ', {}},
+    {6, '*', {}},
+    {6, '*', std::ios::right},
+    {6, '*', std::ios::left},
+    {6, '*', std::ios::internal},
+    {12, '0', std::ios::internal},
+    {12, '#', std::ios::left},
+    {3, '*', std::ios::internal},  // narrower than some values: no padding
+};
+
+void set_up(std::ostream& out, const Format& format) {
+    out.width(format.width);
+    out.fill(format.fill);
+    out.setf(format.adjust, std::ios::adjustfield);
+}
+
+std::string format_label(const Format& format) {
+    const char* adjust = format.adjust == std::ios::left       ? "left"
+                         : format.adjust == std::ios::right    ? "right"
+                         : format.adjust == std::ios::internal ? "internal"
+                                                               : "none";
+    return "width " + std::to_string(format.width) + " fill '" + format.fill + "' " + adjust;
+}
+
+// The text and what follows it: a width left standing would pad the '|'.
+template <typename Value>
+std::string inserted(const Value& value, const Format& format) {
+    std::ostringstream out;
+    set_up(out, format);
+    out << value << '|';
+    return out.str();
+}
+
+std::string printed(const BigInt& value, bool hex, const Format& format) {
+    std::ostringstream out;
+    set_up(out, format);
+    value.print(out, hex);
+    out << '|';
+    return out.str();
+}
+
+TEST(Print, HonoursWidthFillAndAlignmentAsInt) {
+    for (const int value : {0, 7, -7, 123, -123, 99999, -100000, 2147483647, -2147483647 - 1}) {
+        const BigInt big = dec(std::to_string(value));
+        for (const Format& format : kFormats) {
+            const std::string expected = inserted(value, format);
+            const std::string label = std::to_string(value) + ", " + format_label(format);
+            EXPECT_EQ(inserted(big, format), expected) << label;
+            EXPECT_EQ(printed(big, false, format), expected) << label;
+        }
+    }
+}
+
+TEST(Print, HexIsPaddedTheSameWay) {
+    // Non-negative values against int in upper-case hex with the same flags.
+    for (const int value : {0, 15, 255, 16017, 2147483647}) {
+        const BigInt big = dec(std::to_string(value));
+        for (const Format& format : kFormats) {
+            std::ostringstream expected;
+            expected << std::hex << std::uppercase;
+            set_up(expected, format);
+            expected << value << '|';
+            EXPECT_EQ(printed(big, true, format), expected.str()) << value << ", " << format_label(format);
+        }
+    }
+    // int writes negative values in hex as two's complement; worked by hand.
+    struct Case {
+        const char* value;
+        Format format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"-255", {6, '*', {}}, "***-FF|"},
+        {"-255", {6, '*', std::ios::left}, "-FF***|"},
+        {"-255", {6, '*', std::ios::internal}, "-***FF|"},
+        {"-0", {4, '0', std::ios::internal}, "-000|"},
+        {"-16017", {2, '*', std::ios::internal}, "-3E91|"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printed(dec(c.value), true, c.format), c.expected) << c.value << ", " << format_label(c.format);
+    }
+}
+
+// Values longer than the block in which digits are written.
+TEST(Print, PadsValuesOfManyDigits) {
+    const std::string digits = "1" + std::string(40000, '0');
+    const BigInt positive = dec(digits);
+    const BigInt negative = dec("-" + digits);
+    EXPECT_EQ(inserted(positive, {40010, '#', {}}), std::string(9, '#') + digits + "|");
+    EXPECT_EQ(inserted(negative, {40010, '#', std::ios::internal}), "-" + std::string(8, '#') + digits + "|");
+    EXPECT_EQ(inserted(negative, {40010, '#', std::ios::left}), "-" + digits + std::string(8, '#') + "|");
+    EXPECT_EQ(inserted(negative, {5, '#', {}}), "-" + digits + "|");
 }
 
 TEST(TextRoundTrip, GivesBackCanonicalText) {
