@@ -48,19 +48,56 @@ void trim_zero_words(Words& words) {
     while (!words.empty() && words.back() == 0) words.pop_back();
 }
 
-// The binary words of the decimal cells[0, count). Each step multiplies the
-// words by 10^9 and adds the next limb: w * 10^9 + carry < 2^32 * 2^30.
+// Limbs of 10^9 from decimal cells, least significant first.
+std::vector<uint32_t> decimal_limbs(const int32_t* cells, std::size_t count) {
+    std::vector<uint32_t> limbs((count + kDecimalLimbDigits - 1) / kDecimalLimbDigits, 0);
+    for (std::size_t i = count; i-- > 0;) {
+        uint32_t& limb = limbs[i / kDecimalLimbDigits];
+        limb = limb * 10 + static_cast<uint32_t>(cells[i]);
+    }
+    return limbs;
+}
+
+// The binary words of the decimal cells[0, count), by Horner's rule:
+// words = words * 10^9 + limb, from the top limb down. Each word's step
+// w * 10^9 + carry < 2^32 * 2^30 waits for the carry of the word below, so
+// kChains limbs go through the words together: their carry chains are
+// independent and overlap in the processor.
 Words words_of_decimal(const int32_t* cells, std::size_t count) {
+    constexpr std::size_t kChains = 4;
+    const std::vector<uint32_t> limbs = decimal_limbs(cells, count);
     Words words;
-    for (std::size_t top = count; top > 0;) {
-        const std::size_t take = top % kDecimalLimbDigits == 0 ? kDecimalLimbDigits : top % kDecimalLimbDigits;
-        uint64_t carry = 0;
-        for (std::size_t i = top; i-- > top - take;) carry = carry * 10 + static_cast<uint64_t>(cells[i]);
-        top -= take;
-        uint64_t scale = 1;
-        for (std::size_t i = 0; i < take; ++i) scale *= 10;
+    words.reserve(limbs.size() + 1);
+    std::size_t top = limbs.size();
+    for (; top >= kChains; top -= kChains) {
+        uint64_t carry[kChains];
+        for (std::size_t c = 0; c < kChains; ++c) carry[c] = limbs[top - 1 - c];
         for (uint32_t& word : words) {
-            const uint64_t t = word * scale + carry;
+            uint32_t w = word;
+            for (std::size_t c = 0; c < kChains; ++c) {
+                const uint64_t t = w * uint64_t{kDecimalLimb} + carry[c];
+                w = static_cast<uint32_t>(t);
+                carry[c] = t >> 32;
+            }
+            word = w;
+        }
+        // The carries out of the top become new words, each still to pass
+        // through the chains after its own.
+        for (std::size_t c = 0; c < kChains; ++c) {
+            uint32_t w = static_cast<uint32_t>(carry[c]);
+            for (std::size_t later = c + 1; later < kChains; ++later) {
+                const uint64_t t = w * uint64_t{kDecimalLimb} + carry[later];
+                w = static_cast<uint32_t>(t);
+                carry[later] = t >> 32;
+            }
+            words.push_back(w);
+        }
+        trim_zero_words(words);
+    }
+    for (; top > 0; --top) {
+        uint64_t carry = limbs[top - 1];
+        for (uint32_t& word : words) {
+            const uint64_t t = word * uint64_t{kDecimalLimb} + carry;
             word = static_cast<uint32_t>(t);
             carry = t >> 32;
         }
@@ -69,21 +106,33 @@ Words words_of_decimal(const int32_t* cells, std::size_t count) {
     return words;
 }
 
-// Normalized decimal cells of binary words; each pass divides by 10^9:
-// (remainder << 32 | word) < 10^9 * 2^32 < 2^62.
+// Normalized decimal cells of binary words. Each pass divides the words by
+// 10^9 from the top ((remainder << 32 | word) < 10^9 * 2^32 < 2^62) and
+// leaves a limb of 10^9; kChains passes run together, each dividing the
+// quotient words of the one before as they come out.
 DigitCells decimal_of_words(Words words) {
-    DigitCells cells;
+    constexpr std::size_t kChains = 4;
+    std::vector<uint32_t> limbs;
     trim_zero_words(words);
     while (!words.empty()) {
-        uint64_t remainder = 0;
+        uint64_t remainder[kChains] = {};
         for (std::size_t i = words.size(); i-- > 0;) {
-            const uint64_t t = remainder << 32 | words[i];
-            words[i] = static_cast<uint32_t>(t / kDecimalLimb);
-            remainder = t % kDecimalLimb;
+            uint64_t w = words[i];
+            for (std::size_t c = 0; c < kChains; ++c) {
+                const uint64_t t = remainder[c] << 32 | w;
+                w = t / kDecimalLimb;
+                remainder[c] = t - w * kDecimalLimb;
+            }
+            words[i] = static_cast<uint32_t>(w);
         }
+        for (std::size_t c = 0; c < kChains; ++c) limbs.push_back(static_cast<uint32_t>(remainder[c]));
         trim_zero_words(words);
-        for (std::size_t k = 0; k < kDecimalLimbDigits; ++k, remainder /= 10) {
-            cells.push_back(static_cast<int32_t>(remainder % 10));
+    }
+    DigitCells cells(limbs.size() * kDecimalLimbDigits);
+    for (std::size_t k = 0; k < limbs.size(); ++k) {
+        uint32_t limb = limbs[k];
+        for (std::size_t d = 0; d < kDecimalLimbDigits; ++d, limb /= 10) {
+            cells[k * kDecimalLimbDigits + d] = static_cast<int32_t>(limb % 10);
         }
     }
     trim_zero_cells(cells);
