@@ -6,7 +6,7 @@
 // the operand negative, 3 makes it a negative zero) and, when its top four
 // bits are all set, makes both operands large (bytes 3 and 4 pick lengths from
 // 1,000 to 20,000 digits, filled by repeating the operand's own digits;
-// with large operands only multiplication is checked).
+// with large operands only multiplication and division are checked).
 // Bytes 1-2 split the rest between a and b; each byte gives a digit (mod 10).
 //
 // Sign rules checked (zero results included):
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "number/divide.h"
 
 namespace {
 
@@ -102,25 +103,10 @@ void check_self_multiply(const Operand& a) {
     expect_value("self multiply", x, expected.v, false);
 }
 
-void check_pair(const Operand& a, const Operand& b) {
-    const BigInt b_before = b.value;
+void check_divide(const Operand& a, const Operand& b) {
     const bool an = a.value.negative;
     const bool bn = b.value.negative;
     Mpz expected;
-
-    {
-        BigInt x = a.value;
-        x.add(b.value);
-        mpz_add(expected.v, a.exact.v, b.exact.v);
-        expect_value("add", x, expected.v, sign_of(expected.v, an == bn ? an : false));
-    }
-    {
-        BigInt x = a.value;
-        x.subtract(b.value);
-        mpz_sub(expected.v, a.exact.v, b.exact.v);
-        expect_value("subtract", x, expected.v, sign_of(expected.v, an != bn ? an : false));
-    }
-    check_multiply(a, b);
     {
         BigInt x = a.value;
         BigInt remainder;
@@ -151,6 +137,47 @@ void check_pair(const Operand& a, const Operand& b) {
             expect_value("modulo", x, expected.v, an);
         }
     }
+}
+
+// Long division and Newton's method on their own, whatever lengths the
+// chooser would give them to.
+void check_division_methods(const Operand& a, const Operand& b) {
+    using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+    const std::size_t a_count = significant_length(a.value.digits);
+    const std::size_t b_count = significant_length(b.value.digits);
+    if (b_count <= kWordDivisorMaxDigits || a_count < b_count) return;
+    Mpz q, r, a_magnitude, b_magnitude;
+    mpz_abs(a_magnitude.v, a.exact.v);
+    mpz_abs(b_magnitude.v, b.exact.v);
+    mpz_tdiv_qr(q.v, r.v, a_magnitude.v, b_magnitude.v);
+    for (Method method : {Method{schoolbook_divide}, Method{newton_divide}}) {
+        BigInt quotient, remainder;
+        method(a.value.digits.data(), a_count, b.value.digits.data(), b_count, &quotient.digits, remainder.digits);
+        expect_value("division method: quotient", quotient, q.v, false);
+        expect_value("division method: remainder", remainder, r.v, false);
+    }
+}
+
+void check_pair(const Operand& a, const Operand& b) {
+    const BigInt b_before = b.value;
+    const bool an = a.value.negative;
+    const bool bn = b.value.negative;
+    Mpz expected;
+
+    {
+        BigInt x = a.value;
+        x.add(b.value);
+        mpz_add(expected.v, a.exact.v, b.exact.v);
+        expect_value("add", x, expected.v, sign_of(expected.v, an == bn ? an : false));
+    }
+    {
+        BigInt x = a.value;
+        x.subtract(b.value);
+        mpz_sub(expected.v, a.exact.v, b.exact.v);
+        expect_value("subtract", x, expected.v, sign_of(expected.v, an != bn ? an : false));
+    }
+    check_multiply(a, b);
+    check_divide(a, b);
     {
         BigInt x = a.value;
         x.add_magnitude(b.value);
@@ -260,14 +287,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     make_operand(a, digits_a, sign_a);
     make_operand(b, digits_b, sign_b);
     if (large) {
-        // Large operands are there for the multiplication methods; the other
-        // operations cost as much per digit at any size.
+        // Large operands are there for the multiplication and division
+        // methods; the other operations cost as much per digit at any size.
         check_multiply(a, b);
         check_self_multiply(a);
+        check_divide(a, b);
+        check_divide(b, a);
         return 0;
     }
     check_pair(a, b);
     check_pair(b, a);
+    check_division_methods(a, b);
+    check_division_methods(b, a);
     check_self(a);
     return 0;
 }
