@@ -9,3 +9,4 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DFACTPOW_BUILD_TESTS=OFF -
 cmake --build build/bench -j"$(nproc)"
 python3 bench/compare.py build/bench/factpow build/bench/bench/gmp_factpow --runs "${1:-21}"
 build/bench/bench/number_bench --benchmark_filter='BM_(Multiply|Square|GmpMultiply|DivideByWord|ModuloByWord)/'
+python3 bench/ratios.py build/bench/bench/number_bench
