@@ -23,19 +23,22 @@ bool entry_follows(std::istream& in) {
 
 // Reads the rest of the current token, up to the next white space or the end
 // of the input (which sets eofbit), keeping at most `max_kept` of its bytes
-// in `kept` when given. Returns the number of bytes read.
+// in `kept` when given. Returns the number of bytes read, counted no further
+// than max_kept + 1: a full count could wrap (a 32-bit size_t wraps after
+// 4 GiB) and make an overlong token look short.
 std::size_t read_rest_of_token(std::istream& in, std::string* kept, std::size_t max_kept) {
     const auto& classes = std::use_facet<std::ctype<char>>(in.getloc());
     std::streambuf& input = *in.rdbuf();
     std::size_t length = 0;
-    for (int c = input.sgetc();; c = input.snextc(), ++length) {
+    for (int c = input.sgetc();; c = input.snextc()) {
         if (c == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
             return length;
         }
         const char byte = std::char_traits<char>::to_char_type(c);
         if (classes.is(std::ctype_base::space, byte)) return length;
-        if (kept && kept->size() < max_kept) kept->push_back(byte);
+        if (length < max_kept && kept) kept->push_back(byte);
+        if (length <= max_kept) ++length;
     }
 }
 

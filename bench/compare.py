@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Whole-program comparison of factpow with the GMP-based peer program.
-Needs /usr/bin/time (Debian package time).
+"""Whole-program comparison of factpow with a peer program: the GMP-based one,
+or another build of factpow (such as bench/factpow_portable, which runs the
+transform's portable passes only). Needs /usr/bin/time (Debian package time).
 
 For each input the two programs are run alternately (A, B, A, B, ...) so that
 changes in machine load hit both alike. Every run's output must be identical
@@ -68,22 +69,26 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--input", action="append")
     args = parser.parse_args()
-    named = [("factpow", args.factpow), ("gmp", args.peer)]
+    programs = [args.factpow, args.peer]
     if args.baseline:
-        named.insert(0, ("baseline", args.baseline))
-    programs = [program for _, program in named]
+        programs.insert(0, args.baseline)
+    # Each program is named by its path as given (any two builds can be
+    # compared, such as factpow and bench/factpow_portable).
+    width = max(len(program) for program in programs + ["ratio (baseline)"])
     print("median of %d alternating runs each; outputs identical byte for byte" % args.runs)
-    print("%-22s %-14s %9s %9s %9s %9s %7s" % ("input", "program", "wall ms", "user ms", "sys ms", "RSS KiB", "faults"))
+    print("%-22s %-*s %9s %9s %9s %9s %7s" % ("input", width, "program", "wall ms", "user ms", "sys ms", "RSS KiB",
+                                            "faults"))
     for text in args.input or DEFAULT_INPUTS:
         result = measure(programs, text, args.runs)
-        for name, program in named:
+        for program in programs:
             wall, user, system, rss, faults = result[program]
-            print("%-22s %-14s %9.2f %9.2f %9.2f %9d %7d" % (text, name, wall * 1e3, user * 1e3, system * 1e3, rss, faults))
+            print("%-22s %-*s %9.2f %9.2f %9.2f %9d %7d" % (text, width, program, wall * 1e3, user * 1e3,
+                                                          system * 1e3, rss, faults))
         theirs = result[args.peer]
-        for name, program in named[:-1]:
+        for program in programs[:-1]:
             ours = result[program]
-            label = "ratio" if name == "factpow" else "ratio " + name
-            print("%-22s %-14s %9.2f %29s %9.2f" % ("", label, ours[0] / theirs[0], "", ours[3] / theirs[3]))
+            label = "ratio (baseline)" if program == args.baseline else "ratio"
+            print("%-22s %-*s %9.2f %29s %9.2f" % ("", width, label, ours[0] / theirs[0], "", ours[3] / theirs[3]))
     return 0
 
 

@@ -60,6 +60,29 @@ void BM_Square(benchmark::State& state) {
     set_digit_throughput(state, n);
 }
 
+// The transform's portable passes only, as every 32-bit build runs them,
+// for as long as the object lives.
+class PortablePassesOnly {
+public:
+    PortablePassesOnly() : vector_(ntt_vector_kernels_enabled()) { ntt_enable_vector_kernels(false); }
+    ~PortablePassesOnly() { ntt_enable_vector_kernels(vector_); }
+    PortablePassesOnly(const PortablePassesOnly&) = delete;
+    PortablePassesOnly& operator=(const PortablePassesOnly&) = delete;
+
+private:
+    bool vector_;
+};
+
+void BM_MultiplyPortable(benchmark::State& state) {
+    const PortablePassesOnly portable;
+    BM_Multiply(state);
+}
+
+void BM_SquarePortable(benchmark::State& state) {
+    const PortablePassesOnly portable;
+    BM_Square(state);
+}
+
 // One method on its own, for threshold calibration.
 template <DigitCells (*Method)(const DigitCells&, const DigitCells&)>
 void BM_Method(benchmark::State& state) {
@@ -268,6 +291,8 @@ void CrossoverShapes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Multiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyPortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SquarePortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, column_sum_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are missing.
+# A package of another architecture (libgmp-dev:i386) has that architecture
+# added to dpkg first.
 # Usage: scripts/install-deps.sh PACKAGE...
 set -euo pipefail
 missing=()
@@ -11,5 +13,14 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+for package in "${missing[@]}"; do
+  case "$package" in
+    *:*) architecture=${package##*:}
+      if [ "$architecture" != "$(dpkg --print-architecture)" ] &&
+          ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+        $sudo dpkg --add-architecture "$architecture"
+      fi ;;
+  esac
+done
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,7 +1,10 @@
 // The console calculation driven in-process through string streams: which
 // entries the dialogue accepts, the exact bytes it writes, and the report.
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,61 @@ TEST(Dialogue, AcceptsRejectsAndAsksAgain) {
             EXPECT_EQ(state_of(entries.n3), c.n3) << c.name;
         }
     }
+}
+
+// An input stream made on the fly: head, then `count` copies of one byte,
+// then tail. It can be longer than a 32-bit process could hold.
+class LongRunBuffer : public std::streambuf {
+public:
+    LongRunBuffer(std::string head, char filler, uint64_t count, std::string tail)
+        : head_(std::move(head)), run_(kChunk, filler), left_in_run_(count), tail_(std::move(tail)) {}
+
+protected:
+    int_type underflow() override {
+        if (part_ == 0) {
+            part_ = 1;
+            if (!head_.empty()) return serve(head_.data(), head_.size());
+        }
+        if (part_ == 1 && left_in_run_ > 0) {
+            const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(left_in_run_, kChunk));
+            left_in_run_ -= size;
+            return serve(run_.data(), size);
+        }
+        if (part_ == 1) {
+            part_ = 2;
+            if (!tail_.empty()) return serve(tail_.data(), tail_.size());
+        }
+        return traits_type::eof();
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    int_type serve(const char* data, std::size_t size) {
+        char* begin = const_cast<char*>(data);
+        setg(begin, begin, begin + size);
+        return traits_type::to_int_type(*begin);
+    }
+
+    std::string head_;
+    std::string run_;
+    uint64_t left_in_run_;
+    std::string tail_;
+    int part_ = 0;  // 0: head next, 1: in the run, 2: tail served
+};
+
+// A token is judged by the count of its bytes; counted in a size_t, a token
+// of 2^32 + 599 bytes would look like 599 bytes on a 32-bit system and its
+// first 599 bytes (a valid n3) would be accepted.
+TEST(Dialogue, RejectsAnN3TokenLongerThan4GiB) {
+    const uint64_t run_length = uint64_t{1} << 32;
+    LongRunBuffer buffer("5 3 " + std::string(598, '0') + "7", '0', run_length, " 8\n");
+    std::istream in(&buffer);
+    std::ostringstream out;
+    Entries entries;
+    ASSERT_TRUE(read_entries(in, out, entries));
+    EXPECT_EQ(out.str(), P1 + P2 + P3 + E + P3);
+    EXPECT_EQ(state_of(entries.n3), "8");
 }
 
 TEST(Report, WritesFourLines) {

@@ -9,7 +9,10 @@ bounded and judges every entry as a token.
 - CR LF line ends, a missing final line end, NUL bytes and bytes 128-255
   inside tokens, and the end of input at each prompt.
 Expected reports are hand-worked (5! = 120, 120^3 = 1728000, 1727999 = 7 *
-246857)."""
+246857).
+
+Usage: hostile_input.py PROGRAM [ARG...]   (the command that starts the
+program, for example `build/release/factpow` or `qemu-i386 factpow`)"""
 import os
 import subprocess
 import sys
@@ -48,10 +51,10 @@ CASES = [
 ]
 
 
-def run_streamed(program, head, chunks, tail):
+def run_streamed(command, head, chunks, tail):
     """Runs the program with head, then the chunks, then tail on a pipe,
     writing as it goes. Returns (stdout, stderr, exit status)."""
-    process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
     # The output is a few hundred bytes, far below a pipe's buffer, so it can
     # wait in the pipe while the input is written.
@@ -73,8 +76,8 @@ class Dialogue:
     read from /proc while it waits at a prompt. (The peak that wait4 reports
     would include the memory of this Python process, inherited at fork.)"""
 
-    def __init__(self, program):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.output = b""
 
@@ -124,14 +127,17 @@ def check(name, got, expected, failures):
 
 
 def main():
-    program = sys.argv[1]
+    command = sys.argv[1:]
+    if not command:
+        print("usage: hostile_input.py PROGRAM [ARG...]", file=sys.stderr)
+        return 2
     failures = []
     for name, stdin, expected, status in CASES:
-        check(name, run_streamed(program, stdin, [], b""), (expected, status), failures)
+        check(name, run_streamed(command, stdin, [], b""), (expected, status), failures)
 
     # Peak memory is read while each run waits at the prompt after the
     # entry in question; the baseline at the same point of a normal run.
-    baseline = Dialogue(program)
+    baseline = Dialogue(command)
     baseline.send(b"5\n3\n")
     baseline.wait_for(PROMPTS)
     baseline_kb = baseline.peak_rss_kb()
@@ -145,7 +151,7 @@ def main():
          PROMPT_N1 + ERROR + PROMPTS + REPORT_5_3_7),
     ]
     for name, head, after_token, megabytes, tail, expected in huge_cases:
-        run = Dialogue(program)
+        run = Dialogue(command)
         run.send(head)
         run.send(*([CHUNK] * megabytes))
         run.send(b"\n")
@@ -160,7 +166,7 @@ def main():
             print("FAIL %s: peak memory grew by %d KB (allowed %d KB)" % (name, growth, RSS_SLACK_KB))
 
     check("100 MB token at n3, then the end of input",
-          run_streamed(program, b"5 3 ", [CHUNK] * 100, b""), (PROMPTS + ERROR + PROMPT_N3, 1), failures)
+          run_streamed(command, b"5 3 ", [CHUNK] * 100, b""), (PROMPTS + ERROR + PROMPT_N3, 1), failures)
 
     print("%d failed" % len(failures))
     return 1 if failures else 0

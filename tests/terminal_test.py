@@ -6,7 +6,8 @@ input never appears, so that wait fails. The terminal echoes what is typed
 and turns each "\\n" the program writes into "\\r\\n"; everything that reaches
 the screen is compared byte for byte.
 
-Usage: terminal_test.py PROGRAM"""
+Usage: terminal_test.py PROGRAM [ARG...]   (the command that starts the
+program, for example `build/release/factpow` or `qemu-i386 factpow`)"""
 import os
 import pty
 import select
@@ -84,7 +85,10 @@ class Screen:
 
 
 def main():
-    program = sys.argv[1]
+    command = sys.argv[1:]
+    if not command:
+        print("usage: terminal_test.py PROGRAM [ARG...]", file=sys.stderr)
+        return 2
     master, slave = pty.openpty()
     # A person's terminal: canonical input with echo, CR typed as Enter read
     # as a line end, and "\n" written shown as CR LF.
@@ -93,7 +97,7 @@ def main():
     attributes[1] |= termios.OPOST | termios.ONLCR
     attributes[3] |= termios.ICANON | termios.ECHO
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
-    process = subprocess.Popen([program], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+    process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                                start_new_session=True)
     os.close(slave)
     screen = Screen(master)

@@ -1,0 +1,12 @@
+// factpow with the transform's vector passes switched off: the portable
+// passes that every 32-bit build runs, timed on a 64-bit machine with
+// bench/compare.py beside the normal build.
+#include <iostream>
+
+#include "app/factpow.h"
+#include "number/ntt.h"
+
+int main() {
+    ntt_enable_vector_kernels(false);
+    return run_factpow(std::cin, std::cout);
+}
