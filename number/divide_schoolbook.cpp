@@ -136,10 +136,15 @@ double divisor_top(const Limbs& d, std::size_t n) {
 }
 
 // The guess for the quotient limb at position k: the remainder's limbs
-// r[k+n-3 .. k+n] over the divisor's top three, at the same scale.
+// r[k+n-3 .. k+n] over the divisor's top three, at the same scale. The top
+// two limbs cancel each other in large part (the top one holds what the
+// folds brought up, the next one the borrows deferred into it), so they are
+// combined exactly in integers first; in double, each of them alone would
+// carry a rounding error weighing several units of the quotient. What is
+// left is far below 2^53 and converts exactly.
 int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double d_top) {
-    double top = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
+    double top = static_cast<double>(r[k + n] * kLimbBase + r[k + n - 1]);
+    for (std::size_t j = 2; j < 4; ++j) {
         // Below limb 0 there is nothing (a divisor of two limbs).
         top = top * kLimbBase + (k + n >= j ? static_cast<double>(r[k + n - j]) : 0.0);
     }

@@ -332,6 +332,22 @@ TEST(GmpAgreement, DivideAcrossMethodThresholds) {
     }
 }
 
+// Repeating digit patterns whose top limb holds a single digit keep the
+// quotient guesses near the edge of their precision for thousands of steps
+// (found by the fuzzer: a guess that lost the low bits of the remainder's
+// top limbs let the deferred borrows overflow).
+TEST(GmpAgreement, DivideRepeatingPatterns) {
+    const auto repeated = [](const std::string& unit, std::size_t length) {
+        std::string text;
+        while (text.size() < length) text += unit;
+        return text.substr(0, length);
+    };
+    check_division(repeated("706", 20000), repeated("1981", 1097));
+    check_division(repeated("9", 20000), repeated("10", 1097));
+    check_division(repeated("1", 30000), repeated("19", 2001));
+    check_division("-" + repeated("706", 20000), repeated("1981", 8193));
+}
+
 // Each method on its own, at lengths where the chooser would not pick it.
 TEST(GmpAgreement, EachDivisionMethod) {
     Operands source(0x5eed000a);
