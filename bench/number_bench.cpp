@@ -1,10 +1,11 @@
 // Micro-benchmarks: multiplication (general and squaring, each method on its
-// own for calibrating the thresholds), and division by a word-sized divisor.
+// own for calibrating the thresholds, beside GMP), and division by a word-sized divisor.
 // GMP's mpz on operands of the same decimal size is reported alongside.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
 #include <random>
+#include <vector>
 #include <string>
 
 #include "number/big_int.h"
@@ -125,20 +126,28 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
-// Balanced and unbalanced shapes around the column-sum/transform crossover.
-void CrossoverShapes(benchmark::internal::Benchmark* b) {
-    for (int64_t shorter : {16, 32, 48, 64, 96, 128, 192, 256, 384, 512}) {
+// Balanced and unbalanced shapes around the crossovers between the methods,
+// up to a shorter operand of `most` cells.
+void Shapes(benchmark::internal::Benchmark* b, int64_t most) {
+    for (int64_t shorter : {9, 16, 32, 64, 128, 192, 256, 320, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144,
+                            8192, 12288, 16384}) {
+        if (shorter > most) break;
         b->Args({shorter, shorter});
         b->Args({shorter, 100000});
     }
 }
+
+void CrossoverShapes(benchmark::internal::Benchmark* b) { Shapes(b, 16384); }
+// Long multiplication of limbs takes at most kMaxSchoolbookLimbs limbs in
+// the shorter operand.
+void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * kMaxSchoolbookLimbs); }
 
 }  // namespace
 
 BENCHMARK(BM_Multiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Method, column_sum_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Method, packed_product)->Apply(PackedShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
-// BigInt::multiply: the sign rule, the choice of method, and the column-sum
-// long multiplication used for short operands.
+// BigInt::multiply: the sign rule, the choice of method, and the product by
+// a one-word factor.
 #include "number/big_int.h"
 
 #include <algorithm>
@@ -9,16 +9,15 @@
 
 namespace {
 
-// Below this many cells in the shorter operand, column sums beat the
-// transform. Calibrated with bench/number_bench (BM_Method, balanced shapes
-// and a shorter operand against 100,000 cells): the two meet between 64
-// and 96 cells.
-constexpr std::size_t kNttThresholdCells = 80;
-static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
-
 // A multiplier of at most this many cells is taken as one machine word
 // w < 10^8.
 constexpr std::size_t kWordMultiplierCells = 8;
+
+// Below this many cells in the shorter operand, long multiplication of
+// packed limbs beats the transform. Calibrated with bench/number_bench
+// (BM_Method, balanced shapes and a shorter operand against 100,000 cells).
+constexpr std::size_t kNttThresholdCells = 2048;
+static_assert(kNttThresholdCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
 
 // a times the word w in one carrying pass. Four cells at a time form a limb
 // below 10^4, so the carry chain, which bounds the speed, is a quarter as
@@ -61,27 +60,13 @@ void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
     } else if (product.size() <= kWordMultiplierCells) {
         product = word_product(other, word_value(product));
     } else if (std::min(product.size(), other.size()) < kNttThresholdCells) {
-        product = column_sum_product(product, other);
+        packed_product_into(product, other, product);
     } else {
         ntt_product_into(product, other, product);
     }
 }
 
 }  // namespace
-
-DigitCells column_sum_product(const DigitCells& a, const DigitCells& b) {
-    BigInt product;
-    product.digits.assign(a.size() + b.size() + 1, 0);
-    // Cell k collects the sum of a[j] * b[i] over i + j = k, carries deferred
-    // to one normalize() run; bounded by kColumnSumMaxShorterCells.
-    int32_t* column = product.digits.data();
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const int32_t factor = b[i];
-        for (std::size_t j = 0; j < a.size(); ++j) column[i + j] += a[j] * factor;
-    }
-    product.normalize();
-    return std::move(product.digits);
-}
 
 void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:

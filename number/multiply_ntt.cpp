@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/limbs.h"
 #include "number/multiply.h"
 #include "number/ntt.h"
 #include "number/ntt_avx2.h"
@@ -52,10 +53,6 @@ uint64_t power_of_ten(int exponent) {
     return power;
 }
 
-std::size_t limb_count(std::size_t cells, int digits_per_limb) {
-    return (cells + digits_per_limb - 1) / digits_per_limb;
-}
-
 // The largest limb size whose column bound stays below P0 * P1 and whose
 // product length fits a transform of length 2^max_log_length.
 Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
@@ -93,28 +90,15 @@ struct CellRange {
 };
 
 template <int K>
-constexpr uint32_t kLimbRadix = K == 4 ? 10000 : K == 5 ? 100000 : K == 6 ? 1000000 : 10000000;
+constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
 
 // Sets `limbs` to the limbs of K digits from the range, least significant
 // first, zero padded (or cut) to `length` limbs. Reuses the vector's storage.
 template <int K>
-void pack_limbs(CellRange range, std::size_t length, std::vector<uint32_t>& limbs) {
+void pack_padded_limbs(CellRange range, std::size_t length, std::vector<uint32_t>& limbs) {
     limbs.clear();
     limbs.resize(length, 0);  // the padding beyond the operand stays zero
-    const std::size_t count = std::min(range.count, length * K);
-    const std::size_t full = count / K;
-    uint32_t* limb = limbs.data();
-    for (std::size_t i = 0; i < full; ++i) {
-        const int32_t* digit = range.cells + i * K;
-        uint32_t value = 0;
-        for (int d = K; d-- > 0;) value = value * 10 + static_cast<uint32_t>(digit[d]);
-        limb[i] = value;
-    }
-    if (full * K < count) {
-        uint32_t value = 0;
-        for (std::size_t i = count; i-- > full * K;) value = value * 10 + static_cast<uint32_t>(range.cells[i]);
-        limb[full] = value;
-    }
+    pack_limbs<K>(range.cells, std::min(range.count, length * K), limbs.data());
 }
 
 // The exact lowest `count` columns of the limb product of a and b (below
@@ -123,8 +107,8 @@ template <int K>
 std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
     std::vector<uint32_t> limbs_a;
     std::vector<uint32_t> limbs_b;
-    pack_limbs<K>(a, count, limbs_a);
-    pack_limbs<K>(b, count, limbs_b);
+    pack_padded_limbs<K>(a, count, limbs_a);
+    pack_padded_limbs<K>(b, count, limbs_b);
     std::vector<uint64_t> columns(count, 0);
     for (std::size_t j = 0; j < count; ++j) {
         for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(limbs_a[i]) * limbs_b[j - i];
@@ -177,10 +161,10 @@ void convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const C
     const std::size_t length = ntt.length();
     reserve_scratch(fa, length);
     if (b) reserve_scratch(fb, length);
-    pack_limbs<K>(a, length, fa);
+    pack_padded_limbs<K>(a, length, fa);
     ntt.forward(fa);
     if (b) {
-        pack_limbs<K>(*b, length, fb);
+        pack_padded_limbs<K>(*b, length, fb);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {
@@ -204,41 +188,6 @@ void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& lay
     const std::vector<uint64_t> low = low_columns<K>(a, b, layout.wrapped);
     for (int i = 0; i < 2; ++i) {
         convolve_modulo<K>(kPrimes[i], layout.log_length, a, second, low, scratch.residues[i], scratch.other);
-    }
-}
-
-// The three decimal digits of each number below 1000, least significant in
-// the low byte.
-struct ThreeDigitTable {
-    uint32_t packed[1000];
-};
-
-constexpr ThreeDigitTable make_three_digit_table() {
-    ThreeDigitTable table{};
-    for (uint32_t i = 0; i < 1000; ++i) table.packed[i] = (i % 10) | (i / 10 % 10) << 8 | (i / 100) << 16;
-    return table;
-}
-
-constexpr ThreeDigitTable kThreeDigits = make_three_digit_table();
-
-void write_three_digits(uint32_t packed, int32_t* out) {
-    out[0] = static_cast<int32_t>(packed & 0xFF);
-    out[1] = static_cast<int32_t>(packed >> 8 & 0xFF);
-    out[2] = static_cast<int32_t>(packed >> 16);
-}
-
-// The K decimal digits of limb < 10^K into out[0, K), least significant first.
-template <int K>
-void write_limb_digits(uint32_t limb, int32_t* out) {
-    if constexpr (K == 7) {
-        // Two divisions by 1000 and table look-ups instead of seven
-        // divisions by ten.
-        const uint32_t high = limb / 1000;
-        write_three_digits(kThreeDigits.packed[limb - high * 1000], out);
-        write_three_digits(kThreeDigits.packed[high % 1000], out + 3);
-        out[6] = static_cast<int32_t>(high / 1000);
-    } else {
-        for (int d = 0; d < K; ++d, limb /= 10) out[d] = static_cast<int32_t>(limb % 10);
     }
 }
 

@@ -1,7 +1,7 @@
-// Each multiplication method against GMP and against the others: the word
-// multiplier, column sums and the transform, on both sides of the thresholds
-// that choose between them, with the vectorized and the portable transform
-// passes, through the folding of a product slightly longer than a transform,
+// Each multiplication method against GMP: the word multiplier, long
+// multiplication of packed limbs and the transform, on both sides of the
+// thresholds that choose between them, with the vectorized and the portable
+// loops, through the folding of a product slightly longer than a transform,
 // and through the splitting of operands too long for one transform.
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -64,13 +64,17 @@ struct Shape {
 };
 
 // Shapes on both sides of each threshold and limb boundary: single words
-// (up to 8 cells), column sums (below 80 cells in the shorter operand), the
-// transform, and lengths where a product just passes a power-of-two
-// transform length of 7-digit limbs (7 * 2^k) and folds.
+// (up to 8 cells), long multiplication of 8-digit limbs (below 2048 cells in
+// the shorter operand, kNttThresholdCells in multiply.cpp; one limb either
+// side of it, of the squaring loops' 24 limbs and of the 256-limb windows of
+// the longer operand), the transform, and lengths where a product just
+// passes a power-of-two transform length of 7-digit limbs (7 * 2^k) and folds.
 const std::vector<Shape> kShapes = {
-    {1, 1},       {8, 8},       {8, 5000},    {9, 9},       {9, 3000},     {79, 79},     {79, 4000},
-    {80, 80},     {80, 4000},   {81, 20000},  {300, 300},   {7 * 512, 7 * 512 + 3},     {7 * 1024 + 1, 7 * 1024},
+    {1, 1},       {8, 8},       {8, 5000},    {9, 9},       {9, 3000},     {15, 17},     {79, 4000},
+    {184, 200},   {192, 192},   {81, 20000},  {300, 300},   {7 * 512, 7 * 512 + 3},     {7 * 1024 + 1, 7 * 1024},
     {7 * 64, 7 * 1000},         {12, 231},    {7 * 3000, 20}, {4000, 4000},  {20000, 7},   {1, 100000},
+    {2040, 2040}, {2047, 2047}, {2048, 2048}, {2056, 2056}, {2047, 9000}, {2048, 9000}, {31, 2047},
+    {31, 2048},   {31, 2049},   {4096, 4096}, {4096, 30000},
 };
 
 class MultiplyMethods : public ::testing::TestWithParam<bool> {
@@ -91,8 +95,8 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
                                             << static_cast<int>(kind));
             EXPECT_EQ(text_of(ntt_product(a, b)), expected);
-            if (std::min(a.size(), b.size()) <= 300) {
-                EXPECT_EQ(text_of(column_sum_product(a, b)), expected);
+            if (std::min(a.size(), b.size()) <= kLimbDigits * kMaxSchoolbookLimbs) {
+                EXPECT_EQ(text_of(packed_product(a, b)), expected);
             }
             BigInt product;
             product.parse(x, false);
@@ -106,13 +110,20 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
 
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 700, 7 * 1024 + 5, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 184, 192, 200, 700, 1000, 2047, 2048, 4096, 7 * 1024 + 5, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
+            const std::string expected = gmp_product(x, x);
             BigInt value;
             value.parse(x, false);
             value.multiply(value);
-            EXPECT_EQ(text_of(value.digits), gmp_product(x, x)) << digits << " digits";
+            EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
+            if (digits <= kLimbDigits * kMaxSchoolbookLimbs) {
+                // The squaring loops of long multiplication up to their limit,
+                // where all nines give the largest columns.
+                const DigitCells cells = cells_of(x);
+                EXPECT_EQ(text_of(packed_product(cells, cells)), expected) << digits << " digits, packed";
+            }
         }
     }
 }

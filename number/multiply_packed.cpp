@@ -1,0 +1,277 @@
+// Long multiplication on packed limbs: the decimal cells are packed eight
+// digits to a 32-bit limb (base B = 10^8), every limb product a[i] * b[j] is
+// added to a 64-bit column sum, and one carrying pass turns the columns back
+// into limbs, and those into cells.
+//
+// Exactness: a limb product is at most (B - 1)^2 < 10^16, and a column sums
+// at most s of them, s being the shorter operand's limb count, so a column is
+// below s * 10^16; with s <= kMaxColumnTerms = 1844 that is below 2^64. The
+// carry into a column is below 2^64 / B < 2^37, and 1844 * (B - 1)^2 plus that
+// is still below 2^64.
+//
+// Speed: the column sums are written four rows at a time, so each column is
+// loaded and stored once per four products, and the loop over the longer
+// operand is one the compiler vectorizes (a 32 x 32 -> 64-bit multiply per
+// lane). Where the processor has AVX2 the same loops are compiled for it too
+// and chosen at run time.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "number/limbs.h"
+#include "number/multiply.h"
+#include "number/ntt.h"
+#include "number/ntt_avx2.h"
+
+namespace {
+
+static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
+              "a column plus its carry must fit 64 bits");
+
+// The longer operand is taken a window of this many limbs at a time, so the
+// column sums in progress fit a small buffer on the stack.
+constexpr std::size_t kWindowLimbs = 256;
+
+// Squares shorter than this many limbs take the general loops: the square's
+// triangle of products is mostly edges there (BM_Square, BM_Multiply).
+constexpr std::size_t kSquareMinLimbs = 24;
+
+#if defined(__GNUC__) || defined(__clang__)
+#define PACKED_INLINE inline __attribute__((always_inline))
+#else
+#define PACKED_INLINE inline
+#endif
+
+// column[j] += x * b[j] for j < n.
+PACKED_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
+    for (std::size_t j = 0; j < n; ++j) column[j] += x * b[j];
+}
+
+// The sum for column j of rows x[0..3] against b: x[k] * b[j - k] over the k
+// with 0 <= j - k < n.
+PACKED_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
+    uint64_t sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (j >= k && j - k < n) sum += x[k] * b[j - k];
+    }
+    return sum;
+}
+
+// column[i + j] += a[i] * b[j] for i < na, j < nb. Four rows at a time: in
+// the middle every column takes four products.
+PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
+                                std::size_t nb, uint64_t* __restrict column) {
+    std::size_t i = 0;
+    if (nb >= 4) {
+        for (; i + 4 <= na; i += 4) {
+            const uint64_t x[4] = {a[i], a[i + 1], a[i + 2], a[i + 3]};
+            uint64_t* c = column + i;
+            for (std::size_t j = 0; j < 3; ++j) c[j] += edge_column(x, b, nb, j);
+            for (std::size_t j = 3; j < nb; ++j) {
+                c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
+            }
+            for (std::size_t j = nb; j < nb + 3; ++j) c[j] += edge_column(x, b, nb, j);
+        }
+    }
+    for (; i < na; ++i) add_row(a[i], b, nb, column + i);
+}
+
+// The square's column sums: column[2i] += a[i]^2 and column[i + j] +=
+// a[i] * 2a[j] for i < j, from `twice` = 2a (limbs below 2B < 2^32). Each
+// column ends at its true value, so the bound above holds with s = n.
+PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice, std::size_t n,
+                                       uint64_t* __restrict column) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // The products inside the block of rows i..i+3, then the block against
+        // every later limb.
+        for (std::size_t r = i; r < i + 4; ++r) {
+            column[2 * r] += uint64_t{a[r]} * a[r];
+            for (std::size_t s = r + 1; s < i + 4; ++s) column[r + s] += uint64_t{a[r]} * twice[s];
+        }
+        add_products(a + i, 4, twice + i + 4, n - i - 4, column + 2 * i + 4);
+    }
+    for (; i < n; ++i) {
+        column[2 * i] += uint64_t{a[i]} * a[i];
+        add_row(a[i], twice + i + 1, n - i - 1, column + 2 * i + 1);
+    }
+}
+
+// Carries columns [0, count) into limbs; returns the carry out of the top.
+PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const uint64_t value = column[k] + carry;
+        carry = value / kLimbBase;
+        out[k] = static_cast<uint32_t>(value - carry * kLimbBase);
+    }
+    return carry;
+}
+
+// out[0, na + nb) = a * b for na <= nb, na <= kMaxSchoolbookLimbs: the longer
+// operand a window at a time. After each window the columns below its end
+// are final and are carried out; the na - 1 above move down for the next.
+PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    uint64_t column[kMaxSchoolbookLimbs + kWindowLimbs];
+    std::fill(column, column + na - 1, 0);
+    uint64_t carry = 0;
+    for (std::size_t start = 0; start < nb; start += kWindowLimbs) {
+        const std::size_t width = std::min(kWindowLimbs, nb - start);
+        std::fill(column + na - 1, column + na - 1 + width, 0);
+        add_products(a, na, b + start, width, column);
+        carry = carry_columns(column, width, carry, out + start);
+        std::copy(column + width, column + width + na - 1, column);
+    }
+    carry = carry_columns(column, na - 1, carry, out + nb);
+    out[na + nb - 1] = static_cast<uint32_t>(carry);  // below B: the product is below B^(na + nb)
+}
+
+PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
+    uint32_t twice[kMaxSchoolbookLimbs];
+    for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
+    uint64_t column[2 * kMaxSchoolbookLimbs];
+    std::fill(column, column + 2 * n, 0);
+    add_square_products(a, twice, n, column);
+    const uint64_t carry = carry_columns(column, 2 * n, 0, out);
+    static_cast<void>(carry);  // zero: the square is below B^(2n)
+}
+
+// The cells of `count` full limbs: each limb splits into two groups of four
+// digits, and each group into its digits by multiplications that are exact
+// for groups below 10^4 (v * 5243 >> 19 = v / 100 up to 43,698; r * 103 >> 10
+// = r / 10 up to 1,023). Loops the compiler vectorizes, unlike table look-ups.
+PACKED_INLINE void unpack_full_limbs_body(const uint32_t* __restrict limbs, std::size_t count,
+                                          int32_t* __restrict out) {
+    constexpr std::size_t kBlock = 64;
+    uint32_t group[2 * kBlock];
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t n = std::min(kBlock, count - start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint32_t limb = limbs[start + i];
+            const uint32_t high = limb / 10000;
+            group[2 * i] = limb - high * 10000;
+            group[2 * i + 1] = high;
+        }
+        int32_t* cells = out + kLimbDigits * start;
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const uint32_t value = group[k];
+            const uint32_t hundreds = (value * 5243) >> 19;
+            const uint32_t low_pair = value - hundreds * 100;
+            const uint32_t low_tens = (low_pair * 103) >> 10;
+            const uint32_t high_tens = (hundreds * 103) >> 10;
+            cells[4 * k] = static_cast<int32_t>(low_pair - 10 * low_tens);
+            cells[4 * k + 1] = static_cast<int32_t>(low_tens);
+            cells[4 * k + 2] = static_cast<int32_t>(hundreds - 10 * high_tens);
+            cells[4 * k + 3] = static_cast<int32_t>(high_tens);
+        }
+    }
+}
+
+void unpack_full_limbs_portable(const uint32_t* limbs, std::size_t count, int32_t* out) {
+    unpack_full_limbs_body(limbs, count, out);
+}
+
+void product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    product_body(a, na, b, nb, out);
+}
+
+void square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body(a, n, out); }
+
+#if NUMBER_HAVE_AVX2_KERNELS
+// The same loops compiled for AVX2: four 64-bit lanes per vector.
+__attribute__((target("avx2"))) void product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
+                                                  std::size_t nb, uint32_t* out) {
+    product_body(a, na, b, nb, out);
+}
+
+__attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
+    square_body(a, n, out);
+}
+
+__attribute__((target("avx2"))) void unpack_full_limbs_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
+    unpack_full_limbs_body(limbs, count, out);
+}
+#endif
+
+// The cells of the limbs into out[0, cell_count), as unpack_limbs<8>.
+void unpack_product(const uint32_t* limbs, std::size_t cell_count, int32_t* out) {
+    const std::size_t full = cell_count / kLimbDigits;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (ntt_vector_kernels_enabled()) {
+        unpack_full_limbs_avx2(limbs, full, out);
+    } else {
+        unpack_full_limbs_portable(limbs, full, out);
+    }
+#else
+    unpack_full_limbs_portable(limbs, full, out);
+#endif
+    const std::size_t done = full * kLimbDigits;
+    unpack_limbs<kLimbDigits>(limbs + full, cell_count - done, out + done);
+}
+
+std::size_t low_zero_cells(const DigitCells& cells, std::size_t length) {
+    std::size_t count = 0;
+    while (count < length && cells[count] == 0) ++count;
+    return count;
+}
+
+}  // namespace
+
+void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
+                      uint32_t* out) {
+    if (na > nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    squaring = squaring && na >= kSquareMinLimbs;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (ntt_vector_kernels_enabled()) {
+        if (squaring) return square_avx2(a, na, out);
+        return product_avx2(a, na, b, nb, out);
+    }
+#endif
+    if (squaring) return square_portable(a, na, out);
+    product_portable(a, na, b, nb, out);
+}
+
+void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    const bool squaring = &a == &b;
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la == 0 || lb == 0) {
+        out.assign(1, 0);
+        return;
+    }
+    // a * 10^s times b * 10^t is (a * b) * 10^(s + t): the zero cells at the
+    // bottom are left out of the limbs and put back below the product.
+    const std::size_t za = low_zero_cells(a, la);
+    const std::size_t zb = low_zero_cells(b, lb);
+    const std::size_t na = limb_count(la - za, kLimbDigits);
+    const std::size_t nb = limb_count(lb - zb, kLimbDigits);
+    std::vector<uint32_t> limbs(na + nb + na + nb);
+    uint32_t* limbs_a = limbs.data();
+    uint32_t* limbs_b = limbs_a + na;
+    uint32_t* product = limbs_b + nb;
+    pack_limbs<kLimbDigits>(a.data() + za, la - za, limbs_a);
+    pack_limbs<kLimbDigits>(b.data() + zb, lb - zb, limbs_b);
+    schoolbook_limbs(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
+    // The operands are read: out may be one of them.
+    const std::size_t zeros = za + zb;
+    const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
+    if (out.capacity() < zeros + cells) {
+        DigitCells fresh(zeros + cells);
+        out.swap(fresh);
+    } else {
+        out.resize(zeros + cells);
+    }
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    unpack_product(product, cells, out.data() + zeros);
+    trim_zero_cells(out);
+}
+
+DigitCells packed_product(const DigitCells& a, const DigitCells& b) {
+    DigitCells product;
+    packed_product_into(a, b, product);
+    return product;
+}
