@@ -33,19 +33,35 @@ struct Layout {
     int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
     int log_length = 0;       // transform length 2^log_length
     std::size_t wrapped = 0;  // columns beyond the transform length
+    int low_log_length = 0;   // > 0: the wrapped columns' own transform length
 };
 
 // A product a little longer than a power of two is convolved at that power
 // of two: its top `wrapped` columns fold onto the lowest ones, which are
-// computed directly (wrapped^2 / 2 products) and subtracted. Allowed while
-// wrapped <= length / kMaxWrapDivisor and wrapped <= kMaxWrappedColumns: the
-// direct work (at most about 0.5 million products) then stays well below
-// the transforms of twice the length that it saves.
+// found on their own and subtracted. The lowest w columns of the product
+// depend only on the lowest w limbs of each operand, so they are
+//   - computed directly (w^2 / 2 products) while w <= length /
+//     kMaxWrapDivisor and w <= kMaxWrappedColumns: at most about 0.5
+//     million products, well below the transforms of twice the length that
+//     the folding saves;
+//   - or taken from a cyclic convolution of those lowest limbs at a length
+//     of at least 2w - 1 (so nothing wraps onto them there), while that
+//     length is at most the main one: the two transforms together then cost
+//     at most as much as one of the main length, against one of twice it.
+//     (A product of 1,000,000-digit operands: 2^18 + 2^16 instead of 2^19.)
 constexpr std::size_t kMaxWrapDivisor = 16;
 constexpr std::size_t kMaxWrappedColumns = 1024;
 
-// The most columns that can fold onto a transform of the given length.
+// The most columns that can fold onto a transform of the given length and be
+// computed directly.
 std::size_t max_wrapped(std::size_t length) { return std::min(length / kMaxWrapDivisor, kMaxWrappedColumns); }
+
+// The shortest transform length 2^k holding `columns` columns.
+int log_length_for(std::size_t columns) {
+    int log_length = 0;
+    while ((std::size_t{1} << log_length) < columns) ++log_length;
+    return log_length;
+}
 
 uint64_t power_of_ten(int exponent) {
     uint64_t power = 1;
@@ -68,17 +84,21 @@ Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
         int log_length = 0;
         while (log_length <= max_log_length && (std::size_t{1} << log_length) < columns) ++log_length;
         if ((std::size_t{1} << log_length) < columns) continue;
-        std::size_t wrapped = 0;
+        Layout layout{k, log_length, 0, 0};
         if (log_length > 0) {
             const std::size_t half = std::size_t{1} << (log_length - 1);
+            const std::size_t wrapped = columns - half;
             // Each operand must still fit the shorter transform whole.
-            if (columns - half <= max_wrapped(half) && std::max(limbs_a, limbs_b) <= half) {
-                --log_length;
-                wrapped = columns - half;
+            if (std::max(limbs_a, limbs_b) <= half) {
+                if (wrapped <= max_wrapped(half)) {
+                    layout = Layout{k, log_length - 1, wrapped, 0};
+                } else if (2 * wrapped - 1 <= half) {
+                    layout = Layout{k, log_length - 1, wrapped, log_length_for(2 * wrapped - 1)};
+                }
             }
         }
-        if (log_length > max_log_length) continue;
-        return Layout{k, log_length, wrapped};
+        if (layout.log_length > max_log_length) continue;
+        return layout;
     }
     return Layout{};
 }
@@ -92,26 +112,14 @@ struct CellRange {
 template <int K>
 constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
 
-// Sets `limbs` to the limbs of K digits from the range, least significant
-// first, zero padded (or cut) to `length` limbs. Reuses the vector's storage.
-template <int K>
-void pack_padded_limbs(CellRange range, std::size_t length, std::vector<uint32_t>& limbs) {
-    limbs.clear();
-    limbs.resize(length, 0);  // the padding beyond the operand stays zero
-    pack_limbs<K>(range.cells, std::min(range.count, length * K), limbs.data());
-}
-
 // The exact lowest `count` columns of the limb product of a and b (below
-// P0 * P1 by the layout's bound, so they fit 64 bits).
-template <int K>
-std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
-    std::vector<uint32_t> limbs_a;
-    std::vector<uint32_t> limbs_b;
-    pack_padded_limbs<K>(a, count, limbs_a);
-    pack_padded_limbs<K>(b, count, limbs_b);
+// P0 * P1 by the layout's bound, so they fit 64 bits). Each operand has at
+// least `count` limbs: a layout folds fewer columns than the shorter
+// operand has limbs.
+std::vector<uint64_t> low_columns(const uint32_t* a, const uint32_t* b, std::size_t count) {
     std::vector<uint64_t> columns(count, 0);
     for (std::size_t j = 0; j < count; ++j) {
-        for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(limbs_a[i]) * limbs_b[j - i];
+        for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(a[i]) * b[j - i];
     }
     return columns;
 }
@@ -122,6 +130,8 @@ std::vector<uint64_t> low_columns(CellRange a, CellRange b, std::size_t count) {
 struct TransformScratch {
     std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
     std::vector<uint32_t> other;        // the second operand's transform
+    std::vector<uint32_t> limbs[2];     // the operands' limbs, packed once for both primes
+    std::vector<uint32_t> low[2];       // the low columns' transforms, when folded so
 };
 
 TransformScratch& transform_scratch() {
@@ -133,50 +143,80 @@ TransformScratch& transform_scratch() {
 constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
 
 void release_large_scratch(TransformScratch& scratch) {
-    for (std::vector<uint32_t>* v : {&scratch.residues[0], &scratch.residues[1], &scratch.other}) {
+    for (std::vector<uint32_t>* v : {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.limbs[0],
+                                     &scratch.limbs[1], &scratch.low[0], &scratch.low[1]}) {
         if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
     }
 }
 
 // Gives a scratch vector room for a transform of `length` values plus the
-// folded columns and, when it must grow, for twice that: squarings double the
-// length from one product to the next, and room not yet written costs no
-// memory pages.
+// folded columns (at most half as many again) and, when it must grow, for
+// twice that: squarings double the length from one product to the next, and
+// room not yet written costs no memory pages.
 void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length) {
-    const std::size_t most = length + max_wrapped(length);
+    const std::size_t most = length + length / 2 + 1;
     if (scratch.capacity() < most) {
         scratch.clear();
         scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
     }
 }
 
-// Sets fa to the residues modulo one prime of the columns of a * b (b null:
-// a squared), for the transform length plus low.size() columns. The cyclic
-// convolution holds column j + length added to column j; the exact low
-// columns separate them. fb is working storage.
-template <int K>
-void convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const CellRange* b,
-                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+// The operands' limbs for the transforms: b null for a square.
+struct LimbOperands {
+    const std::vector<uint32_t>* a;
+    const std::vector<uint32_t>* b;
+};
+
+// Sets `values` to the first `count` limbs of `limbs` (fewer if it has
+// fewer), zero padded to `length`.
+void load_limbs(const std::vector<uint32_t>& limbs, std::size_t count, std::size_t length,
+                std::vector<uint32_t>& values) {
+    values.assign(limbs.begin(), limbs.begin() + std::min(count, limbs.size()));
+    values.resize(length, 0);
+}
+
+// fa = the cyclic convolution of length 2^log_length, modulo one prime, of
+// the operands' first `count` limbs; fb is working storage.
+void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
+                    std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
     reserve_scratch(fa, length);
-    if (b) reserve_scratch(fb, length);
-    pack_padded_limbs<K>(a, length, fa);
+    load_limbs(*operands.a, count, length, fa);
     ntt.forward(fa);
-    if (b) {
-        pack_padded_limbs<K>(*b, length, fb);
+    if (operands.b) {
+        reserve_scratch(fb, length);
+        load_limbs(*operands.b, count, length, fb);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {
         ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
     ntt.inverse(fa);
-    fa.resize(length + low.size());
+}
+
+// Sets fa to the residues modulo one prime of the columns of a * b, for the
+// transform length plus layout.wrapped columns. The cyclic convolution holds
+// column j + length added to column j; the low columns, found on their own
+// (`low` exactly, or by a transform of their own), separate them. fb and the
+// low vectors are working storage.
+void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
+                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
+                     std::vector<uint32_t> (&low_scratch)[2]) {
+    const std::size_t length = std::size_t{1} << layout.log_length;
+    convolve_limbs(prime, layout.log_length, operands, length, fa, fb);
+    fa.resize(length + layout.wrapped);
     const Montgomery field(prime.prime);
-    for (std::size_t j = 0; j < low.size(); ++j) {
-        const uint32_t column = static_cast<uint32_t>(low[j] % prime.prime);
+    const auto fold = [&](std::size_t j, uint32_t column) {
         fa[length + j] = field.subtract(fa[j], column);
         fa[j] = column;
+    };
+    if (layout.low_log_length > 0) {
+        std::vector<uint32_t>& low_residues = low_scratch[0];
+        convolve_limbs(prime, layout.low_log_length, operands, layout.wrapped, low_residues, low_scratch[1]);
+        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, low_residues[j]);
+    } else {
+        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, static_cast<uint32_t>(low[j] % prime.prime));
     }
 }
 
@@ -184,10 +224,21 @@ void convolve_modulo(const NttPrime& prime, int log_length, CellRange a, const C
 // step that reads the operands.
 template <int K>
 void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& layout, TransformScratch& scratch) {
-    const CellRange* second = squaring ? nullptr : &b;
-    const std::vector<uint64_t> low = low_columns<K>(a, b, layout.wrapped);
+    // Limbs below 10^K are residues modulo either prime as they are.
+    scratch.limbs[0].resize(limb_count(a.count, K));
+    pack_limbs<K>(a.cells, a.count, scratch.limbs[0].data());
+    LimbOperands operands{&scratch.limbs[0], nullptr};
+    if (!squaring) {
+        scratch.limbs[1].resize(limb_count(b.count, K));
+        pack_limbs<K>(b.cells, b.count, scratch.limbs[1].data());
+        operands.b = &scratch.limbs[1];
+    }
+    const std::vector<uint32_t>& limbs_b = squaring ? scratch.limbs[0] : scratch.limbs[1];
+    const std::vector<uint64_t> low = layout.low_log_length > 0
+                                          ? std::vector<uint64_t>()
+                                          : low_columns(scratch.limbs[0].data(), limbs_b.data(), layout.wrapped);
     for (int i = 0; i < 2; ++i) {
-        convolve_modulo<K>(kPrimes[i], layout.log_length, a, second, low, scratch.residues[i], scratch.other);
+        convolve_modulo(kPrimes[i], layout, operands, low, scratch.residues[i], scratch.other, scratch.low);
     }
 }
 
