@@ -29,28 +29,44 @@ constexpr int kMaxLogLength = 25;  // the largest power of two dividing both p -
 constexpr int kMaxDigitsPerLimb = 7;
 constexpr int kMinDigitsPerLimb = 4;
 
-struct Layout {
-    int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
-    int log_length = 0;       // transform length 2^log_length
-    std::size_t wrapped = 0;  // columns beyond the transform length
-    int low_log_length = 0;   // > 0: the wrapped columns' own transform length
+// How the columns beyond a power-of-two transform length are found.
+enum class Fold {
+    kNone,          // the transform is long enough for every column
+    kDirect,        // the lowest `wrapped` columns by direct products
+    kLowTransform,  // the lowest `wrapped` columns by a transform of their own
+    kSplit,         // the product modulo x^N + 1 and modulo x^M - 1
 };
 
-// A product a little longer than a power of two is convolved at that power
-// of two: its top `wrapped` columns fold onto the lowest ones, which are
-// found on their own and subtracted. The lowest w columns of the product
-// depend only on the lowest w limbs of each operand, so they are
-//   - computed directly (w^2 / 2 products) while w <= length /
-//     kMaxWrapDivisor and w <= kMaxWrappedColumns: at most about 0.5
-//     million products, well below the transforms of twice the length that
-//     the folding saves;
-//   - or taken from a cyclic convolution of those lowest limbs at a length
-//     of at least 2w - 1 (so nothing wraps onto them there), while that
-//     length is at most the main one: the two transforms together then cost
-//     at most as much as one of the main length, against one of twice it.
-//     (A product of 1,000,000-digit operands: 2^18 + 2^16 instead of 2^19.)
+struct Layout {
+    int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
+    int log_length = 0;       // main transform length N = 2^log_length
+    Fold fold = Fold::kNone;
+    std::size_t wrapped = 0;  // columns beyond N
+    int side_log_length = 0;  // the second transform's length, for kLowTransform and kSplit
+};
+
+// A product a little longer than a power of two N is convolved at length N
+// and its top `wrapped` = w columns are recovered separately:
+//   - kDirect, kLowTransform: the cyclic convolution holds column j + N
+//     added to column j. The lowest w columns depend only on the lowest w
+//     limbs of each operand, so they are found on their own and subtracted:
+//     directly (w^2 / 2 products) while w <= N / kMaxWrapDivisor and w <=
+//     kMaxWrappedColumns (at most about 0.5 million products), or by a
+//     cyclic convolution of those limbs at a length of at least 2w - 1 (so
+//     that nothing wraps onto them there).
+//   - kSplit: the transforms give the product P modulo x^N + 1 (a
+//     negacyclic convolution: column j less column j + N) and modulo
+//     x^M - 1 for the shortest M >= w (M divides N). With P = L + x^N H,
+//     H holding the top w columns, these are W = L - H and Y = fold_M(L) + H,
+//     where fold_M adds the columns congruent modulo M (x^N = 1 there). So
+//     Y - fold_M(W) = 2H: the top columns come out, and then L = W + H. The
+//     negacyclic transform multiplies its inputs by psi^i and its output by
+//     psi^-i (psi^2 = the N-th root of unity, psi^N = -1).
+// choose_layout() takes the cheapest by an estimate of the multiplications.
 constexpr std::size_t kMaxWrapDivisor = 16;
 constexpr std::size_t kMaxWrappedColumns = 1024;
+// A negacyclic transform of length N needs a root of unity of order 2N.
+constexpr int kMaxNegacyclicLogLength = kMaxLogLength - 1;
 
 // The most columns that can fold onto a transform of the given length and be
 // computed directly.
@@ -61,6 +77,47 @@ int log_length_for(std::size_t columns) {
     int log_length = 0;
     while ((std::size_t{1} << log_length) < columns) ++log_length;
     return log_length;
+}
+
+// Modular multiplications of a product's three transforms (two forward, one
+// inverse) of length 2^log_length: one per butterfly.
+uint64_t transform_work(int log_length) {
+    return log_length == 0 ? 0 : 3 * (uint64_t{1} << (log_length - 1)) * static_cast<uint64_t>(log_length);
+}
+
+// The cheapest way to find the columns of operands of limbs_a and limbs_b
+// limbs (K digits each) with transforms no longer than 2^max_log_length;
+// digits_per_limb 0 if there is none.
+Layout choose_fold(int k, std::size_t limbs_a, std::size_t limbs_b, int max_log_length) {
+    const std::size_t columns = limbs_a + limbs_b - 1;
+    const int log_length = log_length_for(columns);
+    Layout best;
+    uint64_t best_work = ~uint64_t{0};
+    if (log_length <= max_log_length) {
+        best = Layout{k, log_length, Fold::kNone, 0, 0};
+        best_work = transform_work(log_length);
+    }
+    // Folding onto half the length needs each operand to fit it whole.
+    const int half_log = log_length - 1;
+    if (log_length == 0 || half_log > max_log_length || std::max(limbs_a, limbs_b) > (std::size_t{1} << half_log)) {
+        return best;
+    }
+    const std::size_t half = std::size_t{1} << half_log;
+    const std::size_t wrapped = columns - half;
+    if (wrapped <= max_wrapped(half)) return Layout{k, half_log, Fold::kDirect, wrapped, 0};
+    const int low_log = log_length_for(2 * wrapped - 1);
+    const uint64_t low_work = transform_work(half_log) + transform_work(low_log);
+    if (low_log <= half_log && low_work < best_work) {
+        best = Layout{k, half_log, Fold::kLowTransform, wrapped, low_log};
+        best_work = low_work;
+    }
+    // The split also multiplies both inputs and the output by powers of psi.
+    const int side_log = log_length_for(wrapped);
+    const uint64_t split_work = transform_work(half_log) + transform_work(side_log) + 3 * half;
+    if (half_log <= kMaxNegacyclicLogLength && split_work < best_work) {
+        best = Layout{k, half_log, Fold::kSplit, wrapped, side_log};
+    }
+    return best;
 }
 
 uint64_t power_of_ten(int exponent) {
@@ -78,27 +135,8 @@ Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
         const std::size_t limbs_b = limb_count(lb, k);
         const uint64_t max_terms = kPrimeProduct / (largest_limb * largest_limb);
         if (std::min(limbs_a, limbs_b) > max_terms) continue;
-        const std::size_t columns = limbs_a + limbs_b - 1;
-        // The shortest power of two that holds the columns, looked for only
-        // up to one doubling past the limit (folding may bring it back).
-        int log_length = 0;
-        while (log_length <= max_log_length && (std::size_t{1} << log_length) < columns) ++log_length;
-        if ((std::size_t{1} << log_length) < columns) continue;
-        Layout layout{k, log_length, 0, 0};
-        if (log_length > 0) {
-            const std::size_t half = std::size_t{1} << (log_length - 1);
-            const std::size_t wrapped = columns - half;
-            // Each operand must still fit the shorter transform whole.
-            if (std::max(limbs_a, limbs_b) <= half) {
-                if (wrapped <= max_wrapped(half)) {
-                    layout = Layout{k, log_length - 1, wrapped, 0};
-                } else if (2 * wrapped - 1 <= half) {
-                    layout = Layout{k, log_length - 1, wrapped, log_length_for(2 * wrapped - 1)};
-                }
-            }
-        }
-        if (layout.log_length > max_log_length) continue;
-        return layout;
+        const Layout layout = choose_fold(k, limbs_a, limbs_b, max_log_length);
+        if (layout.digits_per_limb != 0) return layout;
     }
     return Layout{};
 }
@@ -124,6 +162,14 @@ std::vector<uint64_t> low_columns(const uint32_t* a, const uint32_t* b, std::siz
     return columns;
 }
 
+// Powers of psi, a root of unity of order 2N, for the negacyclic transforms
+// of length N = 2^log_length modulo one prime (Montgomery form).
+struct TwistTables {
+    int log_length = -1;
+    std::vector<uint32_t> powers;          // psi^i, i < N
+    std::vector<uint32_t> inverse_powers;  // psi^-i, i < N
+};
+
 // Working storage of the transforms, kept per thread from one product to the
 // next: on a fresh page the first touch costs the operating system far more
 // than the arithmetic done on it, and the report's products come in a row.
@@ -131,7 +177,8 @@ struct TransformScratch {
     std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
     std::vector<uint32_t> other;        // the second operand's transform
     std::vector<uint32_t> limbs[2];     // the operands' limbs, packed once for both primes
-    std::vector<uint32_t> low[2];       // the low columns' transforms, when folded so
+    std::vector<uint32_t> low[2];       // the second transforms (low columns or modulo x^M - 1)
+    TwistTables twists[2];              // per prime, for negacyclic transforms
 };
 
 TransformScratch& transform_scratch() {
@@ -146,6 +193,9 @@ void release_large_scratch(TransformScratch& scratch) {
     for (std::vector<uint32_t>* v : {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.limbs[0],
                                      &scratch.limbs[1], &scratch.low[0], &scratch.low[1]}) {
         if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
+    }
+    for (TwistTables& tables : scratch.twists) {
+        if (tables.powers.capacity() > kKeptScratchValues) tables = TwistTables();
     }
 }
 
@@ -175,6 +225,19 @@ void load_limbs(const std::vector<uint32_t>& limbs, std::size_t count, std::size
     values.resize(length, 0);
 }
 
+// fa = the cyclic convolution of fa and fb (null: of fa with itself), both
+// of the transform's length.
+void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::vector<uint32_t>* fb) {
+    ntt.forward(fa);
+    if (fb) {
+        ntt.forward(*fb);
+        ntt.multiply_pointwise(fa, *fb);
+    } else {
+        ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
+    }
+    ntt.inverse(fa);
+}
+
 // fa = the cyclic convolution of length 2^log_length, modulo one prime, of
 // the operands' first `count` limbs; fb is working storage.
 void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
@@ -183,26 +246,109 @@ void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands
     const std::size_t length = ntt.length();
     reserve_scratch(fa, length);
     load_limbs(*operands.a, count, length, fa);
-    ntt.forward(fa);
     if (operands.b) {
         reserve_scratch(fb, length);
         load_limbs(*operands.b, count, length, fb);
-        ntt.forward(fb);
-        ntt.multiply_pointwise(fa, fb);
-    } else {
-        ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
-    ntt.inverse(fa);
+    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
+}
+
+// table[i] = root^i for i < n, n a power of two (root and table in
+// Montgomery form): each block of powers is the one before times a power.
+void fill_powers(const Montgomery& field, uint32_t root, std::size_t n, std::vector<uint32_t>& table) {
+    table.resize(n);
+    table[0] = field.to_form(1);
+    uint32_t step = root;  // root^length
+    for (std::size_t length = 1; length < n; length *= 2) {
+        std::copy(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length), table.begin() + length);
+        montgomery_multiply_all(field, table.data() + length, step, length);
+        step = field.multiply(step, step);
+    }
+}
+
+// The twist tables for negacyclic transforms of length 2^log_length.
+const TwistTables& twist_tables(const NttPrime& prime, int log_length, TwistTables& tables) {
+    if (tables.log_length == log_length) return tables;
+    const Montgomery field(prime.prime);
+    const std::size_t length = std::size_t{1} << log_length;
+    const uint32_t psi = field.power(field.to_form(prime.generator), (prime.prime - 1) >> (log_length + 1));
+    fill_powers(field, psi, length, tables.powers);
+    fill_powers(field, field.power(psi, 2 * length - 1), length, tables.inverse_powers);
+    tables.log_length = log_length;
+    return tables;
+}
+
+// fa = the operands' product modulo x^N + 1 and one prime, N = the
+// transform's length: the inputs times psi^i, a cyclic convolution, and the
+// output times psi^-i. fb is working storage.
+void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
+                        LimbOperands operands, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+    const std::size_t length = ntt.length();
+    reserve_scratch(fa, length);
+    load_limbs(*operands.a, length, length, fa);
+    montgomery_multiply_each(field, fa.data(), twists.powers.data(), length);
+    if (operands.b) {
+        reserve_scratch(fb, length);
+        load_limbs(*operands.b, length, length, fb);
+        montgomery_multiply_each(field, fb.data(), twists.powers.data(), length);
+    }
+    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
+    montgomery_multiply_each(field, fa.data(), twists.inverse_powers.data(), length);
+}
+
+// values = the limbs folded modulo x^m - 1: values[j] is the sum of the
+// limbs[i] with i = j modulo m, modulo the field's prime.
+void load_folded_limbs(const Montgomery& field, const std::vector<uint32_t>& limbs, std::size_t m,
+                       std::vector<uint32_t>& values) {
+    load_limbs(limbs, m, m, values);
+    for (std::size_t start = m; start < limbs.size(); start += m) {
+        const std::size_t count = std::min(m, limbs.size() - start);
+        for (std::size_t j = 0; j < count; ++j) values[j] = field.add(values[j], limbs[start + j]);
+    }
+}
+
+// x / 2 modulo p for x < p (p odd): an odd x is x + p halved.
+uint32_t half_modulo(uint32_t x, uint32_t p) { return (x + ((x & 1) != 0 ? p : 0)) / 2; }
+
+// Sets fa to the residues modulo one prime of the N + w columns of a * b by
+// the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
+// the top columns H = (Y - fold_M(W)) / 2.
+void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
+                           std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
+                           TwistTables& twists) {
+    const Montgomery field(prime.prime);
+    const NttConvolution ntt(prime, layout.log_length);
+    negacyclic_product(ntt, field, twist_tables(prime, layout.log_length, twists), operands, fa, fb);
+    const NttConvolution side_ntt(prime, layout.side_log_length);
+    const std::size_t m = side_ntt.length();
+    reserve_scratch(side[0], m);
+    load_folded_limbs(field, *operands.a, m, side[0]);
+    if (operands.b) {
+        reserve_scratch(side[1], m);
+        load_folded_limbs(field, *operands.b, m, side[1]);
+    }
+    cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
+    const std::size_t length = ntt.length();
+    fa.resize(length + layout.wrapped);
+    for (std::size_t j = 0; j < layout.wrapped; ++j) {
+        uint32_t folded = 0;
+        for (std::size_t i = j; i < length; i += m) folded = field.add(folded, fa[i]);
+        const uint32_t high = half_modulo(field.subtract(side[0][j], folded), prime.prime);
+        fa[length + j] = high;
+        fa[j] = field.add(fa[j], high);
+    }
 }
 
 // Sets fa to the residues modulo one prime of the columns of a * b, for the
-// transform length plus layout.wrapped columns. The cyclic convolution holds
-// column j + length added to column j; the low columns, found on their own
-// (`low` exactly, or by a transform of their own), separate them. fb and the
-// low vectors are working storage.
+// transform length N plus layout.wrapped columns. For the folds other than
+// the split, the cyclic convolution holds column j + N added to column j;
+// the low columns, found on their own (`low` exactly, or by a transform of
+// their own), separate them. fb, the side vectors and the twist tables are
+// working storage.
 void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
                      const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
-                     std::vector<uint32_t> (&low_scratch)[2]) {
+                     std::vector<uint32_t> (&side)[2], TwistTables& twists) {
+    if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
     const std::size_t length = std::size_t{1} << layout.log_length;
     convolve_limbs(prime, layout.log_length, operands, length, fa, fb);
     fa.resize(length + layout.wrapped);
@@ -211,10 +357,9 @@ void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands o
         fa[length + j] = field.subtract(fa[j], column);
         fa[j] = column;
     };
-    if (layout.low_log_length > 0) {
-        std::vector<uint32_t>& low_residues = low_scratch[0];
-        convolve_limbs(prime, layout.low_log_length, operands, layout.wrapped, low_residues, low_scratch[1]);
-        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, low_residues[j]);
+    if (layout.fold == Fold::kLowTransform) {
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, side[0], side[1]);
+        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, side[0][j]);
     } else {
         for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, static_cast<uint32_t>(low[j] % prime.prime));
     }
@@ -234,11 +379,12 @@ void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& lay
         operands.b = &scratch.limbs[1];
     }
     const std::vector<uint32_t>& limbs_b = squaring ? scratch.limbs[0] : scratch.limbs[1];
-    const std::vector<uint64_t> low = layout.low_log_length > 0
-                                          ? std::vector<uint64_t>()
-                                          : low_columns(scratch.limbs[0].data(), limbs_b.data(), layout.wrapped);
+    const std::vector<uint64_t> low = layout.fold == Fold::kDirect
+                                          ? low_columns(scratch.limbs[0].data(), limbs_b.data(), layout.wrapped)
+                                          : std::vector<uint64_t>();
     for (int i = 0; i < 2; ++i) {
-        convolve_modulo(kPrimes[i], layout, operands, low, scratch.residues[i], scratch.other, scratch.low);
+        convolve_modulo(kPrimes[i], layout, operands, low, scratch.residues[i], scratch.other, scratch.low,
+                        scratch.twists[i]);
     }
 }
 

@@ -283,6 +283,14 @@ void NttConvolution::inverse(std::vector<uint32_t>& a) const {
     multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
 }
 
+void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n) {
+    multiply_pass(field, values, factors, 0, n);
+}
+
+void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
+    multiply_pass(field, values, nullptr, factor, n);
+}
+
 void ntt_enable_vector_kernels(bool enabled) {
 #if NUMBER_HAVE_AVX2_KERNELS
     vector_kernels_enabled() = enabled && cpu_has_avx2();

@@ -49,6 +49,12 @@ private:
     uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 
+// values[i] <- values[i] * factors[i] * R^-1 for i < n (vectorized where the
+// processor allows): with factors in Montgomery form, the plain products.
+void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// values[i] <- values[i] * factor * R^-1 for i < n.
+void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
+
 // Switches the vectorized butterfly passes on (where the processor has them,
 // the default) or off, so that tests can check both against each other.
 void ntt_enable_vector_kernels(bool enabled);
