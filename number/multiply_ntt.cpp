@@ -167,7 +167,7 @@ std::vector<uint64_t> low_columns(const uint32_t* a, const uint32_t* b, std::siz
 struct TwistTables {
     int log_length = -1;
     std::vector<uint32_t> powers;          // psi^i, i < N
-    std::vector<uint32_t> inverse_powers;  // psi^-i, i < N
+    std::vector<uint32_t> inverse_powers;  // psi^-i, i < N, scaled for NttConvolution::inverse
 };
 
 // Working storage of the transforms, kept per thread from one product to the
@@ -266,14 +266,16 @@ void fill_powers(const Montgomery& field, uint32_t root, std::size_t n, std::vec
     }
 }
 
-// The twist tables for negacyclic transforms of length 2^log_length.
-const TwistTables& twist_tables(const NttPrime& prime, int log_length, TwistTables& tables) {
+// The twist tables for the negacyclic transform `ntt`.
+const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt, int log_length,
+                                TwistTables& tables) {
     if (tables.log_length == log_length) return tables;
     const Montgomery field(prime.prime);
-    const std::size_t length = std::size_t{1} << log_length;
+    const std::size_t length = ntt.length();
     const uint32_t psi = field.power(field.to_form(prime.generator), (prime.prime - 1) >> (log_length + 1));
     fill_powers(field, psi, length, tables.powers);
     fill_powers(field, field.power(psi, 2 * length - 1), length, tables.inverse_powers);
+    montgomery_multiply_all(field, tables.inverse_powers.data(), ntt.final_scale(), length);
     tables.log_length = log_length;
     return tables;
 }
@@ -287,13 +289,17 @@ void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, cons
     reserve_scratch(fa, length);
     load_limbs(*operands.a, length, length, fa);
     montgomery_multiply_each(field, fa.data(), twists.powers.data(), length);
+    ntt.forward(fa);
     if (operands.b) {
         reserve_scratch(fb, length);
         load_limbs(*operands.b, length, length, fb);
         montgomery_multiply_each(field, fb.data(), twists.powers.data(), length);
+        ntt.forward(fb);
+        ntt.multiply_pointwise(fa, fb);
+    } else {
+        ntt.multiply_pointwise(fa, fa);
     }
-    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
-    montgomery_multiply_each(field, fa.data(), twists.inverse_powers.data(), length);
+    ntt.inverse(fa, twists.inverse_powers.data());
 }
 
 // values = the limbs folded modulo x^m - 1: values[j] is the sum of the
@@ -303,12 +309,9 @@ void load_folded_limbs(const Montgomery& field, const std::vector<uint32_t>& lim
     load_limbs(limbs, m, m, values);
     for (std::size_t start = m; start < limbs.size(); start += m) {
         const std::size_t count = std::min(m, limbs.size() - start);
-        for (std::size_t j = 0; j < count; ++j) values[j] = field.add(values[j], limbs[start + j]);
+        add_each(field, values.data(), limbs.data() + start, count);
     }
 }
-
-// x / 2 modulo p for x < p (p odd): an odd x is x + p halved.
-uint32_t half_modulo(uint32_t x, uint32_t p) { return (x + ((x & 1) != 0 ? p : 0)) / 2; }
 
 // Sets fa to the residues modulo one prime of the N + w columns of a * b by
 // the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
@@ -318,7 +321,7 @@ void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOper
                            TwistTables& twists) {
     const Montgomery field(prime.prime);
     const NttConvolution ntt(prime, layout.log_length);
-    negacyclic_product(ntt, field, twist_tables(prime, layout.log_length, twists), operands, fa, fb);
+    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, fa, fb);
     const NttConvolution side_ntt(prime, layout.side_log_length);
     const std::size_t m = side_ntt.length();
     reserve_scratch(side[0], m);
@@ -329,14 +332,15 @@ void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOper
     }
     cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
     const std::size_t length = ntt.length();
-    fa.resize(length + layout.wrapped);
-    for (std::size_t j = 0; j < layout.wrapped; ++j) {
-        uint32_t folded = 0;
-        for (std::size_t i = j; i < length; i += m) folded = field.add(folded, fa[i]);
-        const uint32_t high = half_modulo(field.subtract(side[0][j], folded), prime.prime);
-        fa[length + j] = high;
-        fa[j] = field.add(fa[j], high);
-    }
+    const std::size_t wrapped = layout.wrapped;
+    // fb (free now) takes fold_M(W), then H; only the first `wrapped` are
+    // needed.
+    fb.assign(fa.begin(), fa.begin() + static_cast<std::ptrdiff_t>(wrapped));
+    for (std::size_t start = m; start < length; start += m) add_each(field, fb.data(), fa.data() + start, wrapped);
+    half_difference(field, side[0].data(), fb.data(), wrapped);
+    fa.resize(length + wrapped);
+    std::copy(fb.begin(), fb.begin() + static_cast<std::ptrdiff_t>(wrapped), fa.begin() + length);
+    add_each(field, fa.data(), fb.data(), wrapped);
 }
 
 // Sets fa to the residues modulo one prime of the columns of a * b, for the
@@ -422,35 +426,31 @@ private:
 };
 
 // Writes out[0, cell_count): the product's exact columns, recovered from
-// their two residues a block at a time, carried in base 10^K and split into
-// K cells each.
+// their two residues a block at a time, carried into limbs of K digits and
+// split into cells.
 template <int K>
 void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1,
                               std::size_t columns, int32_t* out, std::size_t cell_count) {
     const ColumnRecovery recovery;
-    uint64_t carry = 0;
-    std::size_t cell = 0;
-    // Adds a column (or 0 past the last) to the carry and writes the next
-    // K cells, fewer at the top.
-    const auto write_column = [&](uint64_t column) {
-        const uint64_t value = column + carry;
-        carry = value / kLimbRadix<K>;
-        const uint32_t limb = static_cast<uint32_t>(value % kLimbRadix<K>);
-        if (cell_count - cell >= static_cast<std::size_t>(K)) {
-            write_limb_digits<K>(limb, out + cell);
-            cell += K;
-        } else {
-            for (uint32_t rest = limb; cell < cell_count; rest /= 10) out[cell++] = static_cast<int32_t>(rest % 10);
-        }
-    };
+    const std::size_t limb_total = limb_count(cell_count, K);
     constexpr std::size_t kBlock = 64;
     uint64_t exact[kBlock];
-    for (std::size_t start = 0; start < columns && cell < cell_count; start += kBlock) {
-        const std::size_t count = std::min(kBlock, columns - start);
-        recovery.recover(r0.data() + start, r1.data() + start, count, exact);
-        for (std::size_t k = 0; k < count && cell < cell_count; ++k) write_column(exact[k]);
+    uint32_t limbs[kBlock];
+    uint64_t carry = 0;
+    for (std::size_t start = 0; start < limb_total; start += kBlock) {
+        // Columns past the last (the carry out of the top one) are zero.
+        const std::size_t count = std::min(kBlock, limb_total - start);
+        const std::size_t known = start < columns ? std::min(count, columns - start) : 0;
+        if (known > 0) recovery.recover(r0.data() + start, r1.data() + start, known, exact);
+        std::fill(exact + known, exact + count, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const uint64_t value = exact[k] + carry;
+            carry = value / kLimbRadix<K>;
+            limbs[k] = static_cast<uint32_t>(value - carry * kLimbRadix<K>);
+        }
+        const std::size_t cell = start * K;
+        unpack_limbs(limbs, K, std::min(count * K, cell_count - cell), out + cell);
     }
-    while (cell < cell_count) write_column(0);  // the carry out of the top column
 }
 
 template <int K>

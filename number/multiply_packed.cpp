@@ -137,41 +137,6 @@ PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) 
     static_cast<void>(carry);  // zero: the square is below B^(2n)
 }
 
-// The cells of `count` full limbs: each limb splits into two groups of four
-// digits, and each group into its digits by multiplications that are exact
-// for groups below 10^4 (v * 5243 >> 19 = v / 100 up to 43,698; r * 103 >> 10
-// = r / 10 up to 1,023). Loops the compiler vectorizes, unlike table look-ups.
-PACKED_INLINE void unpack_full_limbs_body(const uint32_t* __restrict limbs, std::size_t count,
-                                          int32_t* __restrict out) {
-    constexpr std::size_t kBlock = 64;
-    uint32_t group[2 * kBlock];
-    for (std::size_t start = 0; start < count; start += kBlock) {
-        const std::size_t n = std::min(kBlock, count - start);
-        for (std::size_t i = 0; i < n; ++i) {
-            const uint32_t limb = limbs[start + i];
-            const uint32_t high = limb / 10000;
-            group[2 * i] = limb - high * 10000;
-            group[2 * i + 1] = high;
-        }
-        int32_t* cells = out + kLimbDigits * start;
-        for (std::size_t k = 0; k < 2 * n; ++k) {
-            const uint32_t value = group[k];
-            const uint32_t hundreds = (value * 5243) >> 19;
-            const uint32_t low_pair = value - hundreds * 100;
-            const uint32_t low_tens = (low_pair * 103) >> 10;
-            const uint32_t high_tens = (hundreds * 103) >> 10;
-            cells[4 * k] = static_cast<int32_t>(low_pair - 10 * low_tens);
-            cells[4 * k + 1] = static_cast<int32_t>(low_tens);
-            cells[4 * k + 2] = static_cast<int32_t>(hundreds - 10 * high_tens);
-            cells[4 * k + 3] = static_cast<int32_t>(high_tens);
-        }
-    }
-}
-
-void unpack_full_limbs_portable(const uint32_t* limbs, std::size_t count, int32_t* out) {
-    unpack_full_limbs_body(limbs, count, out);
-}
-
 void product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     product_body(a, na, b, nb, out);
 }
@@ -189,26 +154,7 @@ __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t 
     square_body(a, n, out);
 }
 
-__attribute__((target("avx2"))) void unpack_full_limbs_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
-    unpack_full_limbs_body(limbs, count, out);
-}
 #endif
-
-// The cells of the limbs into out[0, cell_count), as unpack_limbs<8>.
-void unpack_product(const uint32_t* limbs, std::size_t cell_count, int32_t* out) {
-    const std::size_t full = cell_count / kLimbDigits;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) {
-        unpack_full_limbs_avx2(limbs, full, out);
-    } else {
-        unpack_full_limbs_portable(limbs, full, out);
-    }
-#else
-    unpack_full_limbs_portable(limbs, full, out);
-#endif
-    const std::size_t done = full * kLimbDigits;
-    unpack_limbs<kLimbDigits>(limbs + full, cell_count - done, out + done);
-}
 
 std::size_t low_zero_cells(const DigitCells& cells, std::size_t length) {
     std::size_t count = 0;
@@ -266,7 +212,7 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
         out.resize(zeros + cells);
     }
     std::fill(out.begin(), out.begin() + zeros, 0);
-    unpack_product(product, cells, out.data() + zeros);
+    unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
     trim_zero_cells(out);
 }
 

@@ -265,7 +265,9 @@ void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vec
     for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
 }
 
-void NttConvolution::inverse(std::vector<uint32_t>& a) const {
+void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
+
+void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_factors) const {
     // Decimation in time with the forward roots gives n * x[-i mod n] at index
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
@@ -280,7 +282,7 @@ void NttConvolution::inverse(std::vector<uint32_t>& a) const {
         inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
     }
     std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
-    multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
+    multiply_pass(field_, a.data(), scaled_factors, final_scale_, n_);
 }
 
 void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n) {
@@ -289,6 +291,68 @@ void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const u
 
 void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
     multiply_pass(field, values, nullptr, factor, n);
+}
+
+namespace {
+
+#if defined(__GNUC__) || defined(__clang__)
+#define NTT_INLINE inline __attribute__((always_inline))
+#else
+#define NTT_INLINE inline
+#endif
+
+// Element-wise loops written for the compiler to vectorize; below, built
+// once portable and once for AVX2.
+NTT_INLINE void add_each_body(const Montgomery field, uint32_t* __restrict x, const uint32_t* __restrict y,
+                              std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) x[i] = field.add(x[i], y[i]);
+}
+
+// d / 2 mod p is d / 2 for an even d and (d + p) / 2 for an odd one (p odd,
+// d + p < 2^32).
+NTT_INLINE void half_difference_body(const Montgomery field, const uint32_t* __restrict y, uint32_t* __restrict x,
+                                     std::size_t n) {
+    const uint32_t p = field.prime();
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t d = field.subtract(y[i], x[i]);
+        x[i] = (d + (d & 1) * p) >> 1;
+    }
+}
+
+void add_each_portable(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
+    add_each_body(field, x, y, n);
+}
+
+void half_difference_portable(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
+    half_difference_body(field, y, x, n);
+}
+
+#if NUMBER_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) void add_each_avx2(const Montgomery& field, uint32_t* x, const uint32_t* y,
+                                                   std::size_t n) {
+    add_each_body(field, x, y, n);
+}
+
+__attribute__((target("avx2"))) void half_difference_avx2(const Montgomery& field, const uint32_t* y, uint32_t* x,
+                                                          std::size_t n) {
+    half_difference_body(field, y, x, n);
+}
+#endif
+
+}  // namespace
+
+void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) return add_each_avx2(field, x, y, n);
+#endif
+    add_each_portable(field, x, y, n);
+}
+
+void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) return half_difference_avx2(field, y, x, n);
+#endif
+    half_difference_portable(field, y, x, n);
 }
 
 void ntt_enable_vector_kernels(bool enabled) {

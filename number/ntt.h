@@ -37,6 +37,11 @@ public:
     // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
     // that multiply_pointwise left undone; output in natural order.
     void inverse(std::vector<uint32_t>& values) const;
+    // The same with output i also multiplied by f_i, given as
+    // scaled_factors[i] = Montgomery multiply(final_scale(), f_i in
+    // Montgomery form): the scaling and the factors take one pass.
+    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const;
+    uint32_t final_scale() const { return final_scale_; }
 
     std::size_t length() const { return n_; }
 
@@ -54,6 +59,10 @@ private:
 void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
 // values[i] <- values[i] * factor * R^-1 for i < n.
 void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
+// x[i] <- x[i] + y[i] mod p, for residues x[i], y[i] < p and i < n.
+void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n);
+// x[i] <- (y[i] - x[i]) / 2 mod p, for residues and i < n.
+void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
 
 // Switches the vectorized butterfly passes on (where the processor has them,
 // the default) or off, so that tests can check both against each other.
