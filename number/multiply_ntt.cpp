@@ -425,6 +425,23 @@ private:
     uint32_t p0_inverse_;
 };
 
+// Adds value * 10^position to the cells, carrying as far as needed; the sum
+// must fit the cell_count cells.
+void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, uint64_t value) {
+    for (std::size_t i = position; value != 0 && i < cell_count; ++i) {
+        const uint64_t sum = static_cast<uint64_t>(cells[i]) + value;
+        value = sum / 10;
+        cells[i] = static_cast<int32_t>(sum - value * 10);
+    }
+}
+
+// The carry pass is a chain (each column waits for the carry out of the one
+// below), so the limbs are carried as kChains stretches side by side, each
+// from a carry of zero, and the carry out of each stretch is added into the
+// cells where the next begins. A stretch's own sum is at most the product,
+// so past the product's length it only meets zeros.
+constexpr std::size_t kChains = 4;
+
 // Writes out[0, cell_count): the product's exact columns, recovered from
 // their two residues a block at a time, carried into limbs of K digits and
 // split into cells.
@@ -434,23 +451,31 @@ void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector
     const ColumnRecovery recovery;
     const std::size_t limb_total = limb_count(cell_count, K);
     constexpr std::size_t kBlock = 64;
-    uint64_t exact[kBlock];
-    uint32_t limbs[kBlock];
-    uint64_t carry = 0;
-    for (std::size_t start = 0; start < limb_total; start += kBlock) {
-        // Columns past the last (the carry out of the top one) are zero.
-        const std::size_t count = std::min(kBlock, limb_total - start);
-        const std::size_t known = start < columns ? std::min(count, columns - start) : 0;
-        if (known > 0) recovery.recover(r0.data() + start, r1.data() + start, known, exact);
-        std::fill(exact + known, exact + count, 0);
-        for (std::size_t k = 0; k < count; ++k) {
-            const uint64_t value = exact[k] + carry;
-            carry = value / kLimbRadix<K>;
-            limbs[k] = static_cast<uint32_t>(value - carry * kLimbRadix<K>);
+    const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
+    uint64_t exact[kChains][kBlock];
+    uint32_t limbs[kChains][kBlock];
+    uint64_t carry[kChains] = {};
+    for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
+        for (std::size_t c = 0; c < kChains; ++c) {
+            // Columns past the last (where the carries run out) are zero.
+            const std::size_t start = c * stretch + offset;
+            const std::size_t known = start < columns ? std::min(kBlock, columns - start) : 0;
+            if (known > 0) recovery.recover(r0.data() + start, r1.data() + start, known, exact[c]);
+            std::fill(exact[c] + known, exact[c] + kBlock, 0);
         }
-        const std::size_t cell = start * K;
-        unpack_limbs(limbs, K, std::min(count * K, cell_count - cell), out + cell);
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            for (std::size_t c = 0; c < kChains; ++c) {
+                const uint64_t value = exact[c][k] + carry[c];
+                carry[c] = value / kLimbRadix<K>;
+                limbs[c][k] = static_cast<uint32_t>(value - carry[c] * kLimbRadix<K>);
+            }
+        }
+        for (std::size_t c = 0; c < kChains; ++c) {
+            const std::size_t cell = (c * stretch + offset) * K;
+            if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);
+        }
     }
+    for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
 }
 
 template <int K>

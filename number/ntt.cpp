@@ -35,9 +35,12 @@ void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t
 }
 
 // Transforms from this length on make the top stage's twiddles themselves
-// (see top_twiddle); shorter ones take every twiddle from the table, whose
-// smallest levels the vector passes for h = 4, 2, 1 read.
-constexpr std::size_t kTopPassMinLength = 16;
+// (see top_twiddle), so that the table needs only the levels below it: half
+// the length, and half the memory pages. Shorter ones take every twiddle
+// from the table (at most 64 KiB then), which saves the top stage a
+// multiplication per odd twiddle; the vector passes for h = 4, 2, 1 read its
+// smallest levels.
+constexpr std::size_t kTopPassMinLength = std::size_t{1} << 15;
 
 // Tables up to this length (4 MiB) are kept from one product to the next.
 constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
