@@ -176,7 +176,6 @@ struct TwistTables {
 struct TransformScratch {
     std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
     std::vector<uint32_t> other;        // the second operand's transform
-    std::vector<uint32_t> limbs[2];     // the operands' limbs, packed once for both primes
     std::vector<uint32_t> low[2];       // the second transforms (low columns or modulo x^M - 1)
     TwistTables twists[2];              // per prime, for negacyclic transforms
 };
@@ -190,8 +189,8 @@ TransformScratch& transform_scratch() {
 constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
 
 void release_large_scratch(TransformScratch& scratch) {
-    for (std::vector<uint32_t>* v : {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.limbs[0],
-                                     &scratch.limbs[1], &scratch.low[0], &scratch.low[1]}) {
+    for (std::vector<uint32_t>* v :
+         {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.low[0], &scratch.low[1]}) {
         if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
     }
     for (TwistTables& tables : scratch.twists) {
@@ -199,12 +198,13 @@ void release_large_scratch(TransformScratch& scratch) {
     }
 }
 
-// Gives a scratch vector room for a transform of `length` values plus the
-// folded columns (at most half as many again) and, when it must grow, for
-// twice that: squarings double the length from one product to the next, and
-// room not yet written costs no memory pages.
-void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length) {
-    const std::size_t most = length + length / 2 + 1;
+// Gives a scratch vector room for a transform of `length` values plus
+// `extra` folded columns (room for at least max_wrapped(length) of them
+// always) and, when it must grow, for twice that: squarings double the
+// length from one product to the next, and room not yet written costs no
+// memory pages.
+void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::size_t extra = 0) {
+    const std::size_t most = length + std::max(extra, max_wrapped(length));
     if (scratch.capacity() < most) {
         scratch.clear();
         scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
@@ -213,15 +213,23 @@ void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length) {
 
 // The operands' limbs for the transforms: b null for a square.
 struct LimbOperands {
-    const std::vector<uint32_t>* a;
-    const std::vector<uint32_t>* b;
+    const uint32_t* a;
+    std::size_t a_count;
+    const uint32_t* b;
+    std::size_t b_count;
 };
 
-// Sets `values` to the first `count` limbs of `limbs` (fewer if it has
-// fewer), zero padded to `length`.
-void load_limbs(const std::vector<uint32_t>& limbs, std::size_t count, std::size_t length,
+// Sets `values` to the first `count` of the n limbs at `limbs` (fewer if
+// there are fewer), zero padded to `length`. The limbs may already be at the
+// start of `values`: then they stay where they are.
+void load_limbs(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length,
                 std::vector<uint32_t>& values) {
-    values.assign(limbs.begin(), limbs.begin() + std::min(count, limbs.size()));
+    const std::size_t kept = std::min(count, n);
+    if (limbs == values.data()) {
+        values.resize(kept);
+    } else {
+        values.assign(limbs, limbs + kept);
+    }
     values.resize(length, 0);
 }
 
@@ -239,16 +247,17 @@ void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::v
 }
 
 // fa = the cyclic convolution of length 2^log_length, modulo one prime, of
-// the operands' first `count` limbs; fb is working storage.
+// the operands' first `count` limbs, with room for `extra` values more; fb
+// is working storage.
 void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
-                    std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+                    std::size_t extra, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length);
-    load_limbs(*operands.a, count, length, fa);
+    reserve_scratch(fa, length, extra);
+    load_limbs(operands.a, operands.a_count, count, length, fa);
     if (operands.b) {
         reserve_scratch(fb, length);
-        load_limbs(*operands.b, count, length, fb);
+        load_limbs(operands.b, operands.b_count, count, length, fb);
     }
     cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
 }
@@ -282,17 +291,19 @@ const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt
 
 // fa = the operands' product modulo x^N + 1 and one prime, N = the
 // transform's length: the inputs times psi^i, a cyclic convolution, and the
-// output times psi^-i. fb is working storage.
+// output times psi^-i; fa has room for `extra` values more. fb is working
+// storage.
 void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
-                        LimbOperands operands, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+                        LimbOperands operands, std::size_t extra, std::vector<uint32_t>& fa,
+                        std::vector<uint32_t>& fb) {
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length);
-    load_limbs(*operands.a, length, length, fa);
+    reserve_scratch(fa, length, extra);
+    load_limbs(operands.a, operands.a_count, length, length, fa);
     montgomery_multiply_each(field, fa.data(), twists.powers.data(), length);
     ntt.forward(fa);
     if (operands.b) {
         reserve_scratch(fb, length);
-        load_limbs(*operands.b, length, length, fb);
+        load_limbs(operands.b, operands.b_count, length, length, fb);
         montgomery_multiply_each(field, fb.data(), twists.powers.data(), length);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
@@ -304,13 +315,10 @@ void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, cons
 
 // values = the limbs folded modulo x^m - 1: values[j] is the sum of the
 // limbs[i] with i = j modulo m, modulo the field's prime.
-void load_folded_limbs(const Montgomery& field, const std::vector<uint32_t>& limbs, std::size_t m,
+void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, std::size_t m,
                        std::vector<uint32_t>& values) {
-    load_limbs(limbs, m, m, values);
-    for (std::size_t start = m; start < limbs.size(); start += m) {
-        const std::size_t count = std::min(m, limbs.size() - start);
-        add_each(field, values.data(), limbs.data() + start, count);
-    }
+    load_limbs(limbs, n, m, m, values);
+    for (std::size_t start = m; start < n; start += m) add_each(field, values.data(), limbs + start, std::min(m, n - start));
 }
 
 // Sets fa to the residues modulo one prime of the N + w columns of a * b by
@@ -319,18 +327,21 @@ void load_folded_limbs(const Montgomery& field, const std::vector<uint32_t>& lim
 void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
                            std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
                            TwistTables& twists) {
+    // The product modulo x^M - 1 first: the main transform may overwrite the
+    // operands' limbs (see compute_residues).
     const Montgomery field(prime.prime);
-    const NttConvolution ntt(prime, layout.log_length);
-    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, fa, fb);
     const NttConvolution side_ntt(prime, layout.side_log_length);
     const std::size_t m = side_ntt.length();
     reserve_scratch(side[0], m);
-    load_folded_limbs(field, *operands.a, m, side[0]);
+    load_folded_limbs(field, operands.a, operands.a_count, m, side[0]);
     if (operands.b) {
         reserve_scratch(side[1], m);
-        load_folded_limbs(field, *operands.b, m, side[1]);
+        load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
     }
     cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
+    const NttConvolution ntt(prime, layout.log_length);
+    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
+                       fb);
     const std::size_t length = ntt.length();
     const std::size_t wrapped = layout.wrapped;
     // fb (free now) takes fold_M(W), then H; only the first `wrapped` are
@@ -353,19 +364,19 @@ void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands o
                      const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
     if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
+    // The low columns' own transform first: the main one may overwrite the
+    // operands' limbs (see compute_residues).
+    if (layout.fold == Fold::kLowTransform) {
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side[1]);
+    }
     const std::size_t length = std::size_t{1} << layout.log_length;
-    convolve_limbs(prime, layout.log_length, operands, length, fa, fb);
+    convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
     fa.resize(length + layout.wrapped);
     const Montgomery field(prime.prime);
-    const auto fold = [&](std::size_t j, uint32_t column) {
+    for (std::size_t j = 0; j < layout.wrapped; ++j) {
+        const uint32_t column = layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
         fa[length + j] = field.subtract(fa[j], column);
         fa[j] = column;
-    };
-    if (layout.fold == Fold::kLowTransform) {
-        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, side[0], side[1]);
-        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, side[0][j]);
-    } else {
-        for (std::size_t j = 0; j < layout.wrapped; ++j) fold(j, static_cast<uint32_t>(low[j] % prime.prime));
     }
 }
 
@@ -373,23 +384,33 @@ void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands o
 // step that reads the operands.
 template <int K>
 void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& layout, TransformScratch& scratch) {
-    // Limbs below 10^K are residues modulo either prime as they are.
-    scratch.limbs[0].resize(limb_count(a.count, K));
-    pack_limbs<K>(a.cells, a.count, scratch.limbs[0].data());
-    LimbOperands operands{&scratch.limbs[0], nullptr};
+    // The limbs (below 10^K: residues modulo either prime as they are) are
+    // packed once, into the second prime's residue vector, which the first
+    // prime leaves alone; for the second prime, b's limbs move to `other`,
+    // and each transform then loads its input where it lies. That saves
+    // the memory pages of vectors of their own.
+    const std::size_t length = std::size_t{1} << layout.log_length;
+    std::vector<uint32_t>& limbs = scratch.residues[1];
+    reserve_scratch(limbs, length, layout.wrapped + 1);  // holds a's and b's limbs: columns + 1
+    reserve_scratch(scratch.other, length);
+    const std::size_t a_count = limb_count(a.count, K);
+    const std::size_t b_count = squaring ? 0 : limb_count(b.count, K);
+    limbs.resize(a_count + b_count);
+    pack_limbs<K>(a.cells, a.count, limbs.data());
+    if (!squaring) pack_limbs<K>(b.cells, b.count, limbs.data() + a_count);
+    LimbOperands operands{limbs.data(), a_count, nullptr, 0};
+    if (!squaring) operands = LimbOperands{limbs.data(), a_count, limbs.data() + a_count, b_count};
+    const std::vector<uint64_t> low =
+        layout.fold == Fold::kDirect
+            ? low_columns(operands.a, squaring ? operands.a : operands.b, layout.wrapped)
+            : std::vector<uint64_t>();
+    convolve_modulo(kPrimes[0], layout, operands, low, scratch.residues[0], scratch.other, scratch.low,
+                    scratch.twists[0]);
     if (!squaring) {
-        scratch.limbs[1].resize(limb_count(b.count, K));
-        pack_limbs<K>(b.cells, b.count, scratch.limbs[1].data());
-        operands.b = &scratch.limbs[1];
+        scratch.other.assign(operands.b, operands.b + b_count);
+        operands.b = scratch.other.data();
     }
-    const std::vector<uint32_t>& limbs_b = squaring ? scratch.limbs[0] : scratch.limbs[1];
-    const std::vector<uint64_t> low = layout.fold == Fold::kDirect
-                                          ? low_columns(scratch.limbs[0].data(), limbs_b.data(), layout.wrapped)
-                                          : std::vector<uint64_t>();
-    for (int i = 0; i < 2; ++i) {
-        convolve_modulo(kPrimes[i], layout, operands, low, scratch.residues[i], scratch.other, scratch.low,
-                        scratch.twists[i]);
-    }
+    convolve_modulo(kPrimes[1], layout, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
 }
 
 // Recovers exact columns from their residues modulo P0 and P1 (Garner):
@@ -610,6 +631,8 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
     limited_product_into(a, b, product, max_log_length);
     return product;
 }
+
+void make_product_room(DigitCells& out, std::size_t count) { make_room(out, count); }
 
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     limited_product_into(a, b, out, kMaxLogLength);

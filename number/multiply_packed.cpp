@@ -205,12 +205,7 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     // The operands are read: out may be one of them.
     const std::size_t zeros = za + zb;
     const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
-    if (out.capacity() < zeros + cells) {
-        DigitCells fresh(zeros + cells);
-        out.swap(fresh);
-    } else {
-        out.resize(zeros + cells);
-    }
+    make_product_room(out, zeros + cells);
     std::fill(out.begin(), out.begin() + zeros, 0);
     unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
     trim_zero_cells(out);
