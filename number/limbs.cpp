@@ -1,5 +1,6 @@
-// Limbs back into decimal cells, with loops the compiler vectorizes (and an
-// AVX2 build of them chosen at run time).
+// Decimal cells into limbs and back, with loops the compiler vectorizes and,
+// where the processor has AVX2 (chosen at run time), eight limbs at a time
+// in vector registers.
 #include "number/limbs.h"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 
 #include "number/ntt.h"
 #include "number/ntt_avx2.h"
+
+#if NUMBER_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -64,10 +69,134 @@ void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) 
     eight_digits_portable(limbs, count, out);
 }
 
+#if NUMBER_HAVE_AVX2_KERNELS
+#define LIMBS_AVX2 __attribute__((target("avx2")))
+
+LIMBS_AVX2 __m256i load_cells(const int32_t* cells) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
+}
+
+// Lane i: 10^i for i < k, 0 above.
+LIMBS_AVX2 __m256i digit_weights(std::size_t k) {
+    alignas(32) int32_t weights[8];
+    for (std::size_t i = 0; i < 8; ++i) weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+}
+
+// Packs limbs of k <= 8 digits eight at a time while each limb's eight cells
+// from its first lie inside `count`; returns how many limbs it packed. Each
+// limb is the sum of its cells times `weights`: eight products added across
+// lanes by a tree of horizontal additions.
+LIMBS_AVX2 std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k, uint32_t* limbs) {
+    const __m256i weights = digit_weights(k);
+    std::size_t i = 0;
+    for (; k * (i + 7) + 8 <= count; i += 8) {
+        __m256i m[8];
+        for (std::size_t j = 0; j < 8; ++j) m[j] = _mm256_mullo_epi32(load_cells(cells + k * (i + j)), weights);
+        // Lane j of `low` sums lanes 0..3 of m[j], of `high` lanes 4..7.
+        const __m256i first = _mm256_hadd_epi32(_mm256_hadd_epi32(m[0], m[1]), _mm256_hadd_epi32(m[2], m[3]));
+        const __m256i second = _mm256_hadd_epi32(_mm256_hadd_epi32(m[4], m[5]), _mm256_hadd_epi32(m[6], m[7]));
+        const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
+        const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(limbs + i), _mm256_add_epi32(low, high));
+    }
+    return i;
+}
+
+// v / 10000 lane by lane for v < 2^32: (v * 3518437209) >> 45, the 64-bit
+// products formed for the even and the odd lanes apart.
+LIMBS_AVX2 __m256i divide_by_10000(__m256i v) {
+    const __m256i magic = _mm256_set1_epi64x(3518437209u);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, magic), 45);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), magic), 45);
+    return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+LIMBS_AVX2 __m256i times(__m256i v, int factor) { return _mm256_mullo_epi32(v, _mm256_set1_epi32(factor)); }
+
+// The four digits of each lane's v < 10^4 into d[0..3], as
+// eight_digits_body does.
+LIMBS_AVX2 void four_digits(__m256i v, __m256i* d) {
+    const __m256i hundreds = _mm256_srli_epi32(times(v, 5243), 19);
+    const __m256i low_pair = _mm256_sub_epi32(v, times(hundreds, 100));
+    const __m256i low_tens = _mm256_srli_epi32(times(low_pair, 103), 10);
+    const __m256i high_tens = _mm256_srli_epi32(times(hundreds, 103), 10);
+    d[0] = _mm256_sub_epi32(low_pair, times(low_tens, 10));
+    d[1] = low_tens;
+    d[2] = _mm256_sub_epi32(hundreds, times(high_tens, 10));
+    d[3] = high_tens;
+}
+
+// Writes limbs of k <= 8 digits eight at a time while each limb's eight
+// cells from its first lie inside cell_count; returns how many limbs it
+// wrote. The digits come out digit by digit for eight limbs, a transpose
+// turns them into one register per limb, and each limb's register is stored
+// k cells after the one before: its lanes from k on are zeros (the limb is
+// below 10^k), which the next store overwrites.
+LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
+                                         int32_t* out) {
+    std::size_t i = 0;
+    for (; k * (i + 7) + 8 <= cell_count; i += 8) {
+        const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
+        const __m256i high = divide_by_10000(limb);
+        __m256i d[8];
+        four_digits(_mm256_sub_epi32(limb, times(high, 10000)), d);
+        four_digits(high, d + 4);
+        __m256i t[8];
+        for (int j = 0; j < 8; j += 2) {
+            t[j] = _mm256_unpacklo_epi32(d[j], d[j + 1]);
+            t[j + 1] = _mm256_unpackhi_epi32(d[j], d[j + 1]);
+        }
+        __m256i u[8];
+        for (int j = 0; j < 8; j += 4) {
+            u[j] = _mm256_unpacklo_epi64(t[j], t[j + 2]);      // limbs 0, 4: digits j..j+3
+            u[j + 1] = _mm256_unpackhi_epi64(t[j], t[j + 2]);  // limbs 1, 5
+            u[j + 2] = _mm256_unpacklo_epi64(t[j + 1], t[j + 3]);  // limbs 2, 6
+            u[j + 3] = _mm256_unpackhi_epi64(t[j + 1], t[j + 3]);  // limbs 3, 7
+        }
+        int32_t* cells = out + k * i;
+        for (int j = 0; j < 4; ++j) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j), _mm256_permute2x128_si256(u[j], u[j + 4], 0x20));
+        }
+        for (int j = 0; j < 4; ++j) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * (j + 4)),
+                                _mm256_permute2x128_si256(u[j], u[j + 4], 0x31));
+        }
+    }
+    return i;
+}
+#endif
+
+template <int K>
+void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, uint32_t* limbs) {
+    pack_limbs_portable<K>(cells + K * done, count - K * done, limbs + done);
+}
+
 }  // namespace
+
+void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs) {
+    std::size_t done = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (ntt_vector_kernels_enabled()) done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
+#endif
+    switch (digits_per_limb) {
+        case 4: return pack_limbs_from<4>(cells, count, done, limbs);
+        case 5: return pack_limbs_from<5>(cells, count, done, limbs);
+        case 6: return pack_limbs_from<6>(cells, count, done, limbs);
+        case 7: return pack_limbs_from<7>(cells, count, done, limbs);
+        default: return pack_limbs_from<8>(cells, count, done, limbs);
+    }
+}
 
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out) {
     const std::size_t k = static_cast<std::size_t>(digits_per_limb);
+    std::size_t done = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (ntt_vector_kernels_enabled()) done = unpack_limbs_avx2(limbs, k, cell_count, out);
+#endif
+    limbs += done;
+    out += done * k;
+    cell_count -= done * k;
     const std::size_t count = limb_count(cell_count, digits_per_limb);
     if (k == 8) {
         const std::size_t full = cell_count / 8;

@@ -16,7 +16,7 @@ constexpr std::size_t limb_count(std::size_t cells, int digits_per_limb) {
 // limbs[i] = the K cells from cells[K * i] as one number, for the
 // limb_count(count, K) limbs that hold `count` cells (the top one partial).
 template <int K>
-void pack_limbs(const int32_t* cells, std::size_t count, uint32_t* limbs) {
+void pack_limbs_portable(const int32_t* cells, std::size_t count, uint32_t* limbs) {
     const std::size_t full = count / K;
     for (std::size_t i = 0; i < full; ++i) {
         const int32_t* digit = cells + i * K;
@@ -30,6 +30,10 @@ void pack_limbs(const int32_t* cells, std::size_t count, uint32_t* limbs) {
         limbs[full] = value;
     }
 }
+
+// The same for digits_per_limb from 4 to 8, vectorized where the processor
+// allows (limbs.cpp).
+void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs);
 
 // out[0, cell_count) = the cells of limbs of digits_per_limb <= 8 digits,
 // the limb_count(cell_count, digits_per_limb) limbs that hold them; the top

@@ -396,8 +396,8 @@ void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& lay
     const std::size_t a_count = limb_count(a.count, K);
     const std::size_t b_count = squaring ? 0 : limb_count(b.count, K);
     limbs.resize(a_count + b_count);
-    pack_limbs<K>(a.cells, a.count, limbs.data());
-    if (!squaring) pack_limbs<K>(b.cells, b.count, limbs.data() + a_count);
+    pack_limbs(a.cells, a.count, K, limbs.data());
+    if (!squaring) pack_limbs(b.cells, b.count, K, limbs.data() + a_count);
     LimbOperands operands{limbs.data(), a_count, nullptr, 0};
     if (!squaring) operands = LimbOperands{limbs.data(), a_count, limbs.data() + a_count, b_count};
     const std::vector<uint64_t> low =

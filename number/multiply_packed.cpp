@@ -199,13 +199,18 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     uint32_t* limbs_a = limbs.data();
     uint32_t* limbs_b = limbs_a + na;
     uint32_t* product = limbs_b + nb;
-    pack_limbs<kLimbDigits>(a.data() + za, la - za, limbs_a);
-    pack_limbs<kLimbDigits>(b.data() + zb, lb - zb, limbs_b);
+    pack_limbs(a.data() + za, la - za, kLimbDigits, limbs_a);
+    pack_limbs(b.data() + zb, lb - zb, kLimbDigits, limbs_b);
     schoolbook_limbs(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
     // The operands are read: out may be one of them.
     const std::size_t zeros = za + zb;
     const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
-    make_product_room(out, zeros + cells);
+    if (out.capacity() < zeros + cells) {
+        DigitCells fresh;
+        fresh.reserve(2 * (zeros + cells));
+        out.swap(fresh);
+    }
+    out.resize(zeros + cells);
     std::fill(out.begin(), out.begin() + zeros, 0);
     unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
     trim_zero_cells(out);

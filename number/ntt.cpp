@@ -9,6 +9,7 @@
 #include "number/ntt_avx2.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
@@ -58,6 +59,29 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
     return table;
 }
 
+// The constants of one transform length that take exponentiations to find.
+struct LengthConstants {
+    uint32_t top_root = 0;     // w_n, in Montgomery form (never 0)
+    uint32_t final_scale = 0;  // see NttConvolution::final_scale_
+};
+
+// The constants for length 2^log_n modulo `prime`, found once per thread.
+const LengthConstants& length_constants(const NttPrime& prime, const Montgomery& field, int log_n) {
+    thread_local std::map<uint32_t, std::array<LengthConstants, 32>> kept;
+    LengthConstants& constants = kept[prime.prime][static_cast<std::size_t>(log_n)];
+    if (constants.top_root != 0) return constants;
+    constants.top_root = field.power(field.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
+    // Plain residues go through the transforms unchanged in scale (twiddles
+    // are in Montgomery form), the pointwise product leaves a factor R^-1, and
+    // the final multiply leaves another: scale by n^-1 * R^2, which in
+    // Montgomery form is to_form(n^-1 * R).
+    const std::size_t n = std::size_t{1} << log_n;
+    const uint32_t n_in_form = field.to_form(static_cast<uint32_t>(n % prime.prime));
+    const uint32_t n_inverse_in_form = field.power(n_in_form, prime.prime - 2);
+    constants.final_scale = field.to_form(field.to_form(field.from_form(n_inverse_in_form)));
+    return constants;
+}
+
 }  // namespace
 
 NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
@@ -70,14 +94,9 @@ NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
     } else {
         grow_root_table(prime, field_, table_length, own_table_);
     }
-    top_root_ = field_.power(field_.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
-    // Plain residues go through the transforms unchanged in scale (twiddles
-    // are in Montgomery form), the pointwise product leaves a factor R^-1, and
-    // the final multiply leaves another: scale by n^-1 * R^2, which in
-    // Montgomery form is to_form(n^-1 * R).
-    const uint32_t n_in_form = field_.to_form(static_cast<uint32_t>(n_ % prime.prime));
-    const uint32_t n_inverse_in_form = field_.power(n_in_form, prime.prime - 2);
-    final_scale_ = field_.to_form(field_.to_form(field_.from_form(n_inverse_in_form)));
+    const LengthConstants& constants = length_constants(prime, field_, log_n);
+    top_root_ = constants.top_root;
+    final_scale_ = constants.final_scale;
 }
 
 namespace {
