@@ -112,18 +112,21 @@ LIMBS_AVX2 __m256i divide_by_10000(__m256i v) {
     return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
 }
 
-LIMBS_AVX2 __m256i times(__m256i v, int factor) { return _mm256_mullo_epi32(v, _mm256_set1_epi32(factor)); }
+// v * factor lane by lane, for products below 2^16: one 16-bit multiply,
+// whose upper halves multiply zeros.
+LIMBS_AVX2 __m256i small_times(__m256i v, int factor) { return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor)); }
 
 // The four digits of each lane's v < 10^4 into d[0..3], as
-// eight_digits_body does.
+// eight_digits_body does; (v * 5243) >> 19 is the high 16 bits of v * 5243
+// shifted by 3 more.
 LIMBS_AVX2 void four_digits(__m256i v, __m256i* d) {
-    const __m256i hundreds = _mm256_srli_epi32(times(v, 5243), 19);
-    const __m256i low_pair = _mm256_sub_epi32(v, times(hundreds, 100));
-    const __m256i low_tens = _mm256_srli_epi32(times(low_pair, 103), 10);
-    const __m256i high_tens = _mm256_srli_epi32(times(hundreds, 103), 10);
-    d[0] = _mm256_sub_epi32(low_pair, times(low_tens, 10));
+    const __m256i hundreds = _mm256_srli_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(5243)), 3);
+    const __m256i low_pair = _mm256_sub_epi32(v, small_times(hundreds, 100));
+    const __m256i low_tens = _mm256_srli_epi32(small_times(low_pair, 103), 10);
+    const __m256i high_tens = _mm256_srli_epi32(small_times(hundreds, 103), 10);
+    d[0] = _mm256_sub_epi32(low_pair, small_times(low_tens, 10));
     d[1] = low_tens;
-    d[2] = _mm256_sub_epi32(hundreds, times(high_tens, 10));
+    d[2] = _mm256_sub_epi32(hundreds, small_times(high_tens, 10));
     d[3] = high_tens;
 }
 
@@ -140,7 +143,7 @@ LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, s
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
         const __m256i high = divide_by_10000(limb);
         __m256i d[8];
-        four_digits(_mm256_sub_epi32(limb, times(high, 10000)), d);
+        four_digits(_mm256_sub_epi32(limb, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000))), d);
         four_digits(high, d + 4);
         __m256i t[8];
         for (int j = 0; j < 8; j += 2) {
