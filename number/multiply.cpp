@@ -13,11 +13,25 @@ namespace {
 // w < 10^8.
 constexpr std::size_t kWordMultiplierCells = 8;
 
-// Below this many cells in the shorter operand, long multiplication of
-// packed limbs beats the transform. Calibrated with bench/number_bench
-// (BM_Method, balanced shapes and a shorter operand against 100,000 cells).
-constexpr std::size_t kNttThresholdCells = 2048;
-static_assert(kNttThresholdCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
+// Long multiplication of packed limbs (cost ~ the product of the lengths)
+// against the transform (~ their sum): below kNttThresholdCells cells in the
+// shorter operand the former wins for any longer operand; up to
+// kNttThresholdBalancedCells it still wins while the longer operand has less
+// than kBalancedRatio times as many cells. Calibrated with bench/number_bench
+// (BM_Method: balanced shapes and shorter operands against 100,000 cells
+// cross near 2,200 and 1,450 cells; at 1,536 x 4,608 the two are even).
+constexpr std::size_t kNttThresholdCells = 1536;
+constexpr std::size_t kNttThresholdBalancedCells = 2048;
+constexpr std::size_t kBalancedRatio = 2;
+static_assert(kNttThresholdBalancedCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
+
+// Whether long multiplication of limbs is the faster method for these
+// lengths (both above kWordMultiplierCells).
+bool packed_is_faster(std::size_t a, std::size_t b) {
+    const std::size_t shorter = std::min(a, b);
+    const std::size_t longer = std::max(a, b);
+    return shorter < kNttThresholdCells || (shorter < kNttThresholdBalancedCells && longer < kBalancedRatio * shorter);
+}
 
 // a times the word w in one carrying pass. Four cells at a time form a limb
 // below 10^4, so the carry chain, which bounds the speed, is a quarter as
@@ -59,7 +73,7 @@ void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
         product = word_product(product, word_value(other));
     } else if (product.size() <= kWordMultiplierCells) {
         product = word_product(other, word_value(product));
-    } else if (std::min(product.size(), other.size()) < kNttThresholdCells) {
+    } else if (packed_is_faster(product.size(), other.size())) {
         packed_product_into(product, other, product);
     } else {
         ntt_product_into(product, other, product);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "number/big_int.h"
+#include "number/limbs.h"
 #include "number/multiply.h"
 #include "number/ntt.h"
 
@@ -64,17 +65,24 @@ struct Shape {
 };
 
 // Shapes on both sides of each threshold and limb boundary: single words
-// (up to 8 cells), long multiplication of 8-digit limbs (below 2048 cells in
-// the shorter operand, kNttThresholdCells in multiply.cpp; one limb either
-// side of it, of the squaring loops' 24 limbs and of the 256-limb windows of
-// the longer operand), the transform, and lengths where a product just
-// passes a power-of-two transform length of 7-digit limbs (7 * 2^k) and folds.
+// (up to 8 cells); long multiplication of 8-digit limbs, one limb either
+// side of its thresholds in multiply.cpp (below 1,536 cells in the shorter
+// operand; below 2,048 while the longer is less than twice as long), of the
+// squaring loops' 24 limbs and of the 256-limb windows of the longer
+// operand; the transform, with products that fit a power-of-two length,
+// that fold a few top columns found directly (7 * 64 x 7 * 1000), that fold
+// them through a transform of the lowest limbs (4,000 x 4,000), and that
+// split into products modulo x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x
+// 10,000); and lengths where a product just passes a power-of-two transform
+// length of 7-digit limbs (7 * 2^k).
 const std::vector<Shape> kShapes = {
-    {1, 1},       {8, 8},       {8, 5000},    {9, 9},       {9, 3000},     {15, 17},     {79, 4000},
-    {184, 200},   {192, 192},   {81, 20000},  {300, 300},   {7 * 512, 7 * 512 + 3},     {7 * 1024 + 1, 7 * 1024},
-    {7 * 64, 7 * 1000},         {12, 231},    {7 * 3000, 20}, {4000, 4000},  {20000, 7},   {1, 100000},
-    {2040, 2040}, {2047, 2047}, {2048, 2048}, {2056, 2056}, {2047, 9000}, {2048, 9000}, {31, 2047},
-    {31, 2048},   {31, 2049},   {4096, 4096}, {4096, 30000},
+    {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
+    {79, 4000},     {184, 200},     {192, 192},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
+    {7 * 1024 + 1, 7 * 1024},       {7 * 64, 7 * 1000},             {12, 231},      {7 * 3000, 20},
+    {4000, 4000},   {20000, 7},     {1, 100000},    {1528, 30000},  {1535, 30000},  {1536, 30000},
+    {1544, 30000},  {2040, 2040},   {2047, 2047},   {2048, 2048},   {2056, 2056},   {2047, 4093},
+    {2047, 4094},   {2047, 9000},   {31, 2047},     {31, 2048},     {31, 2049},     {4096, 4096},
+    {4096, 30000},  {10000, 10000},
 };
 
 class MultiplyMethods : public ::testing::TestWithParam<bool> {
@@ -138,6 +146,33 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
             const std::string y = operand(shape.b_digits, Kind::kNines, random);
             EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y))
                 << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
+        }
+    }
+}
+
+// Packing cells into limbs of K digits and back, for every limb size the
+// methods use, lengths around the vector loops' blocks of eight limbs, and
+// the vector and portable loops alike. Each limb is checked against the
+// number its K digits spell.
+TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
+    std::mt19937_64 random(5);
+    for (int k = 4; k <= 8; ++k) {
+        for (std::size_t count : {1, 7, 8, 9, 55, 56, 57, 63, 64, 65, 127, 200}) {
+            for (bool nines : {false, true}) {
+                DigitCells cells(count);
+                for (int32_t& cell : cells) cell = nines ? 9 : static_cast<int32_t>(random() % 10);
+                std::vector<uint32_t> limbs(limb_count(count, k));
+                pack_limbs(cells.data(), count, k, limbs.data());
+                for (std::size_t i = 0; i < limbs.size(); ++i) {
+                    const std::size_t first = i * k;
+                    const std::size_t last = std::min(count, first + k);
+                    const std::string digits = text_of(DigitCells(cells.begin() + first, cells.begin() + last));
+                    ASSERT_EQ(limbs[i], std::stoul(digits)) << "K = " << k << ", " << count << " cells, limb " << i;
+                }
+                DigitCells back(count, -1);
+                unpack_limbs(limbs.data(), k, count, back.data());
+                ASSERT_EQ(back, cells) << "K = " << k << ", " << count << " cells";
+            }
         }
     }
 }
