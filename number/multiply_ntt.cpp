@@ -289,6 +289,16 @@ const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt
     return tables;
 }
 
+// Sets `values` to the n limbs (n <= length) times psi^i, zero padded to
+// `length`; the limbs may already be at the start of `values`.
+void load_twisted_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, const TwistTables& twists,
+                        std::size_t length, std::vector<uint32_t>& values) {
+    if (limbs != values.data()) values.resize(n);
+    montgomery_multiply_into(field, values.data(), limbs, twists.powers.data(), n);
+    values.resize(n);
+    values.resize(length, 0);
+}
+
 // fa = the operands' product modulo x^N + 1 and one prime, N = the
 // transform's length: the inputs times psi^i, a cyclic convolution, and the
 // output times psi^-i; fa has room for `extra` values more. fb is working
@@ -298,13 +308,11 @@ void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, cons
                         std::vector<uint32_t>& fb) {
     const std::size_t length = ntt.length();
     reserve_scratch(fa, length, extra);
-    load_limbs(operands.a, operands.a_count, length, length, fa);
-    montgomery_multiply_each(field, fa.data(), twists.powers.data(), length);
+    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, fa);
     ntt.forward(fa);
     if (operands.b) {
         reserve_scratch(fb, length);
-        load_limbs(operands.b, operands.b_count, length, length, fb);
-        montgomery_multiply_each(field, fb.data(), twists.powers.data(), length);
+        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, fb);
         ntt.forward(fb);
         ntt.multiply_pointwise(fa, fb);
     } else {

@@ -311,6 +311,18 @@ void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const u
     multiply_pass(field, values, factors, 0, n);
 }
 
+void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                              std::size_t n) {
+    std::size_t i = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) {
+        i = n - n % kVectorWidth;
+        multiply_into_avx2(field, out, in, factors, i);
+    }
+#endif
+    for (; i < n; ++i) out[i] = field.multiply(in[i], factors[i]);
+}
+
 void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
     multiply_pass(field, values, nullptr, factor, n);
 }

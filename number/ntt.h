@@ -57,6 +57,10 @@ private:
 // values[i] <- values[i] * factors[i] * R^-1 for i < n (vectorized where the
 // processor allows): with factors in Montgomery form, the plain products.
 void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// out[i] <- in[i] * factors[i] * R^-1 for i < n (out and in apart, or the
+// same array).
+void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                              std::size_t n);
 // values[i] <- values[i] * factor * R^-1 for i < n.
 void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
 // x[i] <- x[i] + y[i] mod p, for residues x[i], y[i] < p and i < n.

@@ -148,6 +148,12 @@ AVX2_FUNCTION void multiply_pass_avx2(const Montgomery& field, uint32_t* values,
     for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), load(factors + i)));
 }
 
+AVX2_FUNCTION void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in,
+                                      const uint32_t* factors, std::size_t n) {
+    const VectorField f = vector_field(field);
+    for (std::size_t i = 0; i < n; i += 8) store(out + i, multiply(f, load(in + i), load(factors + i)));
+}
+
 AVX2_FUNCTION void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i factors = _mm256_set1_epi32(static_cast<int>(factor));

@@ -34,6 +34,9 @@ void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inv
                           const uint32_t* r1, std::size_t count, uint64_t* out);
 // values[i] <- values[i] * factors[i] * R^-1              for i < n
 void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// out[i] <- in[i] * factors[i] * R^-1                     for i < n
+void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                        std::size_t n);
 // values[i] <- values[i] * factor * R^-1                  for i < n
 void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
 
