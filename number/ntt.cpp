@@ -223,11 +223,7 @@ void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
     std::size_t h = n / 2;
 #if NUMBER_HAVE_AVX2_KERNELS
     if (n >= kVectorWidth && vector_kernels_enabled()) {
-        for (; h >= kVectorWidth; h /= 2) {
-            for (std::size_t start = 0; start < n; start += 2 * h) {
-                forward_pass_avx2(field, values + start, values + start + h, roots + h, h);
-            }
-        }
+        for (; h >= kVectorWidth; h /= 2) forward_stage_avx2(field, values, n, roots + h, h);
         forward_last_stages_avx2(field, values, roots, n);
         return;
     }
@@ -252,11 +248,7 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 #if NUMBER_HAVE_AVX2_KERNELS
     if (n >= kVectorWidth && vector_kernels_enabled()) {
         inverse_first_stages_avx2(field, values, roots, n);
-        for (h = kVectorWidth; h < n; h *= 2) {
-            for (std::size_t start = 0; start < n; start += 2 * h) {
-                inverse_pass_avx2(field, values + start, values + start + h, roots + h, h);
-            }
-        }
+        for (h = kVectorWidth; h < n; h *= 2) inverse_stage_avx2(field, values, n, roots + h, h);
         return;
     }
 #endif

@@ -80,6 +80,36 @@ AVX2_FUNCTION void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint3
     }
 }
 
+AVX2_FUNCTION void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
+                                      std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        uint32_t* x = values + start;
+        uint32_t* y = x + h;
+        for (std::size_t j = 0; j < h; j += 8) {
+            const __m256i u = load(x + j);
+            const __m256i v = load(y + j);
+            store(x + j, add(f, u, v));
+            store(y + j, multiply(f, subtract(f, u, v), load(w + j)));
+        }
+    }
+}
+
+AVX2_FUNCTION void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
+                                      std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        uint32_t* x = values + start;
+        uint32_t* y = x + h;
+        for (std::size_t j = 0; j < h; j += 8) {
+            const __m256i u = load(x + j);
+            const __m256i v = multiply(f, load(y + j), load(w + j));
+            store(x + j, add(f, u, v));
+            store(y + j, subtract(f, u, v));
+        }
+    }
+}
+
 namespace {
 
 // The twiddles w_{2h}^j .. w_{2h}^(j+7), j a multiple of 8, of a stage whose
