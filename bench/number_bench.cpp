@@ -67,6 +67,28 @@ void BM_Method(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Method(a.digits, b.digits).data());
 }
 
+// BigInt::multiply (the method it chooses) on an n-digit times an m-digit
+// operand, and GMP's mpz_mul on the same shape: unbalanced shapes beside
+// the methods' own benchmarks.
+void BM_MultiplyShape(benchmark::State& state) {
+    const BigInt a = random_value(state.range(0), 4);
+    const BigInt b = random_value(state.range(1), 5);
+    for (auto _ : state) {
+        BigInt product = a;
+        product.multiply(b);
+        benchmark::DoNotOptimize(product.digits.data());
+    }
+}
+
+void BM_GmpMultiplyShape(benchmark::State& state) {
+    mpz_t a, b, product;
+    mpz_init_set_str(a, random_digits(state.range(0), 4).c_str(), 10);
+    mpz_init_set_str(b, random_digits(state.range(1), 5).c_str(), 10);
+    mpz_init(product);
+    for (auto _ : state) mpz_mul(product, a, b);
+    mpz_clears(a, b, product, nullptr);
+}
+
 void BM_GmpMultiply(benchmark::State& state) {
     const std::size_t n = state.range(0);
     mpz_t a, b, product;
@@ -149,6 +171,8 @@ BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, packed_product)->Apply(PackedShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpMultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
