@@ -12,8 +12,10 @@
 // Speed: the column sums are written four rows at a time, so each column is
 // loaded and stored once per four products, and the loop over the longer
 // operand is one the compiler vectorizes (a 32 x 32 -> 64-bit multiply per
-// lane). Where the processor has AVX2 the same loops are compiled for it too
-// and chosen at run time.
+// lane). The longer operand is taken a window at a time, so the columns in
+// progress stay in a buffer on the stack. A square adds each product
+// a[i] * a[j], i < j, once, doubled. Where the processor has AVX2 the same
+// loops are compiled for it too and chosen at run time.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +37,10 @@ static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~u
 constexpr std::size_t kWindowLimbs = 256;
 
 // Squares shorter than this many limbs take the general loops: the square's
-// triangle of products is mostly edges there (BM_Square, BM_Multiply).
-constexpr std::size_t kSquareMinLimbs = 24;
+// triangle of products is mostly edges there (measured on 8-digit limbs:
+// 24 limbs took 188 ns by the triangle and 163 ns by all products, 32 limbs
+// the same, 48 limbs 412 ns against 450).
+constexpr std::size_t kSquareMinLimbs = 40;
 
 #if defined(__GNUC__) || defined(__clang__)
 #define PACKED_INLINE inline __attribute__((always_inline))

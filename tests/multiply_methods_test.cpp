@@ -67,9 +67,8 @@ struct Shape {
 // Shapes on both sides of each threshold and limb boundary: single words
 // (up to 8 cells); long multiplication of 8-digit limbs, one limb either
 // side of its thresholds in multiply.cpp (below 1,536 cells in the shorter
-// operand; below 2,048 while the longer is less than twice as long), of the
-// squaring loops' 24 limbs and of the 256-limb windows of the longer
-// operand; the transform, with products that fit a power-of-two length,
+// operand; below 2,048 while the longer is less than twice as long) and of
+// the 256-limb windows of the longer operand (31 x 2,048); the transform, with products that fit a power-of-two length,
 // that fold a few top columns found directly (7 * 64 x 7 * 1000), that fold
 // them through a transform of the lowest limbs (4,000 x 4,000), and that
 // split into products modulo x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x
@@ -77,7 +76,7 @@ struct Shape {
 // length of 7-digit limbs (7 * 2^k).
 const std::vector<Shape> kShapes = {
     {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
-    {79, 4000},     {184, 200},     {192, 192},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
+    {79, 4000},     {184, 200},     {320, 320},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
     {7 * 1024 + 1, 7 * 1024},       {7 * 64, 7 * 1000},             {12, 231},      {7 * 3000, 20},
     {4000, 4000},   {20000, 7},     {1, 100000},    {1528, 30000},  {1535, 30000},  {1536, 30000},
     {1544, 30000},  {2040, 2040},   {2047, 2047},   {2048, 2048},   {2056, 2056},   {2047, 4093},
@@ -116,9 +115,11 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
     }
 }
 
+// Squares on both sides of the thresholds, of the squaring loops' 40 limbs
+// (320 digits) and of the transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 184, 192, 200, 700, 1000, 2047, 2048, 4096, 7 * 1024 + 5, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2047, 2048, 4096, 7 * 1024 + 5, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);
