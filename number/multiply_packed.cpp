@@ -103,14 +103,46 @@ PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint3
     }
 }
 
-// Carries columns [0, count) into limbs; returns the carry out of the top.
-PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const uint64_t value = column[k] + carry;
+// Adds `carry` to limbs[0, count) from the bottom, as far as it goes;
+// returns what is left above the top limb.
+PACKED_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
+    for (std::size_t k = 0; k < count && carry != 0; ++k) {
+        const uint64_t value = limbs[k] + carry;
         carry = value / kLimbBase;
-        out[k] = static_cast<uint32_t>(value - carry * kLimbBase);
+        limbs[k] = static_cast<uint32_t>(value - carry * kLimbBase);
     }
     return carry;
+}
+
+// Carries columns [0, count) into limbs, with `carry` coming into the
+// bottom; returns the carry out of the top. Each column waits for the
+// carry out of the one below (a 64-bit division), so the columns are carried
+// as four stretches side by side, each from zero but the first, and the
+// carry out of each stretch is then added where the next begins.
+PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+    constexpr std::size_t kStretches = 4;
+    const std::size_t stretch = count / kStretches;
+    uint64_t carries[kStretches] = {carry, 0, 0, 0};
+    for (std::size_t k = 0; k < stretch; ++k) {
+        for (std::size_t s = 0; s < kStretches; ++s) {
+            const std::size_t i = s * stretch + k;
+            const uint64_t value = column[i] + carries[s];
+            carries[s] = value / kLimbBase;
+            out[i] = static_cast<uint32_t>(value - carries[s] * kLimbBase);
+        }
+    }
+    // The last stretch also takes the columns left over.
+    uint64_t top = carries[kStretches - 1];
+    for (std::size_t i = kStretches * stretch; i < count; ++i) {
+        const uint64_t value = column[i] + top;
+        top = value / kLimbBase;
+        out[i] = static_cast<uint32_t>(value - top * kLimbBase);
+    }
+    for (std::size_t s = 1; s < kStretches; ++s) {
+        const std::size_t start = s * stretch;
+        top += add_carry(out + start, count - start, carries[s - 1]);
+    }
+    return top;
 }
 
 // out[0, na + nb) = a * b for na <= nb, na <= kMaxSchoolbookLimbs: the longer
