@@ -27,6 +27,10 @@
 #include "number/ntt.h"
 #include "number/ntt_avx2.h"
 
+#if NUMBER_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
+
 namespace {
 
 static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
@@ -63,19 +67,50 @@ PACKED_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::
     return sum;
 }
 
+#if NUMBER_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) __m256i load_wide(const uint64_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3]
+// for j in [3, n), four columns per step; `wide` holds b's limbs widened to
+// 64 bits, so each lane multiplies its low 32 bits with no shuffle to
+// spread them; returns where it stopped (the rest is left to the caller).
+__attribute__((target("avx2"))) std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
+                                                             std::size_t n, uint64_t* c) {
+    const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
+    const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
+    const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(x[2]));
+    const __m256i x3 = _mm256_set1_epi64x(static_cast<long long>(x[3]));
+    std::size_t j = 3;
+    for (; j + 4 <= n; j += 4) {
+        __m256i sum = _mm256_add_epi64(load_wide(c + j), _mm256_mul_epu32(x0, load_wide(wide + j)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x1, load_wide(wide + j - 1)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x2, load_wide(wide + j - 2)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x3, load_wide(wide + j - 3)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + j), sum);
+    }
+    return j;
+}
+#endif
+
 // column[i + j] += a[i] * b[j] for i < na, j < nb. Four rows at a time: in
-// the middle every column takes four products.
+// the middle every column takes four products. With Wide (in the AVX2
+// build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
+template <bool Wide>
 PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
-                                std::size_t nb, uint64_t* __restrict column) {
+                                const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
     std::size_t i = 0;
     if (nb >= 4) {
         for (; i + 4 <= na; i += 4) {
             const uint64_t x[4] = {a[i], a[i + 1], a[i + 2], a[i + 3]};
             uint64_t* c = column + i;
             for (std::size_t j = 0; j < 3; ++j) c[j] += edge_column(x, b, nb, j);
-            for (std::size_t j = 3; j < nb; ++j) {
-                c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
-            }
+            std::size_t j = 3;
+#if NUMBER_HAVE_AVX2_KERNELS
+            if constexpr (Wide) j = add_four_rows_avx2(x, wide, nb, c);
+#endif
+            for (; j < nb; ++j) c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
             for (std::size_t j = nb; j < nb + 3; ++j) c[j] += edge_column(x, b, nb, j);
         }
     }
@@ -83,10 +118,12 @@ PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, co
 }
 
 // The square's column sums: column[2i] += a[i]^2 and column[i + j] +=
-// a[i] * 2a[j] for i < j, from `twice` = 2a (limbs below 2B < 2^32). Each
-// column ends at its true value, so the bound above holds with s = n.
-PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice, std::size_t n,
-                                       uint64_t* __restrict column) {
+// a[i] * 2a[j] for i < j, from `twice` = 2a (limbs below 2B < 2^32; `wide`
+// the same in 64 bits, with Wide). Each column ends at its true value, so
+// the bound above holds with s = n.
+template <bool Wide>
+PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
+                                       const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         // The products inside the block of rows i..i+3, then the block against
@@ -95,7 +132,7 @@ PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint3
             column[2 * r] += uint64_t{a[r]} * a[r];
             for (std::size_t s = r + 1; s < i + 4; ++s) column[r + s] += uint64_t{a[r]} * twice[s];
         }
-        add_products(a + i, 4, twice + i + 4, n - i - 4, column + 2 * i + 4);
+        add_products<Wide>(a + i, 4, twice + i + 4, wide + i + 4, n - i - 4, column + 2 * i + 4);
     }
     for (; i < n; ++i) {
         column[2 * i] += uint64_t{a[i]} * a[i];
@@ -148,14 +185,17 @@ PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, 
 // out[0, na + nb) = a * b for na <= nb, na <= kMaxSchoolbookLimbs: the longer
 // operand a window at a time. After each window the columns below its end
 // are final and are carried out; the na - 1 above move down for the next.
+template <bool Wide>
 PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     uint64_t column[kMaxSchoolbookLimbs + kWindowLimbs];
+    uint64_t wide[Wide ? kWindowLimbs : 1];
     std::fill(column, column + na - 1, 0);
     uint64_t carry = 0;
     for (std::size_t start = 0; start < nb; start += kWindowLimbs) {
         const std::size_t width = std::min(kWindowLimbs, nb - start);
+        if constexpr (Wide) std::copy(b + start, b + start + width, wide);
         std::fill(column + na - 1, column + na - 1 + width, 0);
-        add_products(a, na, b + start, width, column);
+        add_products<Wide>(a, na, b + start, wide, width, column);
         carry = carry_columns(column, width, carry, out + start);
         std::copy(column + width, column + width + na - 1, column);
     }
@@ -163,31 +203,35 @@ PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_
     out[na + nb - 1] = static_cast<uint32_t>(carry);  // below B: the product is below B^(na + nb)
 }
 
+template <bool Wide>
 PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
     uint32_t twice[kMaxSchoolbookLimbs];
+    uint64_t wide[Wide ? kMaxSchoolbookLimbs : 1];
     for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
+    if constexpr (Wide) std::copy(twice, twice + n, wide);
     uint64_t column[2 * kMaxSchoolbookLimbs];
     std::fill(column, column + 2 * n, 0);
-    add_square_products(a, twice, n, column);
+    add_square_products<Wide>(a, twice, wide, n, column);
     const uint64_t carry = carry_columns(column, 2 * n, 0, out);
     static_cast<void>(carry);  // zero: the square is below B^(2n)
 }
 
 void product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
-    product_body(a, na, b, nb, out);
+    product_body<false>(a, na, b, nb, out);
 }
 
-void square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body(a, n, out); }
+void square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body<false>(a, n, out); }
 
 #if NUMBER_HAVE_AVX2_KERNELS
-// The same loops compiled for AVX2: four 64-bit lanes per vector.
+// The same loops compiled for AVX2 (four 64-bit lanes per vector), the
+// middle of each block of four rows in intrinsics.
 __attribute__((target("avx2"))) void product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
                                                   std::size_t nb, uint32_t* out) {
-    product_body(a, na, b, nb, out);
+    product_body<true>(a, na, b, nb, out);
 }
 
 __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
-    square_body(a, n, out);
+    square_body<true>(a, n, out);
 }
 
 #endif
