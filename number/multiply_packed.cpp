@@ -99,7 +99,7 @@ __attribute__((target("avx2"))) std::size_t add_four_rows_avx2(const uint64_t x[
 // build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
 template <bool Wide>
 PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
-                                const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
+                                [[maybe_unused]] const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
     std::size_t i = 0;
     if (nb >= 4) {
         for (; i + 4 <= na; i += 4) {
