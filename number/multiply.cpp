@@ -14,14 +14,16 @@ namespace {
 constexpr std::size_t kWordMultiplierCells = 8;
 
 // Long multiplication of packed limbs (cost ~ the product of the lengths)
-// against the transform (~ their sum): below kNttThresholdCells cells in the
-// shorter operand the former wins for any longer operand; up to
-// kNttThresholdBalancedCells it still wins while the longer operand has less
-// than kBalancedRatio times as many cells. Calibrated with bench/number_bench
-// (BM_Method: balanced shapes and shorter operands against 100,000 cells
-// cross near 2,200 and 1,450 cells; at 1,536 x 4,608 the two are even).
-constexpr std::size_t kNttThresholdCells = 1536;
-constexpr std::size_t kNttThresholdBalancedCells = 2048;
+// against the transform (~ their sum, in steps at powers of two): below
+// kNttThresholdCells cells in the shorter operand the former wins for any
+// longer operand; up to kNttThresholdBalancedCells it still wins while the
+// longer operand has less than kBalancedRatio times as many cells.
+// Calibrated with bench/number_bench BM_Method (shorter operands against
+// 100,000 cells: 262 us against 296 at 1,536 cells, 334 against 298 at
+// 2,048; balanced: 7.4 us against 8.8 at 2,048, 16.0 against 13.7 at 3,072;
+// the balanced crossing is near 2,300 cells).
+constexpr std::size_t kNttThresholdCells = 1792;
+constexpr std::size_t kNttThresholdBalancedCells = 2304;
 constexpr std::size_t kBalancedRatio = 2;
 static_assert(kNttThresholdBalancedCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
 

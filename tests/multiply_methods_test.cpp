@@ -66,22 +66,23 @@ struct Shape {
 
 // Shapes on both sides of each threshold and limb boundary: single words
 // (up to 8 cells); long multiplication of 8-digit limbs, one limb either
-// side of its thresholds in multiply.cpp (below 1,536 cells in the shorter
-// operand; below 2,048 while the longer is less than twice as long) and of
-// the 256-limb windows of the longer operand (31 x 2,048); the transform, with products that fit a power-of-two length,
-// that fold a few top columns found directly (7 * 64 x 7 * 1000), that fold
-// them through a transform of the lowest limbs (4,000 x 4,000), and that
-// split into products modulo x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x
-// 10,000); and lengths where a product just passes a power-of-two transform
-// length of 7-digit limbs (7 * 2^k).
+// side of its thresholds in multiply.cpp (below 1,792 cells in the shorter
+// operand; below 2,304 while the longer is less than twice as long) and of
+// the 256-limb windows of the longer operand (31 x 2,048); the transform,
+// with products that fit a power-of-two length, that fold a few top columns
+// found directly (7 * 64 x 7 * 1000), that fold them through a transform of
+// the lowest limbs (4,000 x 4,000), and that split into products modulo
+// x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x 10,000); and lengths where a
+// product just passes a power-of-two transform length of 7-digit limbs
+// (7 * 2^k).
 const std::vector<Shape> kShapes = {
     {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
     {79, 4000},     {184, 200},     {320, 320},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
     {7 * 1024 + 1, 7 * 1024},       {7 * 64, 7 * 1000},             {12, 231},      {7 * 3000, 20},
-    {4000, 4000},   {20000, 7},     {1, 100000},    {1528, 30000},  {1535, 30000},  {1536, 30000},
-    {1544, 30000},  {2040, 2040},   {2047, 2047},   {2048, 2048},   {2056, 2056},   {2047, 4093},
-    {2047, 4094},   {2047, 9000},   {31, 2047},     {31, 2048},     {31, 2049},     {4096, 4096},
-    {4096, 30000},  {10000, 10000},
+    {4000, 4000},   {20000, 7},     {1, 100000},    {1784, 30000},  {1791, 30000},  {1792, 30000},
+    {1800, 30000},  {2296, 2296},   {2303, 2303},   {2304, 2304},   {2312, 2312},   {2303, 4605},
+    {2303, 4606},   {2047, 9000},   {2048, 2048},   {31, 2047},     {31, 2048},     {31, 2049},
+    {4096, 4096},   {4096, 30000},  {10000, 10000},
 };
 
 class MultiplyMethods : public ::testing::TestWithParam<bool> {
@@ -119,7 +120,8 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
 // (320 digits) and of the transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2047, 2048, 4096, 7 * 1024 + 5, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 7 * 1024 + 5,
+                               98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);
