@@ -236,6 +236,26 @@ __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t 
 
 #endif
 
+// A product that must grow reserves room for kGrowthFactor times its length,
+// at most kMaxGrowthCells more: a value squared again then grows in place (the
+// transform's products get room the same way, by make_room), while the block
+// stays small enough (at most about 80 KiB here) for the allocator to serve
+// it from its heap. Sixteen times the length made an isolated 1,000-digit
+// product a fresh 128 KiB mapping each time: 7.4 us instead of 2.5 us; no
+// headroom at all cost the 400/300 report about 100 more memory pages.
+constexpr std::size_t kGrowthFactor = 8;
+constexpr std::size_t kMaxGrowthCells = std::size_t{1} << 14;
+
+// Makes `out` hold `count` cells, keeping its storage when it is big enough.
+void make_growing_room(DigitCells& out, std::size_t count) {
+    if (out.capacity() < count) {
+        DigitCells fresh;
+        fresh.reserve(count + std::min((kGrowthFactor - 1) * count, kMaxGrowthCells));
+        out.swap(fresh);
+    }
+    out.resize(count);
+}
+
 std::size_t low_zero_cells(const DigitCells& cells, std::size_t length) {
     std::size_t count = 0;
     while (count < length && cells[count] == 0) ++count;
@@ -285,12 +305,7 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     // The operands are read: out may be one of them.
     const std::size_t zeros = za + zb;
     const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
-    if (out.capacity() < zeros + cells) {
-        DigitCells fresh;
-        fresh.reserve(2 * (zeros + cells));
-        out.swap(fresh);
-    }
-    out.resize(zeros + cells);
+    make_growing_room(out, zeros + cells);
     std::fill(out.begin(), out.begin() + zeros, 0);
     unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
     trim_zero_cells(out);
