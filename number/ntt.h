@@ -68,8 +68,10 @@ void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size
 // x[i] <- (y[i] - x[i]) / 2 mod p, for residues and i < n.
 void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
 
-// Switches the vectorized butterfly passes on (where the processor has them,
-// the default) or off, so that tests can check both against each other.
+// Switches the AVX2 code on (where the processor has it, the default) or off,
+// so that tests can check both against each other: the butterfly passes and
+// element-wise passes here, and also the limb conversions (limbs.cpp) and
+// long multiplication (multiply_packed.cpp), which follow the same switch.
 void ntt_enable_vector_kernels(bool enabled);
 // Whether the vectorized passes are in use.
 bool ntt_vector_kernels_enabled();
