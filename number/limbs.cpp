@@ -79,7 +79,9 @@ LIMBS_AVX2 __m256i load_cells(const int32_t* cells) {
 // Lane i: 10^i for i < k, 0 above.
 LIMBS_AVX2 __m256i digit_weights(std::size_t k) {
     alignas(32) int32_t weights[8];
-    for (std::size_t i = 0; i < 8; ++i) weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
+    }
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
 }
 
@@ -159,7 +161,8 @@ LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, s
         }
         int32_t* cells = out + k * i;
         for (int j = 0; j < 4; ++j) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j), _mm256_permute2x128_si256(u[j], u[j + 4], 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j),
+                                _mm256_permute2x128_si256(u[j], u[j + 4], 0x20));
         }
         for (int j = 0; j < 4; ++j) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * (j + 4)),
@@ -180,7 +183,9 @@ void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, 
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs) {
     std::size_t done = 0;
 #if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
+    if (ntt_vector_kernels_enabled()) {
+        done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
+    }
 #endif
     switch (digits_per_limb) {
         case 4: return pack_limbs_from<4>(cells, count, done, limbs);

@@ -3,7 +3,6 @@
 #include "number/big_int.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "number/multiply.h"
 

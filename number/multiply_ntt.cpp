@@ -62,7 +62,8 @@ struct Layout {
 //     Y - fold_M(W) = 2H: the top columns come out, and then L = W + H. The
 //     negacyclic transform multiplies its inputs by psi^i and its output by
 //     psi^-i (psi^2 = the N-th root of unity, psi^N = -1).
-// choose_layout() takes the cheapest by an estimate of the multiplications.
+// Each operand must fit N limbs whole. choose_fold() takes the cheapest way
+// by an estimate of the modular multiplications.
 constexpr std::size_t kMaxWrapDivisor = 16;
 constexpr std::size_t kMaxWrappedColumns = 1024;
 // A negacyclic transform of length N needs a root of unity of order 2N.
@@ -326,7 +327,9 @@ void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, cons
 void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, std::size_t m,
                        std::vector<uint32_t>& values) {
     load_limbs(limbs, n, m, m, values);
-    for (std::size_t start = m; start < n; start += m) add_each(field, values.data(), limbs + start, std::min(m, n - start));
+    for (std::size_t start = m; start < n; start += m) {
+        add_each(field, values.data(), limbs + start, std::min(m, n - start));
+    }
 }
 
 // Sets fa to the residues modulo one prime of the N + w columns of a * b by
@@ -382,7 +385,8 @@ void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands o
     fa.resize(length + layout.wrapped);
     const Montgomery field(prime.prime);
     for (std::size_t j = 0; j < layout.wrapped; ++j) {
-        const uint32_t column = layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
+        const uint32_t column =
+            layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
         fa[length + j] = field.subtract(fa[j], column);
         fa[j] = column;
     }
