@@ -43,8 +43,4 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
 
-// Makes `out` hold `count` cells for a product, keeping its storage when it
-// is big enough and otherwise reserving room to grow (multiply_ntt.cpp).
-void make_product_room(DigitCells& out, std::size_t count);
-
 #endif  // NUMBER_MULTIPLY_H

@@ -644,8 +644,6 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
     return product;
 }
 
-void make_product_room(DigitCells& out, std::size_t count) { make_room(out, count); }
-
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     limited_product_into(a, b, out, kMaxLogLength);
 }
