@@ -1,14 +1,15 @@
 // Micro-benchmarks: multiplication (general and squaring, each method on its
-// own for calibrating the thresholds), division and modulo (by a word-sized
-// divisor, and by divisors of half and a tenth of the dividend's length),
-// and hexadecimal text. GMP's mpz on operands of the same decimal size is
-// reported alongside; bench/ratios.py turns the pairs into a table.
+// own for calibrating the thresholds, beside GMP), division and modulo (by a
+// word-sized divisor, and by divisors of half and a tenth of the dividend's
+// length), and hexadecimal text. GMP's mpz on operands of the same decimal
+// size is reported alongside; bench/ratios.py turns the pairs into a table.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "number/big_int.h"
 #include "number/divide.h"
@@ -91,6 +92,28 @@ void BM_Method(benchmark::State& state) {
     const BigInt a = random_value(n, 4);
     const BigInt b = random_value(m, 5);
     for (auto _ : state) benchmark::DoNotOptimize(Method(a.digits, b.digits).data());
+}
+
+// BigInt::multiply (the method it chooses) on an n-digit times an m-digit
+// operand, and GMP's mpz_mul on the same shape: unbalanced shapes beside
+// the methods' own benchmarks.
+void BM_MultiplyShape(benchmark::State& state) {
+    const BigInt a = random_value(state.range(0), 4);
+    const BigInt b = random_value(state.range(1), 5);
+    for (auto _ : state) {
+        BigInt product = a;
+        product.multiply(b);
+        benchmark::DoNotOptimize(product.digits.data());
+    }
+}
+
+void BM_GmpMultiplyShape(benchmark::State& state) {
+    mpz_t a, b, product;
+    mpz_init_set_str(a, random_digits(state.range(0), 4).c_str(), 10);
+    mpz_init_set_str(b, random_digits(state.range(1), 5).c_str(), 10);
+    mpz_init(product);
+    for (auto _ : state) mpz_mul(product, a, b);
+    mpz_clears(a, b, product, nullptr);
 }
 
 void BM_GmpMultiply(benchmark::State& state) {
@@ -279,13 +302,21 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
-// Balanced and unbalanced shapes around the column-sum/transform crossover.
-void CrossoverShapes(benchmark::internal::Benchmark* b) {
-    for (int64_t shorter : {16, 32, 48, 64, 96, 128, 192, 256, 384, 512}) {
+// Balanced and unbalanced shapes around the crossovers between the methods,
+// up to a shorter operand of `most` cells.
+void Shapes(benchmark::internal::Benchmark* b, int64_t most) {
+    for (int64_t shorter : {9, 16, 32, 64, 128, 192, 256, 320, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144,
+                            8192, 12288, 16384}) {
+        if (shorter > most) break;
         b->Args({shorter, shorter});
         b->Args({shorter, 100000});
     }
 }
+
+void CrossoverShapes(benchmark::internal::Benchmark* b) { Shapes(b, 16384); }
+// Long multiplication of limbs takes at most kMaxSchoolbookLimbs limbs in
+// the shorter operand.
+void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * kMaxSchoolbookLimbs); }
 
 }  // namespace
 
@@ -294,8 +325,10 @@ BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyPortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquarePortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Method, column_sum_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Method, packed_product)->Apply(PackedShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpMultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

@@ -18,8 +18,10 @@ constexpr std::size_t kWordDivisorMaxDigits = 12;
 
 // Long division serves while the quotient or the divisor is shorter than
 // this many cells; above, Newton's method wins. Calibrated with
-// bench/number_bench (BM_DivideMethod).
-constexpr std::size_t kNewtonDivisionThresholdCells = 6000;
+// bench/number_bench (BM_Divide with the threshold at 1,500 to 6,000 cells:
+// 10,000 by 5,000 digits took 153-156 us from 1,500 to 2,500, 163 at
+// 4,000 and 193 at 6,000; 100,000-digit divisions moved by under 4%).
+constexpr std::size_t kNewtonDivisionThresholdCells = 2500;
 
 // Short division by a divisor of at most kWordDivisorMaxDigits cells
 // (divide_word.cpp). Linear in the dividend's length.

@@ -1,24 +1,38 @@
-// BigInt::multiply: the sign rule, the choice of method, and the column-sum
-// long multiplication used for short operands.
+// BigInt::multiply: the sign rule, the choice of method, and the product by
+// a one-word factor.
 #include "number/big_int.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "number/multiply.h"
 
 namespace {
 
-// Below this many cells in the shorter operand, column sums beat the
-// transform. Calibrated with bench/number_bench (BM_Method, balanced shapes
-// and a shorter operand against 100,000 cells): the two meet between 64
-// and 96 cells.
-constexpr std::size_t kNttThresholdCells = 80;
-static_assert(kNttThresholdCells <= kColumnSumMaxShorterCells, "column sums must fit int32_t");
-
 // A multiplier of at most this many cells is taken as one machine word
 // w < 10^8.
 constexpr std::size_t kWordMultiplierCells = 8;
+
+// Long multiplication of packed limbs (cost ~ the product of the lengths)
+// against the transform (~ their sum, in steps at powers of two): below
+// kNttThresholdCells cells in the shorter operand the former wins for any
+// longer operand; up to kNttThresholdBalancedCells it still wins while the
+// longer operand has less than kBalancedRatio times as many cells.
+// Calibrated with bench/number_bench BM_Method (shorter operands against
+// 100,000 cells: 262 us against 296 at 1,536 cells, 334 against 298 at
+// 2,048; balanced: 7.4 us against 8.8 at 2,048, 16.0 against 13.7 at 3,072;
+// the balanced crossing is near 2,300 cells).
+constexpr std::size_t kNttThresholdCells = 1792;
+constexpr std::size_t kNttThresholdBalancedCells = 2304;
+constexpr std::size_t kBalancedRatio = 2;
+static_assert(kNttThresholdBalancedCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
+
+// Whether long multiplication of limbs is the faster method for these
+// lengths (both above kWordMultiplierCells).
+bool packed_is_faster(std::size_t a, std::size_t b) {
+    const std::size_t shorter = std::min(a, b);
+    const std::size_t longer = std::max(a, b);
+    return shorter < kNttThresholdCells || (shorter < kNttThresholdBalancedCells && longer < kBalancedRatio * shorter);
+}
 
 // Writes a[0, n) times the word w < 10^k to product[0, n + k), whose cells
 // from n on are zero. product may be a: each group of cells is read before
@@ -79,28 +93,14 @@ void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
         word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
         word_product_into(other, product, product);
-    } else if (std::min(product.size(), other.size()) < kNttThresholdCells) {
-        store_cells(product, column_sum_product(product, other));
+    } else if (packed_is_faster(product.size(), other.size())) {
+        packed_product_into(product, other, product);
     } else {
         ntt_product_into(product, other, product);
     }
 }
 
 }  // namespace
-
-DigitCells column_sum_product(const DigitCells& a, const DigitCells& b) {
-    BigInt product;
-    product.digits.assign(a.size() + b.size() + 1, 0);
-    // Cell k collects the sum of a[j] * b[i] over i + j = k, carries deferred
-    // to one normalize() run; bounded by kColumnSumMaxShorterCells.
-    int32_t* column = product.digits.data();
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const int32_t factor = b[i];
-        for (std::size_t j = 0; j < a.size(); ++j) column[i + j] += a[j] * factor;
-    }
-    product.normalize();
-    return std::move(product.digits);
-}
 
 void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:

@@ -9,6 +9,7 @@
 #include "number/ntt_avx2.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
@@ -35,9 +36,12 @@ void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t
 }
 
 // Transforms from this length on make the top stage's twiddles themselves
-// (see top_twiddle); shorter ones take every twiddle from the table, whose
-// smallest levels the vector passes for h = 4, 2, 1 read.
-constexpr std::size_t kTopPassMinLength = 16;
+// (see top_twiddle), so that the table needs only the levels below it: half
+// the length, and half the memory pages. Shorter ones take every twiddle
+// from the table (at most 64 KiB then), which saves the top stage a
+// multiplication per odd twiddle; the vector passes for h = 4, 2, 1 read its
+// smallest levels.
+constexpr std::size_t kTopPassMinLength = std::size_t{1} << 15;
 
 // Tables up to this length (4 MiB) are kept from one product to the next.
 constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
@@ -55,6 +59,29 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
     return table;
 }
 
+// The constants of one transform length that take exponentiations to find.
+struct LengthConstants {
+    uint32_t top_root = 0;     // w_n, in Montgomery form (never 0)
+    uint32_t final_scale = 0;  // see NttConvolution::final_scale_
+};
+
+// The constants for length 2^log_n modulo `prime`, found once per thread.
+const LengthConstants& length_constants(const NttPrime& prime, const Montgomery& field, int log_n) {
+    thread_local std::map<uint32_t, std::array<LengthConstants, 32>> kept;
+    LengthConstants& constants = kept[prime.prime][static_cast<std::size_t>(log_n)];
+    if (constants.top_root != 0) return constants;
+    constants.top_root = field.power(field.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
+    // Plain residues go through the transforms unchanged in scale (twiddles
+    // are in Montgomery form), the pointwise product leaves a factor R^-1, and
+    // the final multiply leaves another: scale by n^-1 * R^2, which in
+    // Montgomery form is to_form(n^-1 * R).
+    const std::size_t n = std::size_t{1} << log_n;
+    const uint32_t n_in_form = field.to_form(static_cast<uint32_t>(n % prime.prime));
+    const uint32_t n_inverse_in_form = field.power(n_in_form, prime.prime - 2);
+    constants.final_scale = field.to_form(field.to_form(field.from_form(n_inverse_in_form)));
+    return constants;
+}
+
 }  // namespace
 
 NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
@@ -67,14 +94,9 @@ NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
     } else {
         grow_root_table(prime, field_, table_length, own_table_);
     }
-    top_root_ = field_.power(field_.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
-    // Plain residues go through the transforms unchanged in scale (twiddles
-    // are in Montgomery form), the pointwise product leaves a factor R^-1, and
-    // the final multiply leaves another: scale by n^-1 * R^2, which in
-    // Montgomery form is to_form(n^-1 * R).
-    const uint32_t n_in_form = field_.to_form(static_cast<uint32_t>(n_ % prime.prime));
-    const uint32_t n_inverse_in_form = field_.power(n_in_form, prime.prime - 2);
-    final_scale_ = field_.to_form(field_.to_form(field_.from_form(n_inverse_in_form)));
+    const LengthConstants& constants = length_constants(prime, field_, log_n);
+    top_root_ = constants.top_root;
+    final_scale_ = constants.final_scale;
 }
 
 namespace {
@@ -201,11 +223,7 @@ void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
     std::size_t h = n / 2;
 #if NUMBER_HAVE_AVX2_KERNELS
     if (n >= kVectorWidth && vector_kernels_enabled()) {
-        for (; h >= kVectorWidth; h /= 2) {
-            for (std::size_t start = 0; start < n; start += 2 * h) {
-                forward_pass_avx2(field, values + start, values + start + h, roots + h, h);
-            }
-        }
+        for (; h >= kVectorWidth; h /= 2) forward_stage_avx2(field, values, n, roots + h, h);
         forward_last_stages_avx2(field, values, roots, n);
         return;
     }
@@ -230,11 +248,7 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 #if NUMBER_HAVE_AVX2_KERNELS
     if (n >= kVectorWidth && vector_kernels_enabled()) {
         inverse_first_stages_avx2(field, values, roots, n);
-        for (h = kVectorWidth; h < n; h *= 2) {
-            for (std::size_t start = 0; start < n; start += 2 * h) {
-                inverse_pass_avx2(field, values + start, values + start + h, roots + h, h);
-            }
-        }
+        for (h = kVectorWidth; h < n; h *= 2) inverse_stage_avx2(field, values, n, roots + h, h);
         return;
     }
 #endif
@@ -265,7 +279,9 @@ void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vec
     for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
 }
 
-void NttConvolution::inverse(std::vector<uint32_t>& a) const {
+void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
+
+void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_factors) const {
     // Decimation in time with the forward roots gives n * x[-i mod n] at index
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
@@ -280,7 +296,89 @@ void NttConvolution::inverse(std::vector<uint32_t>& a) const {
         inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
     }
     std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
-    multiply_pass(field_, a.data(), nullptr, final_scale_, n_);
+    multiply_pass(field_, a.data(), scaled_factors, final_scale_, n_);
+}
+
+void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n) {
+    multiply_pass(field, values, factors, 0, n);
+}
+
+void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                              std::size_t n) {
+    std::size_t i = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) {
+        i = n - n % kVectorWidth;
+        multiply_into_avx2(field, out, in, factors, i);
+    }
+#endif
+    for (; i < n; ++i) out[i] = field.multiply(in[i], factors[i]);
+}
+
+void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
+    multiply_pass(field, values, nullptr, factor, n);
+}
+
+namespace {
+
+#if defined(__GNUC__) || defined(__clang__)
+#define NTT_INLINE inline __attribute__((always_inline))
+#else
+#define NTT_INLINE inline
+#endif
+
+// Element-wise loops written for the compiler to vectorize; below, built
+// once portable and once for AVX2.
+NTT_INLINE void add_each_body(const Montgomery field, uint32_t* __restrict x, const uint32_t* __restrict y,
+                              std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) x[i] = field.add(x[i], y[i]);
+}
+
+// d / 2 mod p is d / 2 for an even d and (d + p) / 2 for an odd one (p odd,
+// d + p < 2^32).
+NTT_INLINE void half_difference_body(const Montgomery field, const uint32_t* __restrict y, uint32_t* __restrict x,
+                                     std::size_t n) {
+    const uint32_t p = field.prime();
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t d = field.subtract(y[i], x[i]);
+        x[i] = (d + (d & 1) * p) >> 1;
+    }
+}
+
+void add_each_portable(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
+    add_each_body(field, x, y, n);
+}
+
+void half_difference_portable(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
+    half_difference_body(field, y, x, n);
+}
+
+#if NUMBER_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) void add_each_avx2(const Montgomery& field, uint32_t* x, const uint32_t* y,
+                                                   std::size_t n) {
+    add_each_body(field, x, y, n);
+}
+
+__attribute__((target("avx2"))) void half_difference_avx2(const Montgomery& field, const uint32_t* y, uint32_t* x,
+                                                          std::size_t n) {
+    half_difference_body(field, y, x, n);
+}
+#endif
+
+}  // namespace
+
+void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) return add_each_avx2(field, x, y, n);
+#endif
+    add_each_portable(field, x, y, n);
+}
+
+void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) return half_difference_avx2(field, y, x, n);
+#endif
+    half_difference_portable(field, y, x, n);
 }
 
 void ntt_enable_vector_kernels(bool enabled) {

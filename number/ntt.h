@@ -37,6 +37,11 @@ public:
     // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
     // that multiply_pointwise left undone; output in natural order.
     void inverse(std::vector<uint32_t>& values) const;
+    // The same with output i also multiplied by f_i, given as
+    // scaled_factors[i] = Montgomery multiply(final_scale(), f_i in
+    // Montgomery form): the scaling and the factors take one pass.
+    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const;
+    uint32_t final_scale() const { return final_scale_; }
 
     std::size_t length() const { return n_; }
 
@@ -49,8 +54,24 @@ private:
     uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 
-// Switches the vectorized butterfly passes on (where the processor has them,
-// the default) or off, so that tests can check both against each other.
+// values[i] <- values[i] * factors[i] * R^-1 for i < n (vectorized where the
+// processor allows): with factors in Montgomery form, the plain products.
+void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// out[i] <- in[i] * factors[i] * R^-1 for i < n (out and in apart, or the
+// same array).
+void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                              std::size_t n);
+// values[i] <- values[i] * factor * R^-1 for i < n.
+void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
+// x[i] <- x[i] + y[i] mod p, for residues x[i], y[i] < p and i < n.
+void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n);
+// x[i] <- (y[i] - x[i]) / 2 mod p, for residues and i < n.
+void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
+
+// Switches the AVX2 code on (where the processor has it, the default) or off,
+// so that tests can check both against each other: the butterfly passes and
+// element-wise passes here, and also the limb conversions (limbs.cpp) and
+// long multiplication (multiply_packed.cpp), which follow the same switch.
 void ntt_enable_vector_kernels(bool enabled);
 // Whether the vectorized passes are in use.
 bool ntt_vector_kernels_enabled();

@@ -80,6 +80,36 @@ AVX2_FUNCTION void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint3
     }
 }
 
+AVX2_FUNCTION void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
+                                      std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        uint32_t* x = values + start;
+        uint32_t* y = x + h;
+        for (std::size_t j = 0; j < h; j += 8) {
+            const __m256i u = load(x + j);
+            const __m256i v = load(y + j);
+            store(x + j, add(f, u, v));
+            store(y + j, multiply(f, subtract(f, u, v), load(w + j)));
+        }
+    }
+}
+
+AVX2_FUNCTION void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
+                                      std::size_t h) {
+    const VectorField f = vector_field(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        uint32_t* x = values + start;
+        uint32_t* y = x + h;
+        for (std::size_t j = 0; j < h; j += 8) {
+            const __m256i u = load(x + j);
+            const __m256i v = multiply(f, load(y + j), load(w + j));
+            store(x + j, add(f, u, v));
+            store(y + j, subtract(f, u, v));
+        }
+    }
+}
+
 namespace {
 
 // The twiddles w_{2h}^j .. w_{2h}^(j+7), j a multiple of 8, of a stage whose
@@ -148,6 +178,12 @@ AVX2_FUNCTION void multiply_pass_avx2(const Montgomery& field, uint32_t* values,
     for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), load(factors + i)));
 }
 
+AVX2_FUNCTION void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in,
+                                      const uint32_t* factors, std::size_t n) {
+    const VectorField f = vector_field(field);
+    for (std::size_t i = 0; i < n; i += 8) store(out + i, multiply(f, load(in + i), load(factors + i)));
+}
+
 AVX2_FUNCTION void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i factors = _mm256_set1_epi32(static_cast<int>(factor));
@@ -207,12 +243,68 @@ AVX2_FUNCTION __m256i inverse_stage(const VectorField& f, __m256i x, __m256i twi
 
 }  // namespace
 
+// Two blocks of eight, X and Y, at a time: the stages then pair whole
+// registers, so every lane does useful work and the multiplications are
+// halved. Registers hold the four values of X in the low half and the
+// matching four of Y in the high half; the shuffles below bring each stage's
+// partners into matching lanes and the results back into place.
+namespace {
+
+AVX2_FUNCTION __m256i repeat_twiddles(const uint32_t* roots, int h) {
+    // Lanes cycle through w_{2h}^0 .. w_{2h}^(h-1): table entries [h, 2h).
+    alignas(32) uint32_t lanes[8];
+    for (int i = 0; i < 8; ++i) lanes[i] = roots[h + i % h];
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+AVX2_FUNCTION __m256i even_lanes(__m256i a, __m256i b) {  // a0 a2 b0 b2 in each half
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+AVX2_FUNCTION __m256i odd_lanes(__m256i a, __m256i b) {  // a1 a3 b1 b3 in each half
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+}  // namespace
+
 AVX2_FUNCTION void forward_last_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots,
                                             std::size_t n) {
     const VectorField f = vector_field(field);
-    const __m256i w4 = stage_twiddles<4>(field, roots);
-    const __m256i w2 = stage_twiddles<2>(field, roots);
-    for (std::size_t i = 0; i < n; i += 8) {
+    const __m256i t4 = repeat_twiddles(roots, 4);
+    const __m256i t2 = repeat_twiddles(roots, 2);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = load(values + i);
+        const __m256i y = load(values + i + 8);
+        // h = 4: pairs (j, j + 4).
+        __m256i u = _mm256_permute2x128_si256(x, y, 0x20);  // x0..3 | y0..3
+        __m256i v = _mm256_permute2x128_si256(x, y, 0x31);  // x4..7 | y4..7
+        __m256i sum = add(f, u, v);
+        __m256i difference = multiply(f, subtract(f, u, v), t4);
+        // h = 2: pairs (0, 2), (1, 3), (4, 6), (5, 7).
+        u = _mm256_unpacklo_epi64(sum, difference);  // x0 x1 x4 x5
+        v = _mm256_unpackhi_epi64(sum, difference);  // x2 x3 x6 x7
+        sum = add(f, u, v);
+        difference = multiply(f, subtract(f, u, v), t2);
+        // h = 1: pairs (0, 1), (2, 3), ...; the twiddle is 1.
+        u = even_lanes(sum, difference);  // x0 x4 x2 x6
+        v = odd_lanes(sum, difference);   // x1 x5 x3 x7
+        sum = add(f, u, v);
+        difference = subtract(f, u, v);
+        // Back into place.
+        const __m256i low = _mm256_unpacklo_epi32(sum, difference);   // x0 x1 x4 x5
+        const __m256i high = _mm256_unpackhi_epi32(sum, difference);  // x2 x3 x6 x7
+        const __m256i first = _mm256_unpacklo_epi64(low, high);       // x0..3 | y0..3
+        const __m256i second = _mm256_unpackhi_epi64(low, high);      // x4..7 | y4..7
+        store(values + i, _mm256_permute2x128_si256(first, second, 0x20));
+        store(values + i + 8, _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    if (i < n) {
+        // A single block of eight: each stage on one register.
+        const __m256i w4 = stage_twiddles<4>(field, roots);
+        const __m256i w2 = stage_twiddles<2>(field, roots);
         __m256i x = load(values + i);
         x = forward_stage<4>(f, x, w4);
         x = forward_stage<2>(f, x, w2);
@@ -224,9 +316,37 @@ AVX2_FUNCTION void forward_last_stages_avx2(const Montgomery& field, uint32_t* v
 AVX2_FUNCTION void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
                                              const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
-    const __m256i w2 = stage_twiddles<2>(field, roots);
-    const __m256i w4 = stage_twiddles<4>(field, roots);
-    for (std::size_t i = 0; i < n; i += 8) {
+    const __m256i t4 = repeat_twiddles(roots, 4);
+    const __m256i t2 = repeat_twiddles(roots, 2);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = load(values + i);
+        const __m256i y = load(values + i + 8);
+        const __m256i first = _mm256_permute2x128_si256(x, y, 0x20);   // x0..3 | y0..3
+        const __m256i second = _mm256_permute2x128_si256(x, y, 0x31);  // x4..7 | y4..7
+        const __m256i low = _mm256_unpacklo_epi64(first, second);      // x0 x1 x4 x5
+        const __m256i high = _mm256_unpackhi_epi64(first, second);     // x2 x3 x6 x7
+        // h = 1: the twiddle is 1.
+        __m256i u = even_lanes(low, high);  // x0 x4 x2 x6
+        __m256i v = odd_lanes(low, high);   // x1 x5 x3 x7
+        __m256i sum = add(f, u, v);
+        __m256i difference = subtract(f, u, v);
+        // h = 2: pairs (0, 2), (1, 3), (4, 6), (5, 7).
+        u = _mm256_unpacklo_epi32(sum, difference);  // x0 x1 x4 x5
+        v = multiply(f, _mm256_unpackhi_epi32(sum, difference), t2);  // x2 x3 x6 x7
+        sum = add(f, u, v);
+        difference = subtract(f, u, v);
+        // h = 4: pairs (j, j + 4).
+        u = _mm256_unpacklo_epi64(sum, difference);                  // x0..3
+        v = multiply(f, _mm256_unpackhi_epi64(sum, difference), t4);  // x4..7
+        sum = add(f, u, v);
+        difference = subtract(f, u, v);
+        store(values + i, _mm256_permute2x128_si256(sum, difference, 0x20));
+        store(values + i + 8, _mm256_permute2x128_si256(sum, difference, 0x31));
+    }
+    if (i < n) {
+        const __m256i w2 = stage_twiddles<2>(field, roots);
+        const __m256i w4 = stage_twiddles<4>(field, roots);
         __m256i x = load(values + i);
         x = inverse_stage<1>(f, x, w2);
         x = inverse_stage<2>(f, x, w2);

@@ -20,6 +20,10 @@ bool cpu_has_avx2();
 void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
 // x[j], y[j] <- x[j] + y[j] * w[j], x[j] - y[j] * w[j]    for j < h
 void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
+// One whole stage of half-length h over values[0, n): the pass above on
+// every block of 2h values, in one call.
+void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w, std::size_t h);
+void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w, std::size_t h);
 // The same two passes for the top stage, whose twiddles w_{2h}^j are made
 // from the table level below (half_level[m] = w_h^m) and w_{2h} = top_root.
 void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
@@ -34,6 +38,9 @@ void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inv
                           const uint32_t* r1, std::size_t count, uint64_t* out);
 // values[i] <- values[i] * factors[i] * R^-1              for i < n
 void multiply_pass_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// out[i] <- in[i] * factors[i] * R^-1                     for i < n
+void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                        std::size_t n);
 // values[i] <- values[i] * factor * R^-1                  for i < n
 void multiply_by_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
 

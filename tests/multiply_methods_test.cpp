@@ -1,7 +1,7 @@
-// Each multiplication method against GMP and against the others: the word
-// multiplier, column sums and the transform, on both sides of the thresholds
-// that choose between them, with the vectorized and the portable transform
-// passes, through the folding of a product slightly longer than a transform,
+// Each multiplication method against GMP: the word multiplier, long
+// multiplication of packed limbs and the transform, on both sides of the
+// thresholds that choose between them, with the vectorized and the portable
+// loops, through the folding of a product slightly longer than a transform,
 // and through the splitting of operands too long for one transform.
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "number/big_int.h"
+#include "number/limbs.h"
 #include "number/multiply.h"
 #include "number/ntt.h"
 
@@ -64,13 +65,24 @@ struct Shape {
 };
 
 // Shapes on both sides of each threshold and limb boundary: single words
-// (up to 8 cells), column sums (below 80 cells in the shorter operand), the
-// transform, and lengths where a product just passes a power-of-two
-// transform length of 7-digit limbs (7 * 2^k) and folds.
+// (up to 8 cells); long multiplication of 8-digit limbs, one limb either
+// side of its thresholds in multiply.cpp (below 1,792 cells in the shorter
+// operand; below 2,304 while the longer is less than twice as long) and of
+// the 256-limb windows of the longer operand (31 x 2,048); the transform,
+// with products that fit a power-of-two length, that fold a few top columns
+// found directly (7 * 64 x 7 * 1000), that fold them through a transform of
+// the lowest limbs (4,000 x 4,000), and that split into products modulo
+// x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x 10,000); and lengths where a
+// product just passes a power-of-two transform length of 7-digit limbs
+// (7 * 2^k).
 const std::vector<Shape> kShapes = {
-    {1, 1},       {8, 8},       {8, 5000},    {9, 9},       {9, 3000},     {79, 79},     {79, 4000},
-    {80, 80},     {80, 4000},   {81, 20000},  {300, 300},   {7 * 512, 7 * 512 + 3},     {7 * 1024 + 1, 7 * 1024},
-    {7 * 64, 7 * 1000},         {12, 231},    {7 * 3000, 20}, {4000, 4000},  {20000, 7},   {1, 100000},
+    {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
+    {79, 4000},     {184, 200},     {320, 320},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
+    {7 * 1024 + 1, 7 * 1024},       {7 * 64, 7 * 1000},             {12, 231},      {7 * 3000, 20},
+    {4000, 4000},   {20000, 7},     {1, 100000},    {1784, 30000},  {1791, 30000},  {1792, 30000},
+    {1800, 30000},  {2296, 2296},   {2303, 2303},   {2304, 2304},   {2312, 2312},   {2303, 4605},
+    {2303, 4606},   {2047, 9000},   {2048, 2048},   {31, 2047},     {31, 2048},     {31, 2049},
+    {4096, 4096},   {4096, 30000},  {10000, 10000},
 };
 
 class MultiplyMethods : public ::testing::TestWithParam<bool> {
@@ -91,8 +103,8 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
                                             << static_cast<int>(kind));
             EXPECT_EQ(text_of(ntt_product(a, b)), expected);
-            if (std::min(a.size(), b.size()) <= 300) {
-                EXPECT_EQ(text_of(column_sum_product(a, b)), expected);
+            if (std::min(a.size(), b.size()) <= kLimbDigits * kMaxSchoolbookLimbs) {
+                EXPECT_EQ(text_of(packed_product(a, b)), expected);
             }
             BigInt product;
             product.parse(x, false);
@@ -104,15 +116,25 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
     }
 }
 
+// Squares on both sides of the thresholds, of the squaring loops' 40 limbs
+// (320 digits) and of the transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 700, 7 * 1024 + 5, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 7 * 1024 + 5,
+                               98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
+            const std::string expected = gmp_product(x, x);
             BigInt value;
             value.parse(x, false);
             value.multiply(value);
-            EXPECT_EQ(text_of(value.digits), gmp_product(x, x)) << digits << " digits";
+            EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
+            if (digits <= kLimbDigits * kMaxSchoolbookLimbs) {
+                // The squaring loops of long multiplication up to their limit,
+                // where all nines give the largest columns.
+                const DigitCells cells = cells_of(x);
+                EXPECT_EQ(text_of(packed_product(cells, cells)), expected) << digits << " digits, packed";
+            }
         }
     }
 }
@@ -127,6 +149,33 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
             const std::string y = operand(shape.b_digits, Kind::kNines, random);
             EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y))
                 << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
+        }
+    }
+}
+
+// Packing cells into limbs of K digits and back, for every limb size the
+// methods use, lengths around the vector loops' blocks of eight limbs, and
+// the vector and portable loops alike. Each limb is checked against the
+// number its K digits spell.
+TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
+    std::mt19937_64 random(5);
+    for (int k = 4; k <= 8; ++k) {
+        for (std::size_t count : {1, 7, 8, 9, 55, 56, 57, 63, 64, 65, 127, 200}) {
+            for (bool nines : {false, true}) {
+                DigitCells cells(count);
+                for (int32_t& cell : cells) cell = nines ? 9 : static_cast<int32_t>(random() % 10);
+                std::vector<uint32_t> limbs(limb_count(count, k));
+                pack_limbs(cells.data(), count, k, limbs.data());
+                for (std::size_t i = 0; i < limbs.size(); ++i) {
+                    const std::size_t first = i * k;
+                    const std::size_t last = std::min(count, first + k);
+                    const std::string digits = text_of(DigitCells(cells.begin() + first, cells.begin() + last));
+                    ASSERT_EQ(limbs[i], std::stoul(digits)) << "K = " << k << ", " << count << " cells, limb " << i;
+                }
+                DigitCells back(count, -1);
+                unpack_limbs(limbs.data(), k, count, back.data());
+                ASSERT_EQ(back, cells) << "K = " << k << ", " << count << " cells";
+            }
         }
     }
 }

@@ -1,0 +1,310 @@
+// Long multiplication on packed limbs: the decimal cells are packed eight
+// digits to a 32-bit limb (base B = 10^8), every limb product a[i] * b[j] is
+// added to a 64-bit column sum, and one carrying pass turns the columns back
+// into limbs, and those into cells.
+//
+// Exactness: a limb product is at most (B - 1)^2 < 10^16, and a column sums
+// at most s of them, s being the shorter operand's limb count, so a column is
+// below s * 10^16; with s <= kMaxColumnTerms = 1844 that is below 2^64. The
+// carry into a column is below 2^64 / B < 2^37, and 1844 * (B - 1)^2 plus that
+// is still below 2^64.
+//
+// Speed: the column sums are written four rows at a time, so each column is
+// loaded and stored once per four products, and the loop over the longer
+// operand is one the compiler vectorizes (a 32 x 32 -> 64-bit multiply per
+// lane). The longer operand is taken a window at a time, so the columns in
+// progress stay in a buffer on the stack. A square adds each product
+// a[i] * a[j], i < j, once, doubled. Where the processor has AVX2 the same
+// loops are compiled for it too and chosen at run time.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "number/limbs.h"
+#include "number/multiply.h"
+#include "number/ntt.h"
+#include "number/ntt_avx2.h"
+
+#if NUMBER_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
+
+namespace {
+
+static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
+              "a column plus its carry must fit 64 bits");
+
+// The longer operand is taken a window of this many limbs at a time, so the
+// column sums in progress fit a small buffer on the stack.
+constexpr std::size_t kWindowLimbs = 256;
+
+// Squares shorter than this many limbs take the general loops: the square's
+// triangle of products is mostly edges there (measured on 8-digit limbs:
+// 24 limbs took 188 ns by the triangle and 163 ns by all products, 32 limbs
+// the same, 48 limbs 412 ns against 450).
+constexpr std::size_t kSquareMinLimbs = 40;
+
+#if defined(__GNUC__) || defined(__clang__)
+#define PACKED_INLINE inline __attribute__((always_inline))
+#else
+#define PACKED_INLINE inline
+#endif
+
+// column[j] += x * b[j] for j < n.
+PACKED_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
+    for (std::size_t j = 0; j < n; ++j) column[j] += x * b[j];
+}
+
+// The sum for column j of rows x[0..3] against b: x[k] * b[j - k] over the k
+// with 0 <= j - k < n.
+PACKED_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
+    uint64_t sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (j >= k && j - k < n) sum += x[k] * b[j - k];
+    }
+    return sum;
+}
+
+#if NUMBER_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) __m256i load_wide(const uint64_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3]
+// for j in [3, n), four columns per step; `wide` holds b's limbs widened to
+// 64 bits, so each lane multiplies its low 32 bits with no shuffle to
+// spread them; returns where it stopped (the rest is left to the caller).
+__attribute__((target("avx2"))) std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
+                                                             std::size_t n, uint64_t* c) {
+    const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
+    const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
+    const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(x[2]));
+    const __m256i x3 = _mm256_set1_epi64x(static_cast<long long>(x[3]));
+    std::size_t j = 3;
+    for (; j + 4 <= n; j += 4) {
+        __m256i sum = _mm256_add_epi64(load_wide(c + j), _mm256_mul_epu32(x0, load_wide(wide + j)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x1, load_wide(wide + j - 1)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x2, load_wide(wide + j - 2)));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(x3, load_wide(wide + j - 3)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + j), sum);
+    }
+    return j;
+}
+#endif
+
+// column[i + j] += a[i] * b[j] for i < na, j < nb. Four rows at a time: in
+// the middle every column takes four products. With Wide (in the AVX2
+// build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
+template <bool Wide>
+PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
+                                [[maybe_unused]] const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
+    std::size_t i = 0;
+    if (nb >= 4) {
+        for (; i + 4 <= na; i += 4) {
+            const uint64_t x[4] = {a[i], a[i + 1], a[i + 2], a[i + 3]};
+            uint64_t* c = column + i;
+            for (std::size_t j = 0; j < 3; ++j) c[j] += edge_column(x, b, nb, j);
+            std::size_t j = 3;
+#if NUMBER_HAVE_AVX2_KERNELS
+            if constexpr (Wide) j = add_four_rows_avx2(x, wide, nb, c);
+#endif
+            for (; j < nb; ++j) c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
+            for (std::size_t j = nb; j < nb + 3; ++j) c[j] += edge_column(x, b, nb, j);
+        }
+    }
+    for (; i < na; ++i) add_row(a[i], b, nb, column + i);
+}
+
+// The square's column sums: column[2i] += a[i]^2 and column[i + j] +=
+// a[i] * 2a[j] for i < j, from `twice` = 2a (limbs below 2B < 2^32; `wide`
+// the same in 64 bits, with Wide). Each column ends at its true value, so
+// the bound above holds with s = n.
+template <bool Wide>
+PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
+                                       const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // The products inside the block of rows i..i+3, then the block against
+        // every later limb.
+        for (std::size_t r = i; r < i + 4; ++r) {
+            column[2 * r] += uint64_t{a[r]} * a[r];
+            for (std::size_t s = r + 1; s < i + 4; ++s) column[r + s] += uint64_t{a[r]} * twice[s];
+        }
+        add_products<Wide>(a + i, 4, twice + i + 4, wide + i + 4, n - i - 4, column + 2 * i + 4);
+    }
+    for (; i < n; ++i) {
+        column[2 * i] += uint64_t{a[i]} * a[i];
+        add_row(a[i], twice + i + 1, n - i - 1, column + 2 * i + 1);
+    }
+}
+
+// Adds `carry` to limbs[0, count) from the bottom, as far as it goes;
+// returns what is left above the top limb.
+PACKED_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
+    for (std::size_t k = 0; k < count && carry != 0; ++k) {
+        const uint64_t value = limbs[k] + carry;
+        carry = value / kLimbBase;
+        limbs[k] = static_cast<uint32_t>(value - carry * kLimbBase);
+    }
+    return carry;
+}
+
+// Carries columns [0, count) into limbs, with `carry` coming into the
+// bottom; returns the carry out of the top. Each column waits for the
+// carry out of the one below (a 64-bit division), so the columns are carried
+// as four stretches side by side, each from zero but the first, and the
+// carry out of each stretch is then added where the next begins.
+PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+    constexpr std::size_t kStretches = 4;
+    const std::size_t stretch = count / kStretches;
+    uint64_t carries[kStretches] = {carry, 0, 0, 0};
+    for (std::size_t k = 0; k < stretch; ++k) {
+        for (std::size_t s = 0; s < kStretches; ++s) {
+            const std::size_t i = s * stretch + k;
+            const uint64_t value = column[i] + carries[s];
+            carries[s] = value / kLimbBase;
+            out[i] = static_cast<uint32_t>(value - carries[s] * kLimbBase);
+        }
+    }
+    // The last stretch also takes the columns left over.
+    uint64_t top = carries[kStretches - 1];
+    for (std::size_t i = kStretches * stretch; i < count; ++i) {
+        const uint64_t value = column[i] + top;
+        top = value / kLimbBase;
+        out[i] = static_cast<uint32_t>(value - top * kLimbBase);
+    }
+    for (std::size_t s = 1; s < kStretches; ++s) {
+        const std::size_t start = s * stretch;
+        top += add_carry(out + start, count - start, carries[s - 1]);
+    }
+    return top;
+}
+
+// out[0, na + nb) = a * b for na <= nb, na <= kMaxSchoolbookLimbs: the longer
+// operand a window at a time. After each window the columns below its end
+// are final and are carried out; the na - 1 above move down for the next.
+template <bool Wide>
+PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    uint64_t column[kMaxSchoolbookLimbs + kWindowLimbs];
+    uint64_t wide[Wide ? kWindowLimbs : 1];
+    std::fill(column, column + na - 1, 0);
+    uint64_t carry = 0;
+    for (std::size_t start = 0; start < nb; start += kWindowLimbs) {
+        const std::size_t width = std::min(kWindowLimbs, nb - start);
+        if constexpr (Wide) std::copy(b + start, b + start + width, wide);
+        std::fill(column + na - 1, column + na - 1 + width, 0);
+        add_products<Wide>(a, na, b + start, wide, width, column);
+        carry = carry_columns(column, width, carry, out + start);
+        std::copy(column + width, column + width + na - 1, column);
+    }
+    carry = carry_columns(column, na - 1, carry, out + nb);
+    out[na + nb - 1] = static_cast<uint32_t>(carry);  // below B: the product is below B^(na + nb)
+}
+
+template <bool Wide>
+PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
+    uint32_t twice[kMaxSchoolbookLimbs];
+    uint64_t wide[Wide ? kMaxSchoolbookLimbs : 1];
+    for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
+    if constexpr (Wide) std::copy(twice, twice + n, wide);
+    uint64_t column[2 * kMaxSchoolbookLimbs];
+    std::fill(column, column + 2 * n, 0);
+    add_square_products<Wide>(a, twice, wide, n, column);
+    const uint64_t carry = carry_columns(column, 2 * n, 0, out);
+    static_cast<void>(carry);  // zero: the square is below B^(2n)
+}
+
+void product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    product_body<false>(a, na, b, nb, out);
+}
+
+void square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body<false>(a, n, out); }
+
+#if NUMBER_HAVE_AVX2_KERNELS
+// The same loops compiled for AVX2 (four 64-bit lanes per vector), the
+// middle of each block of four rows in intrinsics.
+__attribute__((target("avx2"))) void product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
+                                                  std::size_t nb, uint32_t* out) {
+    product_body<true>(a, na, b, nb, out);
+}
+
+__attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
+    square_body<true>(a, n, out);
+}
+
+#endif
+
+// Makes `out` hold `count` cells: in its own storage when that is big
+// enough (room a caller reserved for growth stays in use), else in storage
+// of exactly that size.
+void make_room(DigitCells& out, std::size_t count) {
+    if (out.capacity() < count) {
+        DigitCells fresh;
+        fresh.reserve(count);
+        out.swap(fresh);
+    }
+    out.resize(count);
+}
+
+std::size_t low_zero_cells(const DigitCells& cells, std::size_t length) {
+    std::size_t count = 0;
+    while (count < length && cells[count] == 0) ++count;
+    return count;
+}
+
+}  // namespace
+
+void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
+                      uint32_t* out) {
+    if (na > nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    squaring = squaring && na >= kSquareMinLimbs;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (ntt_vector_kernels_enabled()) {
+        if (squaring) return square_avx2(a, na, out);
+        return product_avx2(a, na, b, nb, out);
+    }
+#endif
+    if (squaring) return square_portable(a, na, out);
+    product_portable(a, na, b, nb, out);
+}
+
+void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    const bool squaring = &a == &b;
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la == 0 || lb == 0) {
+        out.assign(1, 0);
+        return;
+    }
+    // a * 10^s times b * 10^t is (a * b) * 10^(s + t): the zero cells at the
+    // bottom are left out of the limbs and put back below the product.
+    const std::size_t za = low_zero_cells(a, la);
+    const std::size_t zb = low_zero_cells(b, lb);
+    const std::size_t na = limb_count(la - za, kLimbDigits);
+    const std::size_t nb = limb_count(lb - zb, kLimbDigits);
+    std::vector<uint32_t> limbs(na + nb + na + nb);
+    uint32_t* limbs_a = limbs.data();
+    uint32_t* limbs_b = limbs_a + na;
+    uint32_t* product = limbs_b + nb;
+    pack_limbs(a.data() + za, la - za, kLimbDigits, limbs_a);
+    pack_limbs(b.data() + zb, lb - zb, kLimbDigits, limbs_b);
+    schoolbook_limbs(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
+    // The operands are read: out may be one of them.
+    const std::size_t zeros = za + zb;
+    const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
+    make_room(out, zeros + cells);
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
+    trim_zero_cells(out);
+}
+
+DigitCells packed_product(const DigitCells& a, const DigitCells& b) {
+    DigitCells product;
+    packed_product_into(a, b, product);
+    return product;
+}
