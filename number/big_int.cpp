@@ -73,6 +73,13 @@ void BigInt::normalize() {
             if (j == n) break;
         }
         const int64_t v = cell[j] + carry;
+        if (v >= -10 && v < 20) {
+            // One borrow or one carry, what additions and subtractions
+            // leave: no division on the carry chain.
+            carry = (v >= 10 ? 1 : 0) - (v < 0 ? 1 : 0);
+            cell[j] = static_cast<int32_t>(v - 10 * carry);
+            continue;
+        }
         carry = v / 10;
         int64_t digit = v % 10;
         if (digit < 0) {

@@ -57,15 +57,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "number/big_int.h"
 #include "number/divide.h"
+#include "number/limbs.h"
 
 namespace {
 
 // Digits of the reciprocal beyond half the precision, and of the divisor
 // beyond a quotient piece's length; the bounds above rely on 3.
-constexpr std::size_t kGuardDigits = 3;
+constexpr std::size_t kGuardDigits = kNewtonGuardDigits;
+static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
 
 BigInt non_negative(DigitCells cells) {
     BigInt value;
@@ -102,6 +105,71 @@ void append_low_zeros(BigInt& value, std::size_t count) {
     value.digits.insert(value.digits.begin(), count, 0);
 }
 
+// Sums and differences of long values go through limbs of eight digits:
+// their carry chain is eight times shorter than cell by cell.
+constexpr int kLimbDigits = 8;
+constexpr uint32_t kLimbBase = 100000000;
+
+std::vector<uint32_t> limbs_of(const DigitCells& cells, std::size_t limb_total) {
+    std::vector<uint32_t> limbs(limb_total, 0);
+    pack_limbs(cells.data(), cells.size(), kLimbDigits, limbs.data());
+    return limbs;
+}
+
+DigitCells cells_of(const std::vector<uint32_t>& limbs, std::size_t cell_count) {
+    DigitCells cells(cell_count);
+    unpack_limbs(limbs.data(), kLimbDigits, cell_count, cells.data());
+    trim_zero_cells(cells);
+    return cells;
+}
+
+// |a| + |b|.
+DigitCells magnitude_sum(const DigitCells& a, const DigitCells& b) {
+    const std::size_t cells = std::max(a.size(), b.size()) + 1;
+    const std::size_t n = limb_count(cells, kLimbDigits);
+    std::vector<uint32_t> sum = limbs_of(a, n);
+    const std::vector<uint32_t> other = limbs_of(b, n);
+    uint32_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t t = sum[i] + other[i] + carry;  // below 2 * 10^8 + 1
+        carry = t >= kLimbBase ? 1 : 0;
+        sum[i] = t - carry * kLimbBase;
+    }
+    return cells_of(sum, cells);
+}
+
+// |a| - |b| for |a| >= |b|.
+DigitCells magnitude_difference(const DigitCells& a, const DigitCells& b) {
+    const std::size_t n = limb_count(a.size(), kLimbDigits);
+    std::vector<uint32_t> difference = limbs_of(a, n);
+    const std::vector<uint32_t> other = limbs_of(b, n);
+    uint32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t subtrahend = other[i] + borrow;
+        borrow = difference[i] < subtrahend ? 1 : 0;
+        difference[i] = difference[i] + borrow * kLimbBase - subtrahend;
+    }
+    return cells_of(difference, a.size());
+}
+
+// value += sign * term for normalized values: the same result as
+// BigInt::add and BigInt::subtract (a zero is not negative).
+void add_term(BigInt& value, const BigInt& term, bool subtract) {
+    const bool term_negative = term.negative != subtract;
+    if (value.negative == term_negative) {
+        value.digits = magnitude_sum(value.digits, term.digits);
+        return;
+    }
+    const int order = compare_magnitudes(value.digits, term.digits);
+    if (order >= 0) {
+        value.digits = magnitude_difference(value.digits, term.digits);
+    } else {
+        value.digits = magnitude_difference(term.digits, value.digits);
+        value.negative = term_negative;
+    }
+    if (is_zero(value)) value.negative = false;
+}
+
 void add_small(BigInt& value, int32_t small) {
     BigInt term;
     term.assign(small);
@@ -124,53 +192,18 @@ BigInt reciprocal(const int32_t* d, std::size_t p) {
     BigInt correction = power_of_ten(p + h);  // F = 10^(p+h) - D * Y_h
     BigInt product = slice(d, 0, p);
     product.multiply(top_reciprocal);
-    correction.subtract(product);
+    add_term(correction, product, true);
     drop_low_digits(correction, h - 2);
     correction.multiply(top_reciprocal);
     drop_low_digits(correction, h + 2);  // Y_h * F / 10^(2h) in all
 
     BigInt result = top_reciprocal;
     append_low_zeros(result, p - h);
-    result.add(correction);
+    add_term(result, correction, false);
     return result;
 }
 
 // Divides by D = d[0, n) with a reciprocal of its top `precision` digits.
-class ReciprocalDivider {
-public:
-    ReciprocalDivider(const int32_t* d, std::size_t n, std::size_t precision)
-        : divisor_(slice(d, 0, n)), n_(n), precision_(precision), reciprocal_(reciprocal(d + (n - precision), precision)) {}
-
-    // For 0 <= C < D * 10^(precision - kGuardDigits): C becomes the
-    // remainder, and the quotient is returned.
-    BigInt divide(BigInt& c) const {
-        BigInt quotient = c;
-        drop_low_digits(quotient, n_ - 2);
-        quotient.multiply(reciprocal_);
-        drop_low_digits(quotient, precision_ + 2);
-        BigInt product = quotient;
-        product.multiply(divisor_);
-        c.subtract(product);
-        // The estimate is within a few units: step to the exact quotient.
-        while (c.is_negative() && !is_zero(c)) {
-            c.add(divisor_);
-            add_small(quotient, -1);
-        }
-        c.negative = false;  // a zero that subtract may have left negative
-        while (c.greater_magnitude(divisor_, true)) {
-            c.subtract(divisor_);
-            add_small(quotient, 1);
-        }
-        return quotient;
-    }
-
-private:
-    BigInt divisor_;
-    std::size_t n_;
-    std::size_t precision_;
-    BigInt reciprocal_;
-};
-
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);
@@ -179,33 +212,76 @@ void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
 
 }  // namespace
 
-void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
-                   DigitCells* quotient, DigitCells& remainder) {
-    const std::size_t n = d_count;
-    const std::size_t quotient_count = a_count - n + 1;
-    // Pieces of equal length, none longer than n - kGuardDigits.
-    const std::size_t longest_piece = n - kGuardDigits;
-    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
-    const std::size_t piece_length = (quotient_count + pieces - 1) / pieces;
-    const ReciprocalDivider divider(d, n, piece_length + kGuardDigits);
+NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length)
+    : divisor_(slice(d, 0, d_count)),
+      piece_length_(piece_length),
+      precision_(piece_length + kGuardDigits),
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {}
 
+std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::size_t d_count) {
+    // Pieces of equal length, none longer than d_count - kGuardDigits.
+    const std::size_t longest_piece = NewtonDivider::longest_piece(d_count);
+    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
+    return (quotient_count + pieces - 1) / pieces;
+}
+
+// For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
+// quotient is returned.
+BigInt NewtonDivider::divide_piece(BigInt& c) const {
+    const std::size_t n = divisor_.digits.size();
+    BigInt quotient = c;
+    drop_low_digits(quotient, n - 2);
+    quotient.multiply(reciprocal_);
+    drop_low_digits(quotient, precision_ + 2);
+    BigInt product = quotient;
+    product.multiply(divisor_);
+    add_term(c, product, true);
+    // The estimate is within a few units: step to the exact quotient.
+    while (c.is_negative() && !is_zero(c)) {
+        c.add(divisor_);
+        add_small(quotient, -1);
+    }
+    c.negative = false;  // a zero that subtract may have left negative
+    while (c.greater_magnitude(divisor_, true)) {
+        c.subtract(divisor_);
+        add_small(quotient, 1);
+    }
+    return quotient;
+}
+
+void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
+                           DigitCells& remainder) const {
+    const std::size_t n = divisor_.digits.size();
+    if (a_count < n) {
+        if (quotient) quotient->assign(1, 0);
+        remainder.assign(a, a + a_count);
+        trim_zero_cells(remainder);
+        return;
+    }
+    const std::size_t quotient_count = a_count - n + 1;
     if (quotient) quotient->assign(quotient_count, 0);
     // The top n - 1 digits are below D; each piece brings down the next
     // digits, most significant first.
     std::size_t position = a_count - (n - 1);
     BigInt rest = slice(a, position, a_count);
     while (position > 0) {
-        const std::size_t count = std::min(piece_length, position);
+        const std::size_t count = std::min(piece_length_, position);
         position -= count;
         BigInt chunk = slice(a, position, position + count);
         if (!is_zero(rest)) {
             chunk.digits.resize(count, 0);  // pad the low part to its width
             chunk.digits.insert(chunk.digits.end(), rest.digits.begin(), rest.digits.end());
         }
-        const BigInt piece = divider.divide(chunk);
+        const BigInt piece = divide_piece(chunk);
         if (quotient) write_piece(piece, quotient->data() + position, count);
         rest = std::move(chunk);
     }
     if (quotient) trim_zero_cells(*quotient);
     remainder = std::move(rest.digits);
+}
+
+void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                   DigitCells* quotient, DigitCells& remainder) {
+    const std::size_t piece_length = NewtonDivider::even_piece_length(a_count - d_count + 1, d_count);
+    NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
 }

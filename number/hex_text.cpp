@@ -29,8 +29,11 @@
 // why the leaves are short.
 #include "number/hex_text.h"
 
+#include "number/divide.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -167,9 +170,31 @@ std::size_t hex_width_of_words(const Words& words) {
     return width;
 }
 
-// T[k] = 16^(kLeafHexDigits * 2^k), made on demand.
+// T[k] = 16^(kLeafHexDigits * 2^k), made on demand, and division by them.
 class HexPowers {
 public:
+    // high = value / T[level], low = value % T[level], for value < T[level]^2.
+    // Every division at one level is by the same power: when it is long
+    // enough for Newton's method, its reciprocal is made once.
+    void divide(const BigInt& value, std::size_t level, BigInt& high, BigInt& low) {
+        const BigInt& power = at(level);
+        const std::size_t n = power.digits.size();
+        if (n < kNewtonDivisionThresholdCells) {
+            high = value;
+            high.divide(power, low);
+            return;
+        }
+        if (dividers_.size() <= level) dividers_.resize(level + 1);
+        if (!dividers_[level]) {
+            // The quotient has at most n digits (value < T^2).
+            const std::size_t piece = NewtonDivider::even_piece_length(n + 1, n);
+            dividers_[level] = std::make_unique<NewtonDivider>(power.digits.data(), n, piece);
+        }
+        high.negative = false;
+        low.negative = false;
+        dividers_[level]->divide(value.digits.data(), value.digits.size(), &high.digits, low.digits);
+    }
+
     const BigInt& at(std::size_t level) {
         while (powers_.size() <= level) {
             BigInt next;
@@ -188,6 +213,7 @@ public:
 
 private:
     std::vector<BigInt> powers_;
+    std::vector<std::unique_ptr<NewtonDivider>> dividers_;
 };
 
 // Appends the hex digits of value < T[level]: exactly
@@ -198,9 +224,9 @@ void append_hex(const BigInt& value, std::size_t level, bool padded, HexPowers& 
         append_hex_of_words(words, padded ? kLeafHexDigits : hex_width_of_words(words), out);
         return;
     }
-    BigInt high = value;
+    BigInt high;
     BigInt low;
-    high.divide(powers.at(level - 1), low);
+    powers.divide(value, level - 1, high, low);
     if (!padded && is_zero(high)) {
         append_hex(low, level - 1, false, powers, out);
         return;
