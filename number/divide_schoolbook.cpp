@@ -41,6 +41,9 @@
 #include <vector>
 
 #include "number/divide.h"
+#include "number/limbs.h"
+#include "number/ntt.h"
+#include "number/ntt_avx2.h"
 
 namespace {
 
@@ -58,38 +61,22 @@ static_assert(kStepsBetweenCarries * (2 * kLimbBase + 1) * kLimbBase < (int64_t{
 
 using Limbs = std::vector<int64_t>;
 
-std::size_t limb_count(std::size_t cells) { return (cells + kLimbDigits - 1) / kLimbDigits; }
-
 // Limbs of b = 10^8 from decimal cells, least significant first, with
 // `extra` zero limbs on top.
 Limbs pack(const int32_t* cells, std::size_t count, std::size_t extra) {
-    const std::size_t full = count / kLimbDigits;
-    Limbs limbs(limb_count(count) + extra, 0);
-    for (std::size_t i = 0; i < full; ++i) {
-        const int32_t* c = cells + i * kLimbDigits;
-        limbs[i] = ((((((int64_t{c[7]} * 10 + c[6]) * 10 + c[5]) * 10 + c[4]) * 10 + c[3]) * 10 + c[2]) * 10 + c[1]) *
-                       10 +
-                   c[0];
-    }
-    for (std::size_t i = count; i-- > full * kLimbDigits;) limbs[full] = limbs[full] * 10 + cells[i];
+    std::vector<uint32_t> packed(limb_count(count, kLimbDigits));
+    pack_limbs(cells, count, kLimbDigits, packed.data());
+    Limbs limbs(packed.size() + extra, 0);
+    std::copy(packed.begin(), packed.end(), limbs.begin());
     return limbs;
 }
 
-// Normalized decimal cells of limbs that are all in 0..b-1.
+// Normalized decimal cells of the first `count` limbs, which are all in
+// 0..b-1.
 DigitCells unpack(const Limbs& limbs, std::size_t count) {
+    const std::vector<uint32_t> packed(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
     DigitCells cells(count * kLimbDigits);
-    for (std::size_t i = 0; i < count; ++i) {
-        // Split into two halves of four digits first: the divisions then
-        // work on 32-bit values.
-        const uint32_t limb = static_cast<uint32_t>(limbs[i]);
-        uint32_t low = limb % 10000;
-        uint32_t high = limb / 10000;
-        int32_t* c = cells.data() + i * kLimbDigits;
-        for (int k = 0; k < 4; ++k, low /= 10, high /= 10) {
-            c[k] = static_cast<int32_t>(low % 10);
-            c[k + 4] = static_cast<int32_t>(high % 10);
-        }
-    }
+    unpack_limbs(packed.data(), kLimbDigits, cells.size(), cells.data());
     trim_zero_cells(cells);
     return cells;
 }
@@ -152,9 +139,24 @@ int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double
 }
 
 // r[k, k+n) -= q * d[0, n), borrows deferred.
-void subtract_multiple(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
+void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
     for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
 }
+
+#if NUMBER_HAVE_AVX2_KERNELS
+// The same four limbs at a time. A vector unit multiplies 32-bit numbers
+// into 64-bit products, and both factors fit: |q| < 2^29 and d[i] < 2^27;
+// so the magnitude of q is multiplied and the product added or subtracted.
+__attribute__((target("avx2"))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d, std::size_t n,
+                                                            int64_t q) {
+    const uint64_t magnitude = static_cast<uint64_t>(q < 0 ? -q : q);
+    if (q > 0) {
+        for (std::size_t i = 0; i < n; ++i) r[i] -= static_cast<int64_t>(magnitude * d[i]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) r[i] += static_cast<int64_t>(magnitude * d[i]);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -167,13 +169,26 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
     const std::size_t steps = m - n + 1;  // quotient limbs
     Limbs q(steps, 0);
     const double d_top = divisor_top(d, n);
+#if NUMBER_HAVE_AVX2_KERNELS
+    const std::vector<uint32_t> d32(d.begin(), d.end());
+    const bool vector = ntt_vector_kernels_enabled();
+#endif
 
     for (std::size_t k = steps, done = 0; k-- > 0;) {
         // The window r[k, k+n] holds the running remainder; its quotient by
         // d is below about 2b.
         const int64_t guess = guess_quotient_limb(r, k, n, d_top);
         q[k] = guess;
-        if (guess != 0) subtract_multiple(r.data() + k, d.data(), n, guess);
+        if (guess != 0) {
+#if NUMBER_HAVE_AVX2_KERNELS
+            if (vector) {
+                subtract_multiple_avx2(r.data() + k, d32.data(), n, guess);
+            } else
+#endif
+            {
+                subtract_multiple_portable(r.data() + k, d.data(), n, guess);
+            }
+        }
         // The window's value is now below about 2 * d * b^k in magnitude, so
         // its top limb folds into the one below without overflow.
         r[k + n - 1] += r[k + n] * kLimbBase;
