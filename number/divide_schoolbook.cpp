@@ -36,7 +36,6 @@
 // Cost: (quotient limbs) x (divisor limbs) multiply-subtracts, 64 times fewer
 // than digit by digit, plus linear packing and unpacking.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -129,13 +128,17 @@ double divisor_top(const Limbs& d, std::size_t n) {
 // combined exactly in integers first; in double, each of them alone would
 // carry a rounding error weighing several units of the quotient. What is
 // left is far below 2^53 and converts exactly.
-int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double d_top) {
+// d_inverse is 1 / (the divisor's top); multiplying by it instead of
+// dividing adds a relative error near 2^-52, far below one unit of q.
+int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double d_inverse) {
     double top = static_cast<double>(r[k + n] * kLimbBase + r[k + n - 1]);
     for (std::size_t j = 2; j < 4; ++j) {
         // Below limb 0 there is nothing (a divisor of two limbs).
         top = top * kLimbBase + (k + n >= j ? static_cast<double>(r[k + n - j]) : 0.0);
     }
-    return static_cast<int64_t>(std::floor(top / d_top));
+    const double quotient = top * d_inverse;
+    const int64_t truncated = static_cast<int64_t>(quotient);  // |quotient| < 2^31
+    return truncated > quotient ? truncated - 1 : truncated;  // the floor
 }
 
 // r[k, k+n) -= q * d[0, n), borrows deferred.
@@ -168,7 +171,7 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
     const std::size_t m = r.size() - 1;
     const std::size_t steps = m - n + 1;  // quotient limbs
     Limbs q(steps, 0);
-    const double d_top = divisor_top(d, n);
+    const double d_inverse = 1.0 / divisor_top(d, n);
 #if NUMBER_HAVE_AVX2_KERNELS
     const std::vector<uint32_t> d32(d.begin(), d.end());
     const bool vector = ntt_vector_kernels_enabled();
@@ -177,7 +180,7 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
     for (std::size_t k = steps, done = 0; k-- > 0;) {
         // The window r[k, k+n] holds the running remainder; its quotient by
         // d is below about 2b.
-        const int64_t guess = guess_quotient_limb(r, k, n, d_top);
+        const int64_t guess = guess_quotient_limb(r, k, n, d_inverse);
         q[k] = guess;
         if (guess != 0) {
 #if NUMBER_HAVE_AVX2_KERNELS
