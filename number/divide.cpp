@@ -23,7 +23,8 @@ void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::
 namespace {
 
 // Divides magnitudes; the divisor is not zero. `quotient` may be null when
-// only the remainder is wanted.
+// only the remainder is wanted. An empty dividend is zero: it has no
+// significant cells, so it takes the path of a dividend below the divisor.
 void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, DigitCells* quotient,
                        DigitCells& remainder) {
     const std::size_t dividend_length = significant_length(dividend);
@@ -38,8 +39,6 @@ void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, Di
     divide_cells(dividend.data(), dividend_length, divisor.data(), divisor_length, quotient, remainder);
 }
 
-bool is_zero_magnitude(const DigitCells& cells) { return significant_length(cells) == 0; }
-
 }  // namespace
 
 // Quotient truncated toward zero, negative by the exclusive or of the signs
@@ -53,7 +52,7 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
     const bool signs_differ = negative != divisor.negative;
     DigitCells quotient_cells;
     DigitCells remainder_cells;
-    divide_magnitudes(cells_or_zero(digits), divisor.digits, &quotient_cells, remainder_cells);
+    divide_magnitudes(digits, divisor.digits, &quotient_cells, remainder_cells);
     remainder.digits = std::move(remainder_cells);
     remainder.negative = dividend_negative;
     digits = std::move(quotient_cells);
@@ -66,7 +65,7 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
 bool BigInt::modulo(const BigInt& divisor) {
     if (is_zero_magnitude(divisor.digits)) return false;
     DigitCells remainder_cells;
-    divide_magnitudes(cells_or_zero(digits), divisor.digits, nullptr, remainder_cells);
+    divide_magnitudes(digits, divisor.digits, nullptr, remainder_cells);
     digits = std::move(remainder_cells);  // keeps the dividend's sign
     release_excess_storage(digits);
     return true;

@@ -88,8 +88,6 @@ BigInt power_of_ten(std::size_t exponent) {
     return non_negative(std::move(cells));
 }
 
-bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.digits[0] == 0; }
-
 // value / 10^count, truncated toward zero.
 void drop_low_digits(BigInt& value, std::size_t count) {
     if (count >= value.digits.size()) {
@@ -101,7 +99,7 @@ void drop_low_digits(BigInt& value, std::size_t count) {
 
 // value * 10^count.
 void append_low_zeros(BigInt& value, std::size_t count) {
-    if (is_zero(value)) return;
+    if (is_zero_magnitude(value.digits)) return;
     value.digits.insert(value.digits.begin(), count, 0);
 }
 
@@ -167,7 +165,7 @@ void add_term(BigInt& value, const BigInt& term, bool subtract) {
         value.digits = magnitude_difference(term.digits, value.digits);
         value.negative = term_negative;
     }
-    if (is_zero(value)) value.negative = false;
+    if (is_zero_magnitude(value.digits)) value.negative = false;
 }
 
 void add_small(BigInt& value, int32_t small) {
@@ -207,7 +205,7 @@ BigInt reciprocal(const int32_t* d, std::size_t p) {
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);
-    if (!is_zero(piece)) std::copy(piece.digits.begin(), piece.digits.end(), out);
+    if (!is_zero_magnitude(piece.digits)) std::copy(piece.digits.begin(), piece.digits.end(), out);
 }
 
 }  // namespace
@@ -237,7 +235,7 @@ BigInt NewtonDivider::divide_piece(BigInt& c) const {
     product.multiply(divisor_);
     add_term(c, product, true);
     // The estimate is within a few units: step to the exact quotient.
-    while (c.is_negative() && !is_zero(c)) {
+    while (c.is_negative() && !is_zero_magnitude(c.digits)) {
         c.add(divisor_);
         add_small(quotient, -1);
     }
@@ -268,7 +266,7 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
         BigInt chunk = slice(a, position, position + count);
-        if (!is_zero(rest)) {
+        if (!is_zero_magnitude(rest.digits)) {
             chunk.digits.resize(count, 0);  // pad the low part to its width
             chunk.digits.insert(chunk.digits.end(), rest.digits.begin(), rest.digits.end());
         }

@@ -45,8 +45,6 @@ constexpr std::size_t kHexDigitsPerWord = 8;
 
 using Words = std::vector<uint32_t>;  // a binary value, least significant first
 
-bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.digits[0] == 0; }
-
 void trim_zero_words(Words& words) {
     while (!words.empty() && words.back() == 0) words.pop_back();
 }
@@ -227,7 +225,7 @@ void append_hex(const BigInt& value, std::size_t level, bool padded, HexPowers& 
     BigInt high;
     BigInt low;
     powers.divide(value, level - 1, high, low);
-    if (!padded && is_zero(high)) {
+    if (!padded && is_zero_magnitude(high.digits)) {
         append_hex(low, level - 1, false, powers, out);
         return;
     }
@@ -268,9 +266,8 @@ DigitCells hex_text_magnitude(const std::string& text, std::size_t start) {
 }
 
 std::string hex_text_of_magnitude(const BigInt& value) {
-    BigInt magnitude;
+    BigInt magnitude;  // without the sign, which quotients below would take
     magnitude.digits = value.digits;
-    trim_zero_cells(magnitude.digits);  // an empty value reads as zero
     // The level whose T is sure to exceed the value: a value of n decimal
     // digits is below 10^n <= 16^m when n <= m * 1.204 (log10(16) > 1.2041).
     std::size_t level = 0;

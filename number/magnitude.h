@@ -24,6 +24,9 @@ inline std::size_t significant_length(const DigitCells& cells) {
     return n;
 }
 
+// Whether the cells stand for zero (no significant cell; also no cell).
+inline bool is_zero_magnitude(const DigitCells& cells) { return significant_length(cells) == 0; }
+
 // -1, 0 or 1 as |a| is less than, equal to or greater than |b|. Zero cells on
 // top are ignored, so padded and normalized forms of one value compare equal.
 inline int compare_magnitudes(const DigitCells& a, const DigitCells& b) {
@@ -76,6 +79,29 @@ inline void store_cells(DigitCells& out, DigitCells&& cells) {
 // (std::vector's own growth may double it).
 inline void reserve_exactly(DigitCells& cells, std::size_t count) {
     if (cells.capacity() < count) cells.reserve(count);
+}
+
+// The run of zero cells at the bottom: a * 10^s times b * 10^t is
+// (a * b) * 10^(s + t), so products leave these out and put them back.
+inline std::size_t low_zero_cells(const DigitCells& cells) {
+    std::size_t count = 0;
+    while (count < cells.size() && cells[count] == 0) ++count;
+    return count;
+}
+
+// Makes `out` hold `count` cells. Its storage is kept when it is big enough:
+// a caller that knows how long its values grow (the report's squarings)
+// reserves the room once, and products then reuse pages already touched,
+// which on these machines cost about 11 us each on first touch. Otherwise
+// the product gets storage for exactly its cells, so that values kept in
+// numbers hold no more memory than they need.
+inline void make_room(DigitCells& out, std::size_t count) {
+    if (out.capacity() < count) {
+        DigitCells fresh;
+        fresh.reserve(count);
+        out.swap(fresh);
+    }
+    out.resize(count);
 }
 
 #endif  // NUMBER_MAGNITUDE_H

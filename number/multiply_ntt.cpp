@@ -526,21 +526,6 @@ void transform_product(CellRange a, CellRange b, bool squaring, const Layout& la
     release_large_scratch(scratch);
 }
 
-// Makes `out` hold `count` cells. Its storage is kept when it is big enough:
-// a caller that knows how long its values grow (the report's squarings)
-// reserves the room once, and products then reuse pages already touched,
-// which on these machines cost about 11 us each on first touch. Otherwise
-// the product gets storage for exactly its cells, so that values kept in
-// numbers hold no more memory than they need.
-void make_room(DigitCells& out, std::size_t count) {
-    if (out.capacity() < count) {
-        DigitCells fresh;
-        fresh.reserve(count);
-        out.swap(fresh);
-    }
-    out.resize(count);
-}
-
 // out = a * b by one transform, with `zeros` zero cells below. The operands
 // are read only while the residues are computed, so `out` may be one of them.
 template <int K>
@@ -579,12 +564,6 @@ void range_product(CellRange a, CellRange b, bool squaring, int max_log_length, 
         carry = digit >= 10 ? 1 : 0;
         out[half + i] = digit - 10 * carry;
     }
-}
-
-std::size_t low_zero_cells(const DigitCells& cells) {
-    std::size_t count = 0;
-    while (count < cells.size() && cells[count] == 0) ++count;
-    return count;
 }
 
 }  // namespace

@@ -236,24 +236,6 @@ __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t 
 
 #endif
 
-// Makes `out` hold `count` cells: in its own storage when that is big
-// enough (room a caller reserved for growth stays in use), else in storage
-// of exactly that size.
-void make_room(DigitCells& out, std::size_t count) {
-    if (out.capacity() < count) {
-        DigitCells fresh;
-        fresh.reserve(count);
-        out.swap(fresh);
-    }
-    out.resize(count);
-}
-
-std::size_t low_zero_cells(const DigitCells& cells, std::size_t length) {
-    std::size_t count = 0;
-    while (count < length && cells[count] == 0) ++count;
-    return count;
-}
-
 }  // namespace
 
 void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
@@ -283,8 +265,8 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     }
     // a * 10^s times b * 10^t is (a * b) * 10^(s + t): the zero cells at the
     // bottom are left out of the limbs and put back below the product.
-    const std::size_t za = low_zero_cells(a, la);
-    const std::size_t zb = low_zero_cells(b, lb);
+    const std::size_t za = low_zero_cells(a);
+    const std::size_t zb = low_zero_cells(b);
     const std::size_t na = limb_count(la - za, kLimbDigits);
     const std::size_t nb = limb_count(lb - zb, kLimbDigits);
     std::vector<uint32_t> limbs(na + nb + na + nb);
