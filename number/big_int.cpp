@@ -4,6 +4,8 @@
 
 #include "number/magnitude.h"
 
+#include <algorithm>
+
 BigInt::BigInt() : negative(false) {}
 
 BigInt::~BigInt() = default;
@@ -63,23 +65,33 @@ static void append_carry_cells(std::vector<int32_t>& cells, int64_t carry) {
 // for the next cell (negative for a borrow). The carry is 64-bit, so cells of
 // any 32-bit value are safe. The sign is never read or written, so a negative
 // value that trims to zero stays a negative zero.
+//
+// Additions and subtractions leave cells in -9..18, which with a carry of
+// -1..1 are resolved without a division. Those go in blocks without a branch
+// per cell (whether a carry comes is a coin toss, which the processor cannot
+// predict); between blocks, a run of cells that are digits already is
+// skipped while no carry is pending.
 void BigInt::normalize() {
     std::vector<int32_t>& cell = digits;
     const std::size_t n = cell.size();
+    constexpr std::size_t kBlock = 64;
     int64_t carry = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (carry == 0) {
-            j = first_non_digit(cell, j);  // cells that are digits need nothing
-            if (j == n) break;
-        }
-        const int64_t v = cell[j] + carry;
-        if (v >= -10 && v < 20) {
-            // One borrow or one carry, what additions and subtractions
-            // leave: no division on the carry chain.
-            carry = (v >= 10 ? 1 : 0) - (v < 0 ? 1 : 0);
-            cell[j] = static_cast<int32_t>(v - 10 * carry);
+    std::size_t j = 0;
+    while (true) {
+        if (carry == 0) j = first_non_digit(cell, j);
+        if (j == n) break;
+        const std::size_t block_end = std::min(n, j + kBlock);
+        bool in_range = carry >= -1 && carry <= 1;
+        for (std::size_t i = j; i < block_end; ++i) in_range &= cell[i] >= -9 && cell[i] <= 18;
+        if (in_range) {
+            for (; j < block_end; ++j) {
+                const int64_t v = cell[j] + carry;  // -10..19
+                carry = (v >= 10 ? 1 : 0) - (v < 0 ? 1 : 0);
+                cell[j] = static_cast<int32_t>(v - 10 * carry);
+            }
             continue;
         }
+        const int64_t v = cell[j] + carry;
         carry = v / 10;
         int64_t digit = v % 10;
         if (digit < 0) {
@@ -87,6 +99,7 @@ void BigInt::normalize() {
             --carry;
         }
         cell[j] = static_cast<int32_t>(digit);
+        ++j;
     }
     // The value is not negative, so what is left over is a non-negative
     // carry that becomes new top cells.

@@ -18,7 +18,19 @@ struct NormalizeCase {
 };
 
 TEST(Normalize, ResolvesRawAndPaddedCells) {
+    // Longer than the blocks normalize works in: 2 * (10^100 - 1), and
+    // 10^100 less 9 * (10^100 - 1) / 9.
+    const std::string twice_nines = "1" + std::string(99, '9') + "8";
+    std::vector<int32_t> borrows(100, -9);
+    borrows.push_back(1);
+    std::vector<int32_t> carry_then_sums{0, 250};  // a carry of 25 into cells that need one pass
+    carry_then_sums.insert(carry_then_sums.end(), 70, 18);
+    const std::string carried = "2" + std::string(68, '0') + "2300";  // 2 * 10^72 - 200 + 2500
     const NormalizeCase cases[] = {
+        {std::vector<int32_t>(100, 18), false, twice_nines.c_str()},
+        {borrows, false, "1"},
+        {carry_then_sums, false, carried.c_str()},
+        {{0, 250, 15, 3}, false, "7000"},
         {{15, 11, 9}, false, "1025"},       // digit-wise sum of 958 and 67
         {{-1, 0, 0, 1}, false, "999"},      // digit-wise difference 1000 - 1
         {{-1, -9, 1}, false, "9"},          // 100 - 91: borrow lifts -10 to 10
