@@ -1,7 +1,7 @@
 // Micro-benchmarks: multiplication (general and squaring, each method on its
 // own for calibrating the thresholds, beside GMP), division and modulo (by a
 // word-sized divisor, and by divisors of half and a tenth of the dividend's
-// length), and hexadecimal text. GMP's mpz on operands of the same decimal
+// length), binary products (for hexadecimal text) and hexadecimal text. GMP's mpz on operands of the same decimal
 // size is reported alongside; bench/ratios.py turns the pairs into a table.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "number/big_int.h"
+#include "number/binary_multiply.h"
 #include "number/divide.h"
 #include "number/multiply.h"
 #include "number/ntt.h"
@@ -229,6 +230,21 @@ void BM_DivideMethod(benchmark::State& state) {
     }
 }
 
+// Each binary product method on its own, operands of n random words, for
+// calibrating kBinaryTransformThresholdWords.
+template <Words (*Method)(const Words&, const Words&)>
+void BM_BinaryProduct(benchmark::State& state) {
+    std::mt19937 generator(13);
+    Words a(state.range(0));
+    Words b(state.range(0));
+    for (uint32_t& word : a) word = static_cast<uint32_t>(generator());
+    for (uint32_t& word : b) word = static_cast<uint32_t>(generator());
+    for (auto _ : state) {
+        const Words product = Method(a, b);
+        benchmark::DoNotOptimize(product.data());
+    }
+}
+
 // A decimal value written as hexadecimal text; GMP's side of the same is
 // reading the decimal text and writing the hexadecimal one.
 void BM_PrintHex(benchmark::State& state) {
@@ -339,6 +355,8 @@ BENCHMARK(BM_Modulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_DivideMethod, schoolbook_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_DivideMethod, newton_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_long_product)->RangeMultiplier(2)->Range(8, 512);
+BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_ntt_product)->RangeMultiplier(2)->Range(8, 512);
 BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);

@@ -3,33 +3,36 @@
 // The value is held in decimal, so writing it in hexadecimal is a change of
 // radix. Done digit by digit (divide by 16, keep the remainder) that costs
 // one pass over the whole value per hex digit, quadratic in the length.
-// Instead we divide and conquer over a table of powers
+// Both directions instead divide and conquer, so that the work goes into a
+// few long products, which are fast.
+//
+// Writing goes through the value's binary words: hex digits are read off
+// them directly. With s = kLeafDecimalDigits * 2^k, a value of at most 2s
+// decimal digits is V = H * 10^s + L, L its low s digits, so
+//
+//     words(V) = words(H) * B[k] + words(L),   B[k] = 10^s in binary,
+//
+// and B[k+1] = B[k]^2 costs one binary squaring. The halves are converted
+// the same way, down to leaves of at most kLeafDecimalDigits digits; the
+// products are binary ones (binary_multiply.h). The cost is O(M(n) log n),
+// M the cost of a product.
+//
+// Reading is the mirror image in decimal, over the table of powers
 //
 //     T[k] = 16^(kLeafHexDigits * 2^k),   T[k+1] = T[k]^2,
 //
-// held as decimal values, so that each T[k] costs one squaring.
+// held as decimal values: the text is split at a power of two times
+// kLeafHexDigits digits from its end, both parts are read, and the high part
+// is multiplied by the matching T[k] and the low part added.
 //
-// Writing: a value V < T[k+1] has at most kLeafHexDigits * 2^(k+1) hex
-// digits. Dividing by T[k] gives V = H * T[k] + L with H, L < T[k]: the hex
-// digits of V are those of H followed by those of L padded with zeros to
-// kLeafHexDigits * 2^k digits. Both halves are split again the same way,
-// down to values below T[0], which are converted with machine words.
-// Each level of the recursion costs divisions of total length about that of
-// V; with fast division the whole costs O(D(n) log n).
-//
-// Reading is the same tree upwards: the text is split at a power of two
-// times kLeafHexDigits digits from its end, both parts are read, and the
-// high part is multiplied by the matching T[k] and the low part added:
-// O(M(n) log n).
-//
-// The leaves go through binary: decimal cells are packed into limbs of 10^9
-// and folded into 32-bit words by Horner's rule (words = words * 10^9 +
-// limb), whose hex digits are read off directly; the way back divides the
-// words by 10^9 repeatedly. Both are quadratic in the leaf's length, which is
-// why the leaves are short.
+// The leaves go through binary words directly: decimal cells are packed
+// into limbs of 10^9 and folded into 32-bit words by Horner's rule (words =
+// words * 10^9 + limb); the way back divides the words by 10^9 repeatedly.
+// Both are quadratic in the leaf's length, which is why the leaves are
+// short.
 #include "number/hex_text.h"
 
-#include "number/divide.h"
+#include "number/binary_multiply.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,12 +45,6 @@ namespace {
 constexpr uint32_t kDecimalLimb = 1000000000;  // 10^9, the leaves' decimal limb
 constexpr std::size_t kDecimalLimbDigits = 9;
 constexpr std::size_t kHexDigitsPerWord = 8;
-
-using Words = std::vector<uint32_t>;  // a binary value, least significant first
-
-void trim_zero_words(Words& words) {
-    while (!words.empty() && words.back() == 0) words.pop_back();
-}
 
 // Limbs of 10^9 from decimal cells, least significant first.
 std::vector<uint32_t> decimal_limbs(const int32_t* cells, std::size_t count) {
@@ -168,31 +165,9 @@ std::size_t hex_width_of_words(const Words& words) {
     return width;
 }
 
-// T[k] = 16^(kLeafHexDigits * 2^k), made on demand, and division by them.
+// T[k] = 16^(kLeafHexDigits * 2^k) as decimal values, made on demand.
 class HexPowers {
 public:
-    // high = value / T[level], low = value % T[level], for value < T[level]^2.
-    // Every division at one level is by the same power: when it is long
-    // enough for Newton's method, its reciprocal is made once.
-    void divide(const BigInt& value, std::size_t level, BigInt& high, BigInt& low) {
-        const BigInt& power = at(level);
-        const std::size_t n = power.digits.size();
-        if (n < kNewtonDivisionThresholdCells) {
-            high = value;
-            high.divide(power, low);
-            return;
-        }
-        if (dividers_.size() <= level) dividers_.resize(level + 1);
-        if (!dividers_[level]) {
-            // The quotient has at most n digits (value < T^2).
-            const std::size_t piece = NewtonDivider::even_piece_length(n + 1, n);
-            dividers_[level] = std::make_unique<NewtonDivider>(power.digits.data(), n, piece);
-        }
-        high.negative = false;
-        low.negative = false;
-        dividers_[level]->divide(value.digits.data(), value.digits.size(), &high.digits, low.digits);
-    }
-
     const BigInt& at(std::size_t level) {
         while (powers_.size() <= level) {
             BigInt next;
@@ -211,26 +186,47 @@ public:
 
 private:
     std::vector<BigInt> powers_;
-    std::vector<std::unique_ptr<NewtonDivider>> dividers_;
 };
 
-// Appends the hex digits of value < T[level]: exactly
-// kLeafHexDigits * 2^level of them when padded, else without leading zeros.
-void append_hex(const BigInt& value, std::size_t level, bool padded, HexPowers& powers, std::string& out) {
-    if (level == 0) {
-        const Words words = words_of_decimal(value.digits.data(), value.digits.size());
-        append_hex_of_words(words, padded ? kLeafHexDigits : hex_width_of_words(words), out);
-        return;
+// B[k] = 10^(kLeafDecimalDigits * 2^k) as binary words, made on demand.
+class DecimalPowers {
+public:
+    const Words& at(std::size_t level) {
+        while (powers_.size() <= level) {
+            if (powers_.empty()) {
+                DigitCells one(kLeafDecimalDigits + 1, 0);
+                one.back() = 1;
+                powers_.push_back(words_of_decimal(one.data(), one.size()));
+            } else {
+                const Words& last = powers_.back();
+                powers_.push_back(binary_product(last, last));
+            }
+        }
+        return powers_[level];
     }
-    BigInt high;
-    BigInt low;
-    powers.divide(value, level - 1, high, low);
-    if (!padded && is_zero_magnitude(high.digits)) {
-        append_hex(low, level - 1, false, powers, out);
-        return;
+
+private:
+    std::vector<Words> powers_;
+};
+
+// The binary words of the decimal cells[0, count).
+Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& powers) {
+    if (count <= kLeafDecimalDigits) return words_of_decimal(cells, count);
+    // The low part: the largest kLeafDecimalDigits * 2^level below count.
+    std::size_t level = 0;
+    while ((kLeafDecimalDigits << (level + 1)) < count) ++level;
+    const std::size_t low_count = kLeafDecimalDigits << level;
+    Words words = binary_product(words_of_cells(cells + low_count, count - low_count, powers), powers.at(level));
+    const Words low = words_of_cells(cells, low_count, powers);
+    words.resize(std::max(words.size(), low.size()) + 1, 0);
+    uint64_t carry = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const uint64_t t = uint64_t{words[i]} + (i < low.size() ? low[i] : 0) + carry;
+        words[i] = static_cast<uint32_t>(t);
+        carry = t >> 32;
     }
-    append_hex(high, level - 1, padded, powers, out);
-    append_hex(low, level - 1, true, powers, out);
+    trim_zero_words(words);
+    return words;
 }
 
 // The value of the hex digits text[0, count), most significant first.
@@ -252,12 +248,26 @@ BigInt read_hex(const char* text, std::size_t count, HexPowers& powers) {
 
 }  // namespace
 
-int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+namespace {
+
+// hex_digit_value by table: reading and validating text looks up every
+// character.
+struct HexDigitTable {
+    int8_t value[256];
+    constexpr HexDigitTable() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int d = 0; d < 10; ++d) value['0' + d] = static_cast<int8_t>(d);
+        for (int d = 0; d < 6; ++d) {
+            value['a' + d] = static_cast<int8_t>(10 + d);
+            value['A' + d] = static_cast<int8_t>(10 + d);
+        }
+    }
+};
+constexpr HexDigitTable kHexDigits;
+
+}  // namespace
+
+int hex_digit_value(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
 DigitCells hex_text_magnitude(const std::string& text, std::size_t start) {
     HexPowers powers;
@@ -266,14 +276,9 @@ DigitCells hex_text_magnitude(const std::string& text, std::size_t start) {
 }
 
 std::string hex_text_of_magnitude(const BigInt& value) {
-    BigInt magnitude;  // without the sign, which quotients below would take
-    magnitude.digits = value.digits;
-    // The level whose T is sure to exceed the value: a value of n decimal
-    // digits is below 10^n <= 16^m when n <= m * 1.204 (log10(16) > 1.2041).
-    std::size_t level = 0;
-    while (magnitude.digits.size() * 1000 > (kLeafHexDigits << level) * 1204) ++level;
-    HexPowers powers;
+    DecimalPowers powers;
+    const Words words = words_of_cells(value.digits.data(), value.digits.size(), powers);
     std::string text;
-    append_hex(magnitude, level, false, powers, text);
+    append_hex_of_words(words, hex_width_of_words(words), text);
     return text;
 }

@@ -20,12 +20,9 @@
 
 namespace {
 
-constexpr NttPrime kPrimes[2] = {
-    {2113929217u, 5u, 25},  // 63 * 2^25 + 1
-    {2013265921u, 31u, 27},  // 15 * 2^27 + 1
-};
-constexpr uint64_t kPrimeProduct = uint64_t{2113929217u} * 2013265921u;  // < 2^62
-constexpr int kMaxLogLength = 25;  // the largest power of two dividing both p - 1
+constexpr const NttPrime (&kPrimes)[2] = kProductPrimes;
+constexpr uint64_t kPrimeProduct = kProductPrimeProduct;
+constexpr int kMaxLogLength = kProductMaxLogLength;
 constexpr int kMaxDigitsPerLimb = 7;
 constexpr int kMinDigitsPerLimb = 4;
 
@@ -424,39 +421,6 @@ void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& lay
     }
     convolve_modulo(kPrimes[1], layout, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
 }
-
-// Recovers exact columns from their residues modulo P0 and P1 (Garner):
-// x = r0 + P0 * ((r1 - r0) * P0^-1 mod P1), which is below P0 * P1.
-class ColumnRecovery {
-public:
-    ColumnRecovery()
-        : field1_(kPrimes[1].prime),
-          // P0^-1 mod P1 in Montgomery form, so that multiply() yields the
-          // plain product (r1 - r0) * P0^-1 mod P1.
-          p0_inverse_(field1_.power(field1_.to_form(kPrimes[0].prime % kPrimes[1].prime), kPrimes[1].prime - 2)) {}
-
-    // out[j] = the column with residues r0[j], r1[j], for j < count.
-    void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
-        const uint32_t p0 = kPrimes[0].prime;
-        const uint32_t p1 = kPrimes[1].prime;
-        std::size_t j = 0;
-#if NUMBER_HAVE_AVX2_KERNELS
-        if (ntt_vector_kernels_enabled()) {
-            j = count - count % 8;
-            recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
-        }
-#endif
-        for (; j < count; ++j) {
-            const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
-            const uint32_t t = field1_.multiply(field1_.subtract(r1[j], r0_mod_p1), p0_inverse_);
-            out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
-        }
-    }
-
-private:
-    Montgomery field1_;
-    uint32_t p0_inverse_;
-};
 
 // Adds value * 10^position to the cells, carrying as far as needed; the sum
 // must fit the cell_count cells.

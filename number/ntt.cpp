@@ -396,3 +396,27 @@ bool ntt_vector_kernels_enabled() {
     return false;
 #endif
 }
+
+ColumnRecovery::ColumnRecovery()
+    : field1_(kProductPrimes[1].prime),
+      // In Montgomery form, so that multiply() yields the plain product
+      // (r1 - r0) * P0^-1 mod P1.
+      p0_inverse_(field1_.power(field1_.to_form(kProductPrimes[0].prime % kProductPrimes[1].prime),
+                                kProductPrimes[1].prime - 2)) {}
+
+void ColumnRecovery::recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
+    const uint32_t p0 = kProductPrimes[0].prime;
+    const uint32_t p1 = kProductPrimes[1].prime;
+    std::size_t j = 0;
+#if NUMBER_HAVE_AVX2_KERNELS
+    if (vector_kernels_enabled()) {
+        j = count - count % 8;
+        recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
+    }
+#endif
+    for (; j < count; ++j) {
+        const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
+        const uint32_t t = field1_.multiply(field1_.subtract(r1[j], r0_mod_p1), p0_inverse_);
+        out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
+    }
+}

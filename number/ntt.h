@@ -54,6 +54,29 @@ private:
     uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 
+// The two primes whose residues determine a product's columns: a column
+// below P0 * P1 (< 2^62) is recovered exactly from its two residues.
+constexpr NttPrime kProductPrimes[2] = {
+    {2113929217u, 5u, 25},   // 63 * 2^25 + 1
+    {2013265921u, 31u, 27},  // 15 * 2^27 + 1
+};
+constexpr uint64_t kProductPrimeProduct = uint64_t{2113929217u} * 2013265921u;
+// The longest transform both primes allow: 2^25 divides both p - 1.
+constexpr int kProductMaxLogLength = 25;
+
+// Recovers exact columns from their residues modulo P0 and P1 (Garner):
+// x = r0 + P0 * ((r1 - r0) * P0^-1 mod P1), which is below P0 * P1.
+class ColumnRecovery {
+public:
+    ColumnRecovery();
+    // out[j] = the column with residues r0[j], r1[j], for j < count.
+    void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const;
+
+private:
+    Montgomery field1_;
+    uint32_t p0_inverse_;  // P0^-1 mod P1 in Montgomery form
+};
+
 // values[i] <- values[i] * factors[i] * R^-1 for i < n (vectorized where the
 // processor allows): with factors in Montgomery form, the plain products.
 void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "number/binary_multiply.h"
 #include "number/divide.h"
 #include "number/hex_text.h"
 #include "tests/big_int_test_support.h"
@@ -482,6 +483,74 @@ TEST(GmpAgreement, HexAcrossConversionThresholds) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     EXPECT_TRUE(same_text(printed(parsed, true), upper));
+}
+
+// Decimal lengths on both sides of the leaves and of the first levels of
+// the binary powers that writing hex goes through.
+TEST(GmpAgreement, HexWritingAcrossDecimalSplits) {
+    Operands source(0x5eed000d);
+    Mpz value;
+    for (std::size_t base : {kLeafDecimalDigits, 2 * kLeafDecimalDigits, 4 * kLeafDecimalDigits,
+                             8 * kLeafDecimalDigits}) {
+        for (std::size_t n : {base - 1, base, base + 1, 2 * base - 1}) {
+            for (Shape shape : {Shape::kNines, Shape::kPowerOfTen, Shape::kSparse, Shape::kRandom}) {
+                const std::string digits = source.digits(n, shape);
+                mpz_set_str(value.get(), digits.c_str(), 10);
+                BigInt parsed;
+                ASSERT_TRUE(parsed.parse(digits, false));
+                std::string hex = value.text(16);
+                std::transform(hex.begin(), hex.end(), hex.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                EXPECT_TRUE(same_text(printed(parsed, true), hex)) << n << " decimal digits";
+            }
+        }
+    }
+}
+
+Words words_of_mpz(const Mpz& value) {
+    Words words(mpz_sizeinbase(value.get(), 2) / 32 + 1, 0);
+    std::size_t count = 0;
+    mpz_export(words.data(), &count, -1, sizeof(uint32_t), 0, 0, value.get());
+    words.resize(count);
+    return words;
+}
+
+void mpz_of_words(const Words& words, Mpz& value) {
+    mpz_import(value.get(), words.size(), -1, sizeof(uint32_t), 0, 0, words.data());
+}
+
+// Binary products by each method, at the transform threshold and across the
+// transform's splitting (reached with short transforms), on all-ones words
+// (the largest columns) and random ones.
+TEST(GmpAgreement, BinaryProducts) {
+    std::mt19937_64 engine(0x5eed000e);
+    const std::size_t t = kBinaryTransformThresholdWords;
+    const std::pair<std::size_t, std::size_t> kShapes[] = {
+        {1, 1}, {1, 9}, {t - 1, t - 1}, {t, t}, {t + 1, 3 * t}, {700, 700}, {1000, 37}, {4096, 4095}};
+    using Method = Words (*)(const Words&, const Words&);
+    const Method kMethods[] = {binary_product, binary_long_product, binary_ntt_product,
+                               [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, 8); }};
+    for (const auto& [na, nb] : kShapes) {
+        for (bool all_ones : {true, false}) {
+            Words a(na);
+            Words b(nb);
+            for (uint32_t& word : a) word = all_ones ? ~uint32_t{0} : static_cast<uint32_t>(engine());
+            for (uint32_t& word : b) word = all_ones ? ~uint32_t{0} : static_cast<uint32_t>(engine());
+            Mpz ma;
+            Mpz mb;
+            Mpz expected;
+            Mpz square;
+            mpz_of_words(a, ma);
+            mpz_of_words(b, mb);
+            mpz_mul(expected.get(), ma.get(), mb.get());
+            mpz_mul(square.get(), ma.get(), ma.get());
+            for (Method method : kMethods) {
+                EXPECT_EQ(method(a, b), words_of_mpz(expected)) << na << " by " << nb << " words";
+                EXPECT_EQ(method(a, a), words_of_mpz(square)) << na << " words squared";
+            }
+        }
+    }
+    for (Method method : kMethods) EXPECT_TRUE(method(Words(), Words{5}).empty());
 }
 
 }  // namespace
