@@ -1,8 +1,9 @@
 // Micro-benchmarks: multiplication (general and squaring, each method on its
 // own for calibrating the thresholds, beside GMP), division and modulo (by a
 // word-sized divisor, and by divisors of half and a tenth of the dividend's
-// length), binary products (for hexadecimal text) and hexadecimal text. GMP's mpz on operands of the same decimal
-// size is reported alongside; bench/ratios.py turns the pairs into a table.
+// length), binary products (which writing hexadecimal text uses) and
+// hexadecimal text. GMP's mpz on operands of the same decimal size is
+// reported alongside; bench/ratios.py turns the pairs into a table.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
