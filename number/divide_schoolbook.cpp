@@ -121,24 +121,65 @@ double divisor_top(const Limbs& d, std::size_t n) {
     return top;
 }
 
-// The guess for the quotient limb at position k: the remainder's limbs
-// r[k+n-3 .. k+n] over the divisor's top three, at the same scale. The top
-// two limbs cancel each other in large part (the top one holds what the
-// folds brought up, the next one the borrows deferred into it), so they are
-// combined exactly in integers first; in double, each of them alone would
-// carry a rounding error weighing several units of the quotient. What is
-// left is far below 2^53 and converts exactly.
-// d_inverse is 1 / (the divisor's top); multiplying by it instead of
-// dividing adds a relative error near 2^-52, far below one unit of q.
-int64_t guess_quotient_limb(const Limbs& r, std::size_t k, std::size_t n, double d_inverse) {
-    double top = static_cast<double>(r[k + n] * kLimbBase + r[k + n - 1]);
-    for (std::size_t j = 2; j < 4; ++j) {
-        // Below limb 0 there is nothing (a divisor of two limbs).
-        top = top * kLimbBase + (k + n >= j ? static_cast<double>(r[k + n - j]) : 0.0);
-    }
-    const double quotient = top * d_inverse;
-    const int64_t truncated = static_cast<int64_t>(quotient);  // |quotient| < 2^31
-    return truncated > quotient ? truncated - 1 : truncated;  // the floor
+// The top four limbs of the window r[k, k+n], top first, kept in registers
+// from one step to the next: the next guess then waits only for a few
+// scalar products, not for the whole subtraction to reach memory. Limbs
+// below r[0] are zero.
+struct WindowTop {
+    int64_t limb[4];
+};
+
+WindowTop load_window_top(const Limbs& r, std::size_t k, std::size_t n) {
+    WindowTop top{};
+    for (std::size_t j = 0; j < 4; ++j) top.limb[j] = k + n >= j ? r[k + n - j] : 0;
+    return top;
+}
+
+// The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
+// folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
+WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, std::size_t k, std::size_t n,
+                          int64_t q) {
+    WindowTop next{};
+    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kLimbBase;
+    next.limb[1] = top.limb[2] - q * d[n - 2];
+    next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
+    // Read before this step's subtraction reaches it, so it is loaded early.
+    const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
+    next.limb[3] = below - (n >= 4 ? q * d[n - 4] : 0);
+    return next;
+}
+
+// The guess for the quotient limb at position k: the window's top four
+// limbs over the divisor's top three, at the same scale. The top two limbs
+// cancel each other in large part (the top one holds what the folds brought
+// up, the next one the borrows deferred into it), so they are combined
+// exactly in integers first; in double, each of them alone would carry a
+// rounding error weighing several units of the quotient. What is left is
+// far below 2^53 and converts exactly.
+//
+// The guess is on the critical path of the whole division (the next one
+// waits for it), so it is arranged for a short chain: the high pair and the
+// low pair are scaled by the divisor top's inverse separately,
+//
+//     q = high * (b^2 / top) + low * (1 / top),   low = t2 * b + t3,
+//
+// and the low pair's product overlaps with the high pair's conversion. The
+// few roundings add a relative error near 2^-50, far below one unit of q.
+struct GuessScale {
+    double high;  // b^2 / (the divisor's top)
+    double low;   // 1 / (the divisor's top)
+};
+
+int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
+    const double high = static_cast<double>(top.limb[0] * kLimbBase + top.limb[1]);
+    const double low = static_cast<double>(top.limb[2]) * kLimbBase + static_cast<double>(top.limb[3]);
+    const double quotient = high * scale.high + low * scale.low;
+    // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
+    // where truncation floors. The shift rounds away fraction bits below
+    // 2^-20, which may give the floor of a value that much larger: one more
+    // error far below one unit.
+    constexpr int64_t kShift = int64_t{1} << 32;
+    return static_cast<int64_t>(quotient + static_cast<double>(kShift)) - kShift;
 }
 
 // r[k, k+n) -= q * d[0, n), borrows deferred.
@@ -172,16 +213,19 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
     const std::size_t steps = m - n + 1;  // quotient limbs
     Limbs q(steps, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
+    const GuessScale scale{static_cast<double>(kLimbBase) * kLimbBase * d_inverse, d_inverse};
 #if NUMBER_HAVE_AVX2_KERNELS
     const std::vector<uint32_t> d32(d.begin(), d.end());
     const bool vector = ntt_vector_kernels_enabled();
 #endif
 
+    WindowTop top = load_window_top(r, steps - 1, n);
     for (std::size_t k = steps, done = 0; k-- > 0;) {
         // The window r[k, k+n] holds the running remainder; its quotient by
         // d is below about 2b.
-        const int64_t guess = guess_quotient_limb(r, k, n, d_inverse);
+        const int64_t guess = guess_quotient_limb(top, scale);
         q[k] = guess;
+        if (k > 0) top = next_window_top(top, r, d, k, n, guess);
         if (guess != 0) {
 #if NUMBER_HAVE_AVX2_KERNELS
             if (vector) {
@@ -196,7 +240,10 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
         // its top limb folds into the one below without overflow.
         r[k + n - 1] += r[k + n] * kLimbBase;
         r[k + n] = 0;
-        if (++done % kStepsBetweenCarries == 0) carry_up(r, k, k + n - 1);
+        if (++done % kStepsBetweenCarries == 0 && k > 0) {
+            carry_up(r, k, k + n - 1);
+            top = load_window_top(r, k - 1, n);
+        }
     }
 
     // Canonical remainder limbs, the sign in the top one; then into 0..d-1.
