@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -245,10 +244,6 @@ BigInt read_hex(const char* text, std::size_t count, HexPowers& powers) {
     value.add(read_hex(text + (count - low_count), low_count, powers));
     return value;
 }
-
-}  // namespace
-
-namespace {
 
 // hex_digit_value by table: reading and validating text looks up every
 // character.
