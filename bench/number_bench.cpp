@@ -217,12 +217,13 @@ void BM_GmpModulo(benchmark::State& state) {
     mpz_clears(a, d, r, nullptr);
 }
 
-// One division method on its own, for threshold calibration: n by n/2.
+// One division method on its own, for threshold calibration: n digits by
+// n/2 or n/10.
 template <void (*Method)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&)>
 void BM_DivideMethod(benchmark::State& state) {
     const std::size_t n = state.range(0);
     const BigInt a = random_value(n, 10);
-    const BigInt d = random_value(n / 2, 11);
+    const BigInt d = random_value(n / state.range(1), 11);
     DigitCells quotient;
     DigitCells remainder;
     for (auto _ : state) {
@@ -315,6 +316,12 @@ void DivisionShapes(benchmark::internal::Benchmark* b) {
     }
 }
 
+// Around the choice between long division and Newton's method.
+void MethodDivisionShapes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1024, 4096, 8192, 12000, 16000, 20000, 24000}) b->Args({n, 2});
+    for (int64_t n : {40000, 60000, 80000, 100000}) b->Args({n, 10});
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
@@ -354,8 +361,8 @@ BENCHMARK(BM_Divide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Modulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_DivideMethod, schoolbook_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_DivideMethod, newton_divide)->RangeMultiplier(2)->Range(256, 16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DivideMethod, schoolbook_divide)->Apply(MethodDivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DivideMethod, newton_divide)->Apply(MethodDivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_long_product)->RangeMultiplier(2)->Range(8, 512);
 BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_ntt_product)->RangeMultiplier(2)->Range(8, 512);
 BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);

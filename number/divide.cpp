@@ -9,11 +9,19 @@
 #include "number/divide.h"
 #include "number/magnitude.h"
 
+bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells) {
+    // In 64 bits: on a 32-bit target the product of two lengths may not fit
+    // std::size_t.
+    const uint64_t work = uint64_t{quotient_cells} * divisor_cells;
+    return quotient_cells >= kNewtonMinQuotientCells && divisor_cells >= kNewtonMinDivisorCells &&
+           work >= uint64_t{kNewtonMinWorkCells} * kNewtonMinWorkCells;
+}
+
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder) {
     if (d_count <= kWordDivisorMaxDigits) {
         word_divide(a, a_count, d, d_count, quotient, remainder);
-    } else if (std::min(a_count - d_count + 1, d_count) < kNewtonDivisionThresholdCells) {
+    } else if (!newton_division_is_faster(a_count - d_count + 1, d_count)) {
         schoolbook_divide(a, a_count, d, d_count, quotient, remainder);
     } else {
         newton_divide(a, a_count, d, d_count, quotient, remainder);

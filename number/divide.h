@@ -21,12 +21,26 @@ constexpr std::size_t kWordDivisorMaxDigits = 12;
 // derives its error bound with 3).
 constexpr std::size_t kNewtonGuardDigits = 3;
 
-// Long division serves while the quotient or the divisor is shorter than
-// this many cells; above, Newton's method wins. Calibrated with
-// bench/number_bench (BM_Divide with the threshold at 1,500 to 6,000 cells:
-// 10,000 by 5,000 digits took 153-156 us from 1,500 to 2,500, 163 at
-// 4,000 and 193 at 6,000; 100,000-digit divisions moved by under 4%).
-constexpr std::size_t kNewtonDivisionThresholdCells = 2500;
+// Newton's method pays for its reciprocal only when the quotient and the
+// divisor are both long. Long division serves while the quotient is shorter
+// than kNewtonMinQuotientCells, the divisor shorter than
+// kNewtonMinDivisorCells (Newton's quotient pieces are then short), or
+// quotient length x divisor length is below kNewtonMinWorkCells^2.
+// Calibrated with bench/number_bench (BM_DivideMethod, both methods on
+// dividends twice and ten times the divisor's length): long division won up
+// to 16,000 by 8,000 digits and lost from 20,000 by 10,000; it won at
+// 40,000 by 4,000 and tied at 60,000 by 6,000.
+constexpr std::size_t kNewtonMinQuotientCells = 2500;
+constexpr std::size_t kNewtonMinDivisorCells = 6000;
+constexpr std::size_t kNewtonMinWorkCells = 9000;
+// Reciprocals of fewer digits than this are found by long division, as the
+// exact floor of 10^(2p) / D; longer ones by a Newton step from one of half
+// the length. Calibrated with BM_Divide: at 2,500, 5,000 and 8,000 cells
+// divisions of 10^5 and 10^6 digits came within 8% of each other.
+constexpr std::size_t kReciprocalLongDivisionCells = 2500;
+
+// Whether Newton's method is the faster for these lengths (see above).
+bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells);
 
 // Short division by a divisor of at most kWordDivisorMaxDigits cells
 // (divide_word.cpp). Linear in the dividend's length.

@@ -176,7 +176,7 @@ void add_small(BigInt& value, int32_t small) {
 
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
 BigInt reciprocal(const int32_t* d, std::size_t p) {
-    if (p < kNewtonDivisionThresholdCells) {
+    if (p < kReciprocalLongDivisionCells) {
         // Small enough for long division, which gives the exact floor.
         const BigInt numerator = power_of_ten(2 * p);
         DigitCells quotient;

@@ -44,6 +44,10 @@
 #include "number/ntt.h"
 #include "number/ntt_avx2.h"
 
+#if NUMBER_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int kLimbDigits = 8;
@@ -189,15 +193,25 @@ void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int
 
 #if NUMBER_HAVE_AVX2_KERNELS
 // The same four limbs at a time. A vector unit multiplies 32-bit numbers
-// into 64-bit products, and both factors fit: |q| < 2^29 and d[i] < 2^27;
-// so the magnitude of q is multiplied and the product added or subtracted.
+// into 64-bit products in one instruction, and both factors fit: |q| < 2^29
+// and d[i] < 2^27; so the magnitude of q is multiplied and the product added
+// or subtracted. (Written with intrinsics: from plain 64-bit products the
+// compiler makes the three-instruction 64 x 64-bit multiply.)
 __attribute__((target("avx2"))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d, std::size_t n,
                                                             int64_t q) {
-    const uint64_t magnitude = static_cast<uint64_t>(q < 0 ? -q : q);
-    if (q > 0) {
-        for (std::size_t i = 0; i < n; ++i) r[i] -= static_cast<int64_t>(magnitude * d[i]);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) r[i] += static_cast<int64_t>(magnitude * d[i]);
+    const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
+    const __m256i factor = _mm256_set1_epi64x(magnitude);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i divisor = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+        const __m256i product = _mm256_mul_epu32(divisor, factor);
+        __m256i* limbs = reinterpret_cast<__m256i*>(r + i);
+        const __m256i value = _mm256_loadu_si256(limbs);
+        _mm256_storeu_si256(limbs, q > 0 ? _mm256_sub_epi64(value, product) : _mm256_add_epi64(value, product));
+    }
+    for (; i < n; ++i) {
+        const int64_t product = static_cast<int64_t>(uint64_t{magnitude} * d[i]);
+        r[i] += q > 0 ? -product : product;
     }
 }
 #endif

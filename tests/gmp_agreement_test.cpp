@@ -307,22 +307,29 @@ std::string dividend_of(Operands& source, const std::string& d, std::size_t quot
 }
 
 // Lengths on both sides of each method's threshold: word-sized divisors,
-// the packed limbs' edges, and the switch to Newton's method, for the
-// divisor's length and the quotient's.
+// the packed limbs' edges, and each bound of the switch to Newton's method
+// (the divisor's length, the quotient's, and their product).
 TEST(GmpAgreement, DivideAcrossMethodThresholds) {
     Operands source(0x5eed0009);
-    const std::size_t newton = kNewtonDivisionThresholdCells;
-    const std::size_t divisor_lengths[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25,
-                                           newton - 1, newton, newton + 1};
-    const std::size_t quotient_lengths[] = {1, 2, 8, 9, newton - 1, newton, newton + 1};
+    const std::size_t short_divisors[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25};
+    const std::size_t short_quotients[] = {1, 2, 8, 9, kNewtonMinQuotientCells};
+    std::vector<std::pair<std::size_t, std::size_t>> shapes;  // divisor length, quotient length
+    for (std::size_t d_length : short_divisors) {
+        for (std::size_t q_length : short_quotients) shapes.emplace_back(d_length, q_length);
+    }
+    const std::size_t work = kNewtonMinWorkCells;
+    for (std::size_t step : {0, 1}) {
+        shapes.emplace_back(kNewtonMinDivisorCells - 1 + step, 4 * work);
+        shapes.emplace_back(4 * work, kNewtonMinQuotientCells - 1 + step);
+        shapes.emplace_back(work, work - 1 + step);
+        shapes.emplace_back(kNewtonMinDivisorCells, work * work / kNewtonMinDivisorCells - 1 + step);
+    }
     int kind = 0;
-    for (std::size_t d_length : divisor_lengths) {
-        for (std::size_t q_length : quotient_lengths) {
-            const std::string d = divisor_of(source, d_length, kind % 4);
-            const std::string x = dividend_of(source, d, q_length, kind % 4);
-            check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
-            ++kind;
-        }
+    for (const auto& [d_length, q_length] : shapes) {
+        const std::string d = divisor_of(source, d_length, kind % 4);
+        const std::string x = dividend_of(source, d, q_length, kind % 4);
+        check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
+        ++kind;
     }
     // Dividends as long as the divisor or one digit longer.
     for (std::size_t d_length : {13, 100, 6000, 20000}) {
