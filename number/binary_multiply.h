@@ -35,4 +35,7 @@ Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_len
 // Drops zero words at the top.
 void trim_zero_words(Words& words);
 
+// sum += addend * 2^(32 * shift); sum must have room for the result.
+void add_words_at(Words& sum, const Words& addend, std::size_t shift);
+
 #endif  // NUMBER_BINARY_MULTIPLY_H

@@ -78,22 +78,6 @@ Words transform_product(const Words& a, const Words& b, int log_length) {
     return carry_columns(r0, r1, 2 * (a.size() + b.size()) - 1, a.size() + b.size());
 }
 
-// sum += addend * 2^(32 * shift); sum has room for the result.
-void add_shifted(Words& sum, const Words& addend, std::size_t shift) {
-    uint64_t carry = 0;
-    std::size_t i = 0;
-    for (; i < addend.size(); ++i) {
-        const uint64_t t = uint64_t{sum[shift + i]} + addend[i] + carry;
-        sum[shift + i] = static_cast<uint32_t>(t);
-        carry = t >> 32;
-    }
-    for (; carry != 0; ++i) {
-        const uint64_t t = uint64_t{sum[shift + i]} + carry;
-        sum[shift + i] = static_cast<uint32_t>(t);
-        carry = t >> 32;
-    }
-}
-
 }  // namespace
 
 Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_length) {
@@ -111,8 +95,8 @@ Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_len
     const Words low(longer.begin(), longer.begin() + static_cast<std::ptrdiff_t>(half));
     const Words high(longer.begin() + static_cast<std::ptrdiff_t>(half), longer.end());
     Words product(a.size() + b.size(), 0);
-    add_shifted(product, binary_ntt_product_limited(low, shorter, max_log_length), 0);
-    add_shifted(product, binary_ntt_product_limited(high, shorter, max_log_length), half);
+    add_words_at(product, binary_ntt_product_limited(low, shorter, max_log_length), 0);
+    add_words_at(product, binary_ntt_product_limited(high, shorter, max_log_length), half);
     trim_zero_words(product);
     return product;
 }

@@ -9,6 +9,9 @@
 #include "number/divide.h"
 #include "number/magnitude.h"
 
+namespace {
+
+// Whether Newton's method is the faster for these lengths (see divide.h).
 bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells) {
     // In 64 bits: on a 32-bit target the product of two lengths may not fit
     // std::size_t.
@@ -16,6 +19,8 @@ bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_c
     return quotient_cells >= kNewtonMinQuotientCells && divisor_cells >= kNewtonMinDivisorCells &&
            work >= uint64_t{kNewtonMinWorkCells} * kNewtonMinWorkCells;
 }
+
+}  // namespace
 
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder) {

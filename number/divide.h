@@ -17,10 +17,6 @@
 // Divisors below 10^kWordDivisorMaxDigits are one machine word.
 constexpr std::size_t kWordDivisorMaxDigits = 12;
 
-// Digits of a reciprocal beyond what a quotient piece needs (divide_newton.cpp
-// derives its error bound with 3).
-constexpr std::size_t kNewtonGuardDigits = 3;
-
 // Newton's method pays for its reciprocal only when the quotient and the
 // divisor are both long. Long division serves while the quotient is shorter
 // than kNewtonMinQuotientCells, the divisor shorter than
@@ -39,9 +35,6 @@ constexpr std::size_t kNewtonMinWorkCells = 9000;
 // divisions of 10^5 and 10^6 digits came within 8% of each other.
 constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 
-// Whether Newton's method is the faster for these lengths (see above).
-bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells);
-
 // Short division by a divisor of at most kWordDivisorMaxDigits cells
 // (divide_word.cpp). Linear in the dividend's length.
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
@@ -57,30 +50,6 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d, 
 // divisor length of quotient.
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder);
-
-// Newton's method for many dividends and one divisor: the reciprocal is
-// made once (divide_newton.cpp). Needs a divisor of more than
-// kNewtonGuardDigits cells; takes dividends of any length, a quotient piece
-// of at most piece_length digits per pair of products.
-class NewtonDivider {
-public:
-    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
-    void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
-
-    // The longest piece for a divisor of d_count cells.
-    static std::size_t longest_piece(std::size_t d_count) { return d_count - kNewtonGuardDigits; }
-    // Equal pieces, none longer than longest_piece, for a quotient of
-    // quotient_count digits.
-    static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
-
-private:
-    BigInt divide_piece(BigInt& c) const;
-
-    BigInt divisor_;
-    std::size_t piece_length_;
-    std::size_t precision_;
-    BigInt reciprocal_;
-};
 
 // Chooses among the methods above by the operands' lengths (divide.cpp).
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,

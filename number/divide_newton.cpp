@@ -67,7 +67,7 @@ namespace {
 
 // Digits of the reciprocal beyond half the precision, and of the divisor
 // beyond a quotient piece's length; the bounds above rely on 3.
-constexpr std::size_t kGuardDigits = kNewtonGuardDigits;
+constexpr std::size_t kGuardDigits = 3;
 static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
 
 BigInt non_negative(DigitCells cells) {
@@ -103,10 +103,8 @@ void append_low_zeros(BigInt& value, std::size_t count) {
     value.digits.insert(value.digits.begin(), count, 0);
 }
 
-// Sums and differences of long values go through limbs of eight digits:
-// their carry chain is eight times shorter than cell by cell.
-constexpr int kLimbDigits = 8;
-constexpr uint32_t kLimbBase = 100000000;
+// Sums and differences of long values go through limbs of kLimbDigits = 8
+// digits: their carry chain is eight times shorter than cell by cell.
 
 std::vector<uint32_t> limbs_of(const DigitCells& cells, std::size_t limb_total) {
     std::vector<uint32_t> limbs(limb_total, 0);
@@ -200,6 +198,30 @@ BigInt reciprocal(const int32_t* d, std::size_t p) {
     add_term(result, correction, false);
     return result;
 }
+
+// Newton's method for one divisor: the reciprocal is made once and serves
+// every quotient piece. Needs a divisor of more than kGuardDigits cells;
+// takes dividends of any length, a quotient piece of at most piece_length
+// digits per pair of products.
+class NewtonDivider {
+public:
+    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
+    void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
+
+    // The longest piece for a divisor of d_count cells.
+    static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
+    // Equal pieces, none longer than longest_piece, for a quotient of
+    // quotient_count digits.
+    static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
+
+private:
+    BigInt divide_piece(BigInt& c) const;
+
+    BigInt divisor_;
+    std::size_t piece_length_;
+    std::size_t precision_;
+    BigInt reciprocal_;
+};
 
 // Divides by D = d[0, n) with a reciprocal of its top `precision` digits.
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).

@@ -50,8 +50,7 @@
 
 namespace {
 
-constexpr int kLimbDigits = 8;
-constexpr int64_t kLimbBase = 100000000;  // b = 10^8
+constexpr int64_t kBase = kLimbBase;  // b = 10^8, in the remainder's type
 
 // Each limb takes at most one subtraction of |q * d[i]| <= (2b + 1) * b per
 // step, so between carry passes its drift stays below 2^61. The fold of the
@@ -59,7 +58,7 @@ constexpr int64_t kLimbBase = 100000000;  // b = 10^8
 // window's small value plus the drift below it divided by b), so every sum
 // stays inside int64.
 constexpr std::size_t kStepsBetweenCarries = 100;
-static_assert(kStepsBetweenCarries * (2 * kLimbBase + 1) * kLimbBase < (int64_t{1} << 61),
+static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
 using Limbs = std::vector<int64_t>;
@@ -87,10 +86,10 @@ DigitCells unpack(const Limbs& limbs, std::size_t count) {
 // Floored division of a limb by b: the carry it passes up, and the limb left
 // in 0..b-1.
 int64_t take_carry(int64_t& limb) {
-    int64_t carry = limb / kLimbBase;
-    limb -= carry * kLimbBase;
+    int64_t carry = limb / kBase;
+    limb -= carry * kBase;
     if (limb < 0) {
-        limb += kLimbBase;
+        limb += kBase;
         --carry;
     }
     return carry;
@@ -121,7 +120,7 @@ int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
 // weighs less than 10^-16 of it.
 double divisor_top(const Limbs& d, std::size_t n) {
     double top = 0;
-    for (std::size_t k = 0; k < 3; ++k) top = top * kLimbBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
+    for (std::size_t k = 0; k < 3; ++k) top = top * kBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
     return top;
 }
 
@@ -144,7 +143,7 @@ WindowTop load_window_top(const Limbs& r, std::size_t k, std::size_t n) {
 WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, std::size_t k, std::size_t n,
                           int64_t q) {
     WindowTop next{};
-    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kLimbBase;
+    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kBase;
     next.limb[1] = top.limb[2] - q * d[n - 2];
     next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
     // Read before this step's subtraction reaches it, so it is loaded early.
@@ -175,8 +174,8 @@ struct GuessScale {
 };
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double high = static_cast<double>(top.limb[0] * kLimbBase + top.limb[1]);
-    const double low = static_cast<double>(top.limb[2]) * kLimbBase + static_cast<double>(top.limb[3]);
+    const double high = static_cast<double>(top.limb[0] * kBase + top.limb[1]);
+    const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
     const double quotient = high * scale.high + low * scale.low;
     // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
     // where truncation floors. The shift rounds away fraction bits below
@@ -227,7 +226,7 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
     const std::size_t steps = m - n + 1;  // quotient limbs
     Limbs q(steps, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
-    const GuessScale scale{static_cast<double>(kLimbBase) * kLimbBase * d_inverse, d_inverse};
+    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
 #if NUMBER_HAVE_AVX2_KERNELS
     const std::vector<uint32_t> d32(d.begin(), d.end());
     const bool vector = ntt_vector_kernels_enabled();
@@ -252,7 +251,7 @@ void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_c
         }
         // The window's value is now below about 2 * d * b^k in magnitude, so
         // its top limb folds into the one below without overflow.
-        r[k + n - 1] += r[k + n] * kLimbBase;
+        r[k + n - 1] += r[k + n] * kBase;
         r[k + n] = 0;
         if (++done % kStepsBetweenCarries == 0 && k > 0) {
             carry_up(r, k, k + n - 1);

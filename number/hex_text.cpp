@@ -218,12 +218,7 @@ Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& pow
     Words words = binary_product(words_of_cells(cells + low_count, count - low_count, powers), powers.at(level));
     const Words low = words_of_cells(cells, low_count, powers);
     words.resize(std::max(words.size(), low.size()) + 1, 0);
-    uint64_t carry = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const uint64_t t = uint64_t{words[i]} + (i < low.size() ? low[i] : 0) + carry;
-        words[i] = static_cast<uint32_t>(t);
-        carry = t >> 32;
-    }
+    add_words_at(words, low, 0);
     trim_zero_words(words);
     return words;
 }

@@ -9,6 +9,12 @@
 
 constexpr uint32_t power_of_ten_u32(int exponent) { return exponent == 0 ? 1 : 10 * power_of_ten_u32(exponent - 1); }
 
+// The widest limb that fits 32 bits with room for a sum: eight decimal
+// digits. Long multiplication, long division and the sums inside Newton's
+// method work on it.
+constexpr int kLimbDigits = 8;
+constexpr uint32_t kLimbBase = power_of_ten_u32(kLimbDigits);
+
 constexpr std::size_t limb_count(std::size_t cells, int digits_per_limb) {
     return (cells + digits_per_limb - 1) / digits_per_limb;
 }

@@ -6,12 +6,37 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "number/limbs.h"
 #include "number/magnitude.h"
 
 // Long multiplication on packed limbs (multiply_packed.cpp) works on limbs of
-// eight decimal digits, least significant first.
-constexpr int kLimbDigits = 8;
-constexpr uint32_t kLimbBase = 100000000;
+// kLimbDigits decimal digits (limbs.h), least significant first.
+// A factor of a product: a run of cells, least significant first.
+struct CellRange {
+    const int32_t* cells;
+    std::size_t count;
+};
+
+// The factors of a * b without the zero cells at their bottoms: a * 10^s
+// times b * 10^t is (a * b) * 10^(s + t), so a product method multiplies
+// the ranges and writes them low_zeros = s + t cells up. `zero` when either
+// factor is zero (or has no cells); the ranges are empty then.
+struct ProductFactors {
+    CellRange a;
+    CellRange b;
+    std::size_t low_zeros;
+    bool zero;
+};
+
+inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) {
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la == 0 || lb == 0) return ProductFactors{{a.data(), 0}, {b.data(), 0}, 0, true};
+    const std::size_t za = low_zero_cells(a);
+    const std::size_t zb = low_zero_cells(b);
+    return ProductFactors{{a.data() + za, la - za}, {b.data() + zb, lb - zb}, za + zb, false};
+}
+
 // A 64-bit column sums at most this many limb products: 1844 * (10^8 - 1)^2
 // < 2^64.
 constexpr std::size_t kMaxColumnTerms = 1844;

@@ -139,12 +139,6 @@ Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
     return Layout{};
 }
 
-// A factor of the product: a range of decimal cells, least significant first.
-struct CellRange {
-    const int32_t* cells;
-    std::size_t count;
-};
-
 template <int K>
 constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
 
@@ -530,36 +524,30 @@ void range_product(CellRange a, CellRange b, bool squaring, int max_log_length, 
     }
 }
 
-}  // namespace
-
-namespace {
-
 // out = a * b with transforms no longer than 2^max_log_length.
 void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length) {
     const bool squaring = &a == &b;
-    const std::size_t la = significant_length(a);
-    const std::size_t lb = significant_length(b);
-    if (la == 0 || lb == 0) {
+    // The zero cells at the bottom (powers of factorials have many) are left
+    // out and put back below the product.
+    const ProductFactors factors = product_factors(a, b);
+    if (factors.zero) {
         out.assign(1, 0);
         return;
     }
-    // a * 10^s times b * 10^t is (a * b) * 10^(s + t): strip the zero cells
-    // at the bottom (powers of factorials have many) and shift back after.
-    const std::size_t za = low_zero_cells(a);
-    const std::size_t zb = low_zero_cells(b);
-    const CellRange ra{a.data() + za, la - za};
-    const CellRange rb{b.data() + zb, lb - zb};
+    const CellRange ra = factors.a;
+    const CellRange rb = factors.b;
+    const std::size_t zeros = factors.low_zeros;
     const int max_log = std::min(max_log_length, kMaxLogLength);
     const Layout layout = choose_layout(ra.count, rb.count, max_log);
     switch (layout.digits_per_limb) {
-        case 7: transform_product_into<7>(ra, rb, squaring, layout, za + zb, out); break;
-        case 6: transform_product_into<6>(ra, rb, squaring, layout, za + zb, out); break;
-        case 5: transform_product_into<5>(ra, rb, squaring, layout, za + zb, out); break;
-        case 4: transform_product_into<4>(ra, rb, squaring, layout, za + zb, out); break;
+        case 7: transform_product_into<7>(ra, rb, squaring, layout, zeros, out); break;
+        case 6: transform_product_into<6>(ra, rb, squaring, layout, zeros, out); break;
+        case 5: transform_product_into<5>(ra, rb, squaring, layout, zeros, out); break;
+        case 4: transform_product_into<4>(ra, rb, squaring, layout, zeros, out); break;
         default: {
             // Split products read the operands while writing: build aside.
-            DigitCells product(la + lb);
-            range_product(ra, rb, false, max_log, product.data() + za + zb);
+            DigitCells product(zeros + ra.count + rb.count);
+            range_product(ra, rb, false, max_log, product.data() + zeros);
             store_cells(out, std::move(product));
             break;
         }

@@ -257,28 +257,23 @@ void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std:
 
 void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     const bool squaring = &a == &b;
-    const std::size_t la = significant_length(a);
-    const std::size_t lb = significant_length(b);
-    if (la == 0 || lb == 0) {
+    const ProductFactors factors = product_factors(a, b);
+    if (factors.zero) {
         out.assign(1, 0);
         return;
     }
-    // a * 10^s times b * 10^t is (a * b) * 10^(s + t): the zero cells at the
-    // bottom are left out of the limbs and put back below the product.
-    const std::size_t za = low_zero_cells(a);
-    const std::size_t zb = low_zero_cells(b);
-    const std::size_t na = limb_count(la - za, kLimbDigits);
-    const std::size_t nb = limb_count(lb - zb, kLimbDigits);
+    const std::size_t na = limb_count(factors.a.count, kLimbDigits);
+    const std::size_t nb = limb_count(factors.b.count, kLimbDigits);
     std::vector<uint32_t> limbs(na + nb + na + nb);
     uint32_t* limbs_a = limbs.data();
     uint32_t* limbs_b = limbs_a + na;
     uint32_t* product = limbs_b + nb;
-    pack_limbs(a.data() + za, la - za, kLimbDigits, limbs_a);
-    pack_limbs(b.data() + zb, lb - zb, kLimbDigits, limbs_b);
+    pack_limbs(factors.a.cells, factors.a.count, kLimbDigits, limbs_a);
+    pack_limbs(factors.b.cells, factors.b.count, kLimbDigits, limbs_b);
     schoolbook_limbs(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
     // The operands are read: out may be one of them.
-    const std::size_t zeros = za + zb;
-    const std::size_t cells = la - za + lb - zb;  // the product has at most this many digits
+    const std::size_t zeros = factors.low_zeros;
+    const std::size_t cells = factors.a.count + factors.b.count;  // the product has at most this many digits
     make_room(out, zeros + cells);
     std::fill(out.begin(), out.begin() + zeros, 0);
     unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
