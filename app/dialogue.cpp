@@ -88,7 +88,7 @@ bool is_zero(const BigInt& value) { return value.digits.size() == 1 && value.dig
 bool is_acceptable_n3(const BigInt& n3) {
     if (n3.is_negative() || is_zero(n3)) return false;
     BigInt limit;
-    limit.parse(kN3LimitText, false);
+    static_cast<void>(limit.parse(kN3LimitText, false));  // a fixed, valid text
     limit.subtract(n3);
     return !limit.is_negative() && !is_zero(limit);
 }

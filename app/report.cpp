@@ -64,7 +64,7 @@ BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream
                 power.multiply(base);
             }
         }
-        counter.divide(two, discarded_remainder);
+        static_cast<void>(counter.divide(two, discarded_remainder));
         if (counter.equals(zero)) break;
         base.multiply(base);
     }
@@ -88,12 +88,12 @@ void write_report(const Entries& entries, std::ostream& out) {
     BigInt n1_div_n2, n2_value, discarded_remainder;
     n1_div_n2.assign(entries.n1);
     n2_value.assign(entries.n2);
-    n1_div_n2.divide(n2_value, discarded_remainder);
+    static_cast<void>(n1_div_n2.divide(n2_value, discarded_remainder));
     // The power is not needed any more: it becomes the final value in place
     // rather than being copied (a megabyte at the largest entries).
     BigInt final_value = std::move(power);
     final_value.subtract(n1_div_n2);
-    final_value.modulo(entries.n3);
+    static_cast<void>(final_value.modulo(entries.n3));
     out << final_value;
     end_line(out);
 }

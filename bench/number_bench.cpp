@@ -31,7 +31,7 @@ std::string random_digits(std::size_t count, uint32_t seed) {
 
 BigInt random_value(std::size_t count, uint32_t seed) {
     BigInt value;
-    value.parse(random_digits(count, seed), false);
+    static_cast<void>(value.parse(random_digits(count, seed), false));
     return value;
 }
 
@@ -133,11 +133,11 @@ void BM_DivideByWord(benchmark::State& state) {
     const std::size_t n = state.range(0);
     const BigInt dividend = random_value(n, 6);
     BigInt divisor;
-    divisor.parse("999999999989", false);
+    static_cast<void>(divisor.parse("999999999989", false));
     BigInt remainder;
     for (auto _ : state) {
         BigInt quotient = dividend;
-        quotient.divide(divisor, remainder);
+        benchmark::DoNotOptimize(quotient.divide(divisor, remainder));
         benchmark::DoNotOptimize(quotient.digits.data());
     }
     set_digit_throughput(state, n);
@@ -147,10 +147,10 @@ void BM_ModuloByWord(benchmark::State& state) {
     const std::size_t n = state.range(0);
     const BigInt dividend = random_value(n, 7);
     BigInt divisor;
-    divisor.parse("999999999989", false);
+    static_cast<void>(divisor.parse("999999999989", false));
     for (auto _ : state) {
         BigInt value = dividend;
-        value.modulo(divisor);
+        benchmark::DoNotOptimize(value.modulo(divisor));
         benchmark::DoNotOptimize(value.digits.data());
     }
     set_digit_throughput(state, n);
@@ -181,7 +181,7 @@ void BM_Divide(benchmark::State& state) {
     BigInt remainder;
     for (auto _ : state) {
         BigInt quotient = dividend;
-        quotient.divide(divisor, remainder);
+        benchmark::DoNotOptimize(quotient.divide(divisor, remainder));
         benchmark::DoNotOptimize(quotient.digits.data());
     }
 }
@@ -202,7 +202,7 @@ void BM_Modulo(benchmark::State& state) {
     const BigInt divisor = random_value(n / state.range(1), 9);
     for (auto _ : state) {
         BigInt value = dividend;
-        value.modulo(divisor);
+        benchmark::DoNotOptimize(value.modulo(divisor));
         benchmark::DoNotOptimize(value.digits.data());
     }
 }
@@ -286,7 +286,7 @@ void BM_ParseHex(benchmark::State& state) {
     const std::string text = random_hex_text(state.range(0));
     for (auto _ : state) {
         BigInt value;
-        value.parse(text, true);
+        benchmark::DoNotOptimize(value.parse(text, true));
         benchmark::DoNotOptimize(value.digits.data());
     }
 }

@@ -157,7 +157,7 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
 static void become_reversed_difference(BigInt& self, const BigInt& other, bool sign) {
     BigInt larger;
     larger.copy_from(other);
-    larger.subtract_magnitude(self);
+    static_cast<void>(larger.subtract_magnitude(self));  // |other| > |this|: never refused
     self.digits.swap(larger.digits);
     self.negative = sign;
 }
@@ -169,7 +169,7 @@ void BigInt::add(const BigInt& other) {
     }
     const int order = compare_magnitudes(digits, other.digits);
     if (order > 0) {
-        subtract_magnitude(other);
+        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
     } else if (order == 0) {
         assign(0);
     } else {
@@ -187,7 +187,7 @@ void BigInt::subtract(const BigInt& other) {
     } else if (!same_sign) {
         add_magnitude(other);
     } else if (order > 0) {
-        subtract_magnitude(other);
+        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
     } else {
         become_reversed_difference(*this, other, !negative);
     }

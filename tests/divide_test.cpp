@@ -66,7 +66,7 @@ TEST(Divide, QuotientAndRemainderWithSigns) {
 
         BigInt empty_remainder;
         BigInt again = dec(c.dividend);
-        again.divide(divisor, empty_remainder);
+        ASSERT_TRUE(again.divide(divisor, empty_remainder));
         EXPECT_EQ(state_of(empty_remainder), c.remainder) << c.dividend << " % " << c.divisor << " (empty remainder)";
     }
 }
@@ -84,7 +84,7 @@ TEST(Divide, HalvingMatchesIntegerDivision) {
     for (int n = 0; n <= 300; ++n) {
         BigInt value = dec(std::to_string(n));
         BigInt remainder;
-        value.divide(two, remainder);
+        ASSERT_TRUE(value.divide(two, remainder));
         EXPECT_EQ(state_of(value), std::to_string(n / 2)) << n;
         EXPECT_EQ(state_of(remainder), std::to_string(n % 2)) << n;
     }

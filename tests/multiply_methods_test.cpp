@@ -107,9 +107,9 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
                 EXPECT_EQ(text_of(packed_product(a, b)), expected);
             }
             BigInt product;
-            product.parse(x, false);
+            ASSERT_TRUE(product.parse(x, false));
             BigInt factor;
-            factor.parse(y, false);
+            ASSERT_TRUE(factor.parse(y, false));
             product.multiply(factor);
             EXPECT_EQ(text_of(product.digits), expected);
         }
@@ -126,7 +126,7 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);
             BigInt value;
-            value.parse(x, false);
+            ASSERT_TRUE(value.parse(x, false));
             value.multiply(value);
             EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
             if (digits <= kLimbDigits * kMaxSchoolbookLimbs) {

@@ -84,14 +84,14 @@ TEST(Storage, AValueThatShrinksGivesBackItsStorage) {
         {"copy_from a short value", nines, [](BigInt& x) { x.copy_from(dec("42")); }, "42"},
         {"subtract to one", power_of_ten, [&](BigInt& x) { x.subtract(nines); }, "1"},
         {"add the opposite", power_of_ten, [&](BigInt& x) { x.add(dec("-" + std::string(n, '9'))); }, "1"},
-        {"subtract_magnitude", power_of_ten, [&](BigInt& x) { x.subtract_magnitude(nines); }, "1"},
-        {"parse leading zeros", nines, [&](BigInt& x) { x.parse(std::string(n, '0') + "7", false); }, "7"},
+        {"subtract_magnitude", power_of_ten, [&](BigInt& x) { EXPECT_TRUE(x.subtract_magnitude(nines)); }, "1"},
+        {"parse leading zeros", nines, [&](BigInt& x) { EXPECT_TRUE(x.parse(std::string(n, '0') + "7", false)); }, "7"},
         {"normalize padded cells", from_cells(std::vector<int32_t>(n, 0)), [](BigInt& x) { x.normalize(); }, "0"},
         {"divide, quotient", near_multiple, [&](BigInt& x) {
              BigInt remainder;
-             x.divide(long_divisor, remainder);
+             EXPECT_TRUE(x.divide(long_divisor, remainder));
          }, "12345"},
-        {"modulo", near_multiple, [&](BigInt& x) { x.modulo(long_divisor); }, "7"},
+        {"modulo", near_multiple, [&](BigInt& x) { EXPECT_TRUE(x.modulo(long_divisor)); }, "7"},
     };
     for (const auto& c : cases) {
         BigInt value = c.start;
@@ -101,7 +101,7 @@ TEST(Storage, AValueThatShrinksGivesBackItsStorage) {
     }
     BigInt dividend = near_multiple;
     BigInt remainder;
-    dividend.divide(long_divisor, remainder);
+    ASSERT_TRUE(dividend.divide(long_divisor, remainder));
     EXPECT_EQ(state_of(remainder), "7");
     EXPECT_TRUE(holds_little_more(remainder)) << "divide, remainder";
 }
