@@ -1,18 +1,11 @@
-// Prints (200!)^2 and its remainder modulo 999999999989, computed with BigInt.
+// Prints (200!)^2 and its remainder modulo 999999999989, computed with
+// BigInt's operators.
 #include <iostream>
 
-#include "number/big_int.h"
+#include "factorials.h"
 
 int main() {
-    BigInt value, factor, divisor;
-    value.assign(1);
-    for (int32_t k = 2; k <= 200; ++k) {
-        factor.assign(k);
-        value.multiply(factor);  // value *= k, in place
-    }
-    value.multiply(value);  // squared
-    divisor.parse("999999999989", false);
-    std::cout << value << '\n';
-    value.modulo(divisor);  // value %= divisor
-    std::cout << value << '\n';
+    const BigInt square = pow(factorial(200), 2);
+    const BigInt divisor("999999999989");
+    std::cout << square << '\n' << square % divisor << '\n';
 }

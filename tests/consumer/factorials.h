@@ -1,0 +1,9 @@
+// A shared library of this project built on the factpow package.
+#ifndef FACTORIALS_H
+#define FACTORIALS_H
+
+#include <number/big_int.h>
+
+BigInt factorial(unsigned n);
+
+#endif  // FACTORIALS_H
