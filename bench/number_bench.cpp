@@ -52,6 +52,19 @@ void BM_Multiply(benchmark::State& state) {
     set_digit_throughput(state, n);
 }
 
+// The operator beside BM_Multiply (a copy and the member): a * b copies a
+// once and multiplies in place, so the two should cost the same.
+void BM_MultiplyOperator(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a = random_value(n, 1);
+    const BigInt b = random_value(n, 2);
+    for (auto _ : state) {
+        BigInt product = a * b;
+        benchmark::DoNotOptimize(product.digits.data());
+    }
+    set_digit_throughput(state, n);
+}
+
 void BM_Square(benchmark::State& state) {
     const std::size_t n = state.range(0);
     const BigInt a = random_value(n, 3);
@@ -345,6 +358,7 @@ void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * k
 }  // namespace
 
 BENCHMARK(BM_Multiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyOperator)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyPortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquarePortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
