@@ -17,8 +17,12 @@
 //   divide: quotient truncated toward zero, sign by exclusive or, a zero
 //     quotient never negative; the remainder takes the dividend's sign, also
 //     when zero; a zero divisor of either sign is refused with no change.
+//   operators (+ - * / % and the comparisons): GMP's signed value exactly,
+//     never a negative zero; a zero divisor throws std::domain_error.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -158,6 +162,44 @@ void check_division_methods(const Operand& a, const Operand& b) {
     }
 }
 
+// The operators give GMP's signed value, so a zero is never negative.
+void expect_signed_value(const char* what, const BigInt& result, const mpz_t expected) {
+    expect_value(what, result, expected, mpz_sgn(expected) < 0);
+}
+
+void check_operators(const Operand& a, const Operand& b) {
+    Mpz expected;
+    mpz_add(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator+", a.value + b.value, expected.v);
+    mpz_sub(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator-", a.value - b.value, expected.v);
+    mpz_mul(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator*", a.value * b.value, expected.v);
+    if (mpz_sgn(b.exact.v) == 0) {
+        BigInt x = a.value;
+        bool threw = false;
+        try {
+            x /= b.value;
+        } catch (const std::domain_error&) {
+            threw = true;
+        }
+        FUZZ_CHECK(threw, "operator/= by zero did not throw");
+        expect_unchanged("operator/= by zero", x, a.value);
+    } else {
+        mpz_tdiv_q(expected.v, a.exact.v, b.exact.v);
+        expect_signed_value("operator/", a.value / b.value, expected.v);
+        mpz_tdiv_r(expected.v, a.exact.v, b.exact.v);
+        expect_signed_value("operator%", a.value % b.value, expected.v);
+    }
+    const int order = mpz_cmp(a.exact.v, b.exact.v);
+    FUZZ_CHECK((a.value < b.value) == (order < 0) && (a.value == b.value) == (order == 0) &&
+                   (a.value > b.value) == (order > 0),
+               "comparison operators disagree with GMP's order %d", order);
+    if (order == 0) {
+        FUZZ_CHECK(std::hash<BigInt>()(a.value) == std::hash<BigInt>()(b.value), "equal values hash apart");
+    }
+}
+
 void check_pair(const Operand& a, const Operand& b) {
     const BigInt b_before = b.value;
     const bool an = a.value.negative;
@@ -178,6 +220,7 @@ void check_pair(const Operand& a, const Operand& b) {
     }
     check_multiply(a, b);
     check_divide(a, b);
+    check_operators(a, b);
     {
         BigInt x = a.value;
         x.add_magnitude(b.value);
