@@ -22,7 +22,8 @@
 // the receiver itself), never throw and write no message; members that can
 // refuse return false and leave everything unchanged. "Never throw" does not
 // cover running out of memory: a std::vector that cannot grow throws
-// std::bad_alloc, and the value it was growing is then unspecified.
+// std::bad_alloc, after which the receiver's value is unspecified (it can
+// still be assigned to or destroyed).
 // Negative zero (one cell 0, negative set) is a distinct value for them:
 // parse("-0"), multiply and divide can produce it ((-5) * 0, and the
 // remainder of (-10) / 5), add gives it for (-0) + (-0), and equals,
