@@ -65,6 +65,35 @@ void BM_MultiplyOperator(benchmark::State& state) {
     set_digit_throughput(state, n);
 }
 
+// a * b + c through the operators beside the same through the members: the
+// product is a temporary that the sum takes over, so no digits are copied
+// beyond the one copy of a.
+void BM_MultiplyAdd(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a = random_value(n, 1);
+    const BigInt b = random_value(n, 2);
+    const BigInt c = random_value(n, 3);
+    for (auto _ : state) {
+        BigInt result = a;
+        result.multiply(b);
+        result.add(c);
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+    set_digit_throughput(state, n);
+}
+
+void BM_MultiplyAddOperators(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a = random_value(n, 1);
+    const BigInt b = random_value(n, 2);
+    const BigInt c = random_value(n, 3);
+    for (auto _ : state) {
+        BigInt result = a * b + c;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+    set_digit_throughput(state, n);
+}
+
 void BM_Square(benchmark::State& state) {
     const std::size_t n = state.range(0);
     const BigInt a = random_value(n, 3);
@@ -359,6 +388,8 @@ void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * k
 
 BENCHMARK(BM_Multiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyOperator)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyAdd)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyAddOperators)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyPortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquarePortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
