@@ -152,14 +152,18 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
     return true;
 }
 
-// Makes the receiver |other| - |this| with the given sign. Precondition:
-// |other| > |this|, so other is a different object.
+// Makes the receiver |other| - |this| with the given sign, in the receiver's
+// own storage when it has the room (room reserved for growth stays in use).
+// Precondition: |other| > |this|, so other is a different object and every
+// significant cell of the receiver lies below other's cell count; cells
+// dip to -9 at most before normalize() borrows.
 static void become_reversed_difference(BigInt& self, const BigInt& other, bool sign) {
-    BigInt larger;
-    larger.copy_from(other);
-    static_cast<void>(larger.subtract_magnitude(self));  // |other| > |this|: never refused
-    self.digits.swap(larger.digits);
+    const std::size_t n = other.digits.size();
+    reserve_exactly(self.digits, n);
+    self.digits.resize(n, 0);  // drops only zero cells: |this| < |other|
+    for (std::size_t i = 0; i < n; ++i) self.digits[i] = other.digits[i] - self.digits[i];
     self.negative = sign;
+    self.normalize();
 }
 
 void BigInt::add(const BigInt& other) {

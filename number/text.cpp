@@ -18,13 +18,13 @@ bool is_digit_of_radix(char c, bool hex) {
     return hex ? hex_digit_value(c) >= 0 : is_decimal_digit(c);
 }
 
-// Cells for the decimal digit part text[start..]: one per character, least
-// significant first; leading zeros become zero cells on top.
-DigitCells decimal_cells(const std::string& text, std::size_t start) {
-    DigitCells cells;
-    cells.reserve(text.size() - start);
+// Writes the decimal digit part text[start..] into `cells`, one per
+// character, least significant first; leading zeros become zero cells on
+// top. Uses the storage `cells` has when it is big enough.
+void store_decimal_cells(DigitCells& cells, const std::string& text, std::size_t start) {
+    cells.clear();
+    reserve_exactly(cells, text.size() - start);
     for (std::size_t i = text.size(); i-- > start;) cells.push_back(text[i] - '0');
-    return cells;
 }
 
 // The digits of normalized cells, most significant first. A value may have
@@ -86,9 +86,18 @@ bool BigInt::parse(std::string text, bool hex) {
     }
     if (start == text.size()) return false;  // a lone "-"
 
-    digits = hex ? hex_text_magnitude(text, start) : decimal_cells(text, start);
+    // The cells go into the value's own storage when it has the room. It is
+    // given back beyond the bound when the new value is shorter than the
+    // old one, or (in normalize) than its text with its leading zeros.
+    const std::size_t previous = digits.size();
+    if (hex) {
+        store_cells(digits, hex_text_magnitude(text, start));
+    } else {
+        store_decimal_cells(digits, text, start);
+    }
     negative = is_signed;
     normalize();
+    release_after_shrinking(digits, previous);
     return true;
 }
 

@@ -134,6 +134,29 @@ TEST(Storage, ReservedRoomIsUsedWhileTheValueGrows) {
     EXPECT_EQ(value.digits.data(), storage);
     EXPECT_EQ(value.digits.capacity(), reserved);
 
+    // A short value refilled by a longer one through the other operations.
+    const std::string sevens(200, '7');
+    const struct {
+        const char* name;
+        std::function<void(BigInt&)> operation;
+        std::string expected;
+    } refills[] = {
+        {"subtract", [&](BigInt& x) { x.subtract(dec(sevens)); }, "-" + std::string(199, '7') + "2"},
+        {"add the opposite", [&](BigInt& x) { x.add(dec("-" + sevens)); }, "-" + std::string(199, '7') + "2"},
+        {"parse", [](BigInt& x) { EXPECT_TRUE(x.parse(std::string(100, '9'), false)); }, std::string(100, '9')},
+        {"parse hex", [](BigInt& x) { EXPECT_TRUE(x.parse("-FFFFFFFFFFFFFFFF", true)); }, "-18446744073709551615"},
+        {"copy_from", [&](BigInt& x) { x.copy_from(dec(sevens)); }, sevens},
+    };
+    for (const auto& refill : refills) {
+        BigInt x = dec("5");
+        x.digits.reserve(room);
+        const int32_t* x_storage = x.digits.data();
+        refill.operation(x);
+        EXPECT_EQ(state_of(x), refill.expected) << refill.name;
+        EXPECT_EQ(x.digits.data(), x_storage) << refill.name;
+        EXPECT_GE(x.digits.capacity(), room) << refill.name;
+    }
+
     // A one-cell receiver times a long value, as the report's first factor.
     BigInt one = dec("1");
     one.digits.reserve(room);
