@@ -1,0 +1,212 @@
+// Operations called as a user's loop calls them: every call refills the same
+// values and runs the operation once, as `q.copy_from(a); q.divide(h, r);`
+// does, beside GMP's `mpz_set(q, a); mpz_tdiv_qr(q, r, q, h)` on the same
+// numbers. Beside the time, the counter "faults" gives the minor page faults
+// per call: fresh memory touched, which costs about 11 us a page on these
+// machines and which a library that keeps its working memory between calls
+// does not pay again. bench/ratios.py --loop turns the pairs into a table.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+#include <sys/resource.h>
+
+#include <random>
+#include <string>
+
+#include "number/big_int.h"
+
+namespace {
+
+std::string random_digits(std::size_t count, uint32_t seed) {
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string text(count, '0');
+    for (char& c : text) c = static_cast<char>('0' + digit(generator));
+    text[0] = '7';  // no leading zero: exactly `count` digits
+    return text;
+}
+
+long minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs `call` once untimed (the first call may set up what later calls
+// reuse), then times it in the benchmark's loop, counting the faults of the
+// loop per call.
+template <typename Call>
+void time_calls(benchmark::State& state, Call call) {
+    call();
+    const long start = minor_faults();
+    for (auto _ : state) call();
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(minor_faults() - start), benchmark::Counter::kAvgIterations);
+}
+
+// A GMP integer for the peers, freed when the benchmark ends.
+struct Mpz {
+    mpz_t v;
+    Mpz() { mpz_init(v); }
+    explicit Mpz(const std::string& text, int base = 10) { mpz_init_set_str(v, text.c_str(), base); }
+    ~Mpz() { mpz_clear(v); }
+    Mpz(const Mpz&) = delete;
+    Mpz& operator=(const Mpz&) = delete;
+};
+
+// GMP's text of v in `base`, in a buffer reused from call to call.
+void gmp_text(std::string& buffer, const mpz_t v, int base) {
+    buffer.resize(mpz_sizeinbase(v, base) + 2);
+    benchmark::DoNotOptimize(mpz_get_str(&buffer[0], base, v));
+}
+
+std::string hex_of(const std::string& decimal) {
+    const Mpz value(decimal);
+    std::string text;
+    gmp_text(text, value.v, 16);
+    text.resize(text.find('\0'));
+    return text;
+}
+
+void BM_LoopMultiply(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a(random_digits(n, 1)), b(random_digits(n, 2));
+    BigInt product;
+    time_calls(state, [&] {
+        product.copy_from(a);
+        product.multiply(b);
+        benchmark::DoNotOptimize(product.digits.data());
+    });
+}
+
+void BM_GmpLoopMultiply(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const Mpz a(random_digits(n, 1)), b(random_digits(n, 2));
+    Mpz product;
+    time_calls(state, [&] {
+        mpz_set(product.v, a.v);
+        mpz_mul(product.v, product.v, b.v);
+    });
+}
+
+// Divisors of n/k digits: range(1) is k.
+void BM_LoopDivide(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    BigInt q, r;
+    time_calls(state, [&] {
+        q.copy_from(a);
+        benchmark::DoNotOptimize(q.divide(h, r));
+    });
+}
+
+void BM_GmpLoopDivide(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const Mpz a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    Mpz q, r;
+    time_calls(state, [&] {
+        mpz_set(q.v, a.v);
+        mpz_tdiv_qr(q.v, r.v, q.v, h.v);
+    });
+}
+
+void BM_LoopModulo(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    BigInt x;
+    time_calls(state, [&] {
+        x.copy_from(a);
+        benchmark::DoNotOptimize(x.modulo(h));
+    });
+}
+
+void BM_GmpLoopModulo(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const Mpz a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    Mpz x;
+    time_calls(state, [&] {
+        mpz_set(x.v, a.v);
+        mpz_tdiv_r(x.v, x.v, h.v);
+    });
+}
+
+// Decimal value to hex text. GMP's side converts between the same bases:
+// decimal text in, hex text out.
+void BM_LoopPrintHex(benchmark::State& state) {
+    const BigInt value(random_digits(state.range(0), 12));
+    time_calls(state, [&] { benchmark::DoNotOptimize(to_string(value, 16)); });
+}
+
+void BM_GmpLoopPrintHex(benchmark::State& state) {
+    const std::string decimal = random_digits(state.range(0), 12);
+    Mpz value;
+    std::string hex;
+    time_calls(state, [&] {
+        mpz_set_str(value.v, decimal.c_str(), 10);
+        gmp_text(hex, value.v, 16);
+    });
+}
+
+// Hex text to a decimal value; GMP's side reads hex and writes decimal.
+void BM_LoopParseHex(benchmark::State& state) {
+    const std::string hex = hex_of(random_digits(state.range(0), 13));
+    BigInt value;
+    time_calls(state, [&] { benchmark::DoNotOptimize(value.parse(hex, true)); });
+}
+
+void BM_GmpLoopParseHex(benchmark::State& state) {
+    const std::string hex = hex_of(random_digits(state.range(0), 13));
+    Mpz value;
+    std::string decimal;
+    time_calls(state, [&] {
+        mpz_set_str(value.v, hex.c_str(), 16);
+        gmp_text(decimal, value.v, 10);
+    });
+}
+
+// Decimal text in and out again.
+void BM_LoopDecimalText(benchmark::State& state) {
+    const std::string text = random_digits(state.range(0), 14);
+    BigInt value;
+    time_calls(state, [&] {
+        benchmark::DoNotOptimize(value.parse(text, false));
+        benchmark::DoNotOptimize(to_string(value));
+    });
+}
+
+void BM_GmpLoopDecimalText(benchmark::State& state) {
+    const std::string text = random_digits(state.range(0), 14);
+    Mpz value;
+    std::string out;
+    time_calls(state, [&] {
+        mpz_set_str(value.v, text.c_str(), 10);
+        gmp_text(out, value.v, 10);
+    });
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000}) b->Arg(n);
+}
+
+void DivisionShapes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000}) {
+        b->Args({n, 2});
+        b->Args({n, 10});
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoopMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopPrintHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopPrintHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopParseHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopParseHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopDecimalText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopDecimalText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
