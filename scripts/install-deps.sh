@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are missing.
 # A package of another architecture (libgmp-dev:i386) has that architecture
-# added to dpkg first.
+# added to dpkg first. When another apt or dpkg holds the package database
+# (a freshly booted Debian runs its daily updates), it waits up to ten minutes
+# for the lock instead of failing.
 # Usage: scripts/install-deps.sh PACKAGE...
 set -euo pipefail
 missing=()
@@ -22,5 +24,6 @@ for package in "${missing[@]}"; do
       fi ;;
   esac
 done
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt=($sudo apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
