@@ -5,10 +5,12 @@
 #   - each .exe imports only DLLs that every Windows has (it is linked
 #     statically, so it runs on a bare system);
 #   - cpack packs each build into factpow-VERSION-win32.zip / -win64.zip
-#     (in build/windows/packages), holding exactly factpow.exe and README.txt;
-#     the packed .exe passes the checks above and the note has CR LF line ends;
+#     (in build/windows/packages), holding exactly factpow.exe, README.txt
+#     and LICENSE.txt; the packed .exe passes the checks above and both texts
+#     have CR LF line ends;
 #   - the 64-bit build passes the end-to-end suite under Wine. The 32-bit
-#     build is not run: this kernel cannot execute 32-bit programs.
+#     build runs under 32-bit Wine in scripts/wine32-check.sh, from the
+#     archive unpacked here.
 # Everything it creates lives under build/windows; Wine gets a fresh prefix
 # there and writes nothing to stderr or to $HOME.
 set -euo pipefail
@@ -38,24 +40,31 @@ check_imports() {  # check_imports EXE: only system DLLs may be imported
   [ -z "$others" ] || { echo "FAIL: $exe needs DLLs a bare Windows lacks: $others" >&2; exit 1; }
 }
 
+check_crlf() {  # check_crlf FILE: every line ends in CR LF
+  # Notepad before Windows 10 shows a file with bare LF line ends as one line.
+  if grep -q $'[^\r]$' "$1" || grep -q '^$' "$1"; then
+    echo "FAIL: $1 has line ends other than CR LF" >&2; exit 1
+  fi
+}
+
 check_archive() {  # check_archive TARGET SYSTEM FORMAT: pack TARGET's build, check the zip
-  local target=$1 name=factpow-$version-$2 format=$3 zip entries exe note
+  local target=$1 name=factpow-$version-$2 format=$3 zip entries exe note licence
   (cd "$out/$target" && cpack -B "$out/packages") >"$out/package-$target.log" 2>&1 ||
     { cat "$out/package-$target.log"; echo "FAIL: cpack in $out/$target" >&2; exit 1; }
   zip=$out/packages/$name.zip
   entries=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-  [ "$entries" = "$name/README.txt $name/factpow.exe " ] ||
+  [ "$entries" = "$name/LICENSE.txt $name/README.txt $name/factpow.exe " ] ||
     { echo "FAIL: $zip holds: $entries" >&2; exit 1; }
   unzip -q -o "$zip" -d "$packed"
-  exe=$packed/$name/factpow.exe note=$packed/$name/README.txt
+  exe=$packed/$name/factpow.exe note=$packed/$name/README.txt licence=$packed/$name/LICENSE.txt
   x86_64-w64-mingw32-objdump -f "$exe" | grep -q "file format $format" ||
     { echo "FAIL: $exe is not a $format program" >&2; exit 1; }
   check_imports "$exe"
-  # Notepad before Windows 10 shows a file with bare LF line ends as one line.
-  if grep -q $'[^\r]$' "$note" || grep -q '^$' "$note"; then
-    echo "FAIL: $note has line ends other than CR LF" >&2; exit 1
-  fi
+  check_crlf "$note"
+  check_crlf "$licence"
   grep -q 'chcp 950' "$note" || { echo "FAIL: $note does not say how to set code page 950" >&2; exit 1; }
+  [ "$(tr -d '\r' <"$licence")" = "$(cat LICENSE)" ] ||
+    { echo "FAIL: $licence is not LICENSE" >&2; exit 1; }
   echo "$zip: $entries"
 }
 

@@ -4,20 +4,27 @@ writes, that it writes nothing to standard error, and its exit status.
 Expected reports are computed here with Python's own integers, independently
 of the program.
 
-Usage: end_to_end.py [--windows] PROGRAM [ARG...]
+Usage: end_to_end.py [--windows] [--jobs N] [--case NAME]... PROGRAM [ARG...]
 
 PROGRAM ARG... is the command that starts the program, for example
 `build/release/factpow` or `/usr/lib/wine/wine64 factpow.exe`. With
 --windows every line end the program writes is expected as "\\r\\n" (a
 Windows text-mode stream), the full-device case is skipped, and the cases
 are run once more with CR LF line ends in the input, which a text-mode
-stream reads as plain line ends.
+stream reads as plain line ends (named "NAME (CR LF input)").
+
+--case runs only the named cases (repeat it for more); --jobs runs that
+many cases at a time (default 1), for a program that is slow to start, as
+under an emulator. Each case passed is listed with the bytes compared.
 """
+import argparse
 import collections
+import concurrent.futures
 import math
 import os
 import subprocess
 import sys
+import time
 
 PROMPT_N1 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n1 (0<n1<=400): "
 PROMPT_N2 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n2 (0<n2<=300): "
@@ -117,7 +124,8 @@ CASES = [
 
 
 def check(command, case, windows):
-    """Runs one case; returns a list of problems (empty when it passed)."""
+    """Runs one case; returns its problems (none when it passed) and the
+    number of output bytes compared."""
     env = dict(os.environ)
     if windows:
         env.setdefault("WINEDEBUG", "-all")
@@ -128,15 +136,17 @@ def check(command, case, windows):
     else:
         completed = subprocess.run(command, input=case.stdin, capture_output=True, timeout=1200, env=env)
     problems = []
+    compared = 0
     if case.expected is not None:
         expected = case.expected.replace(b"\n", b"\r\n") if windows else case.expected
+        compared = len(expected)
         if completed.stdout != expected:
             problems.append("stdout differs: %s" % describe_difference(completed.stdout, expected))
     if completed.stderr:
         problems.append("wrote to stderr: %r" % completed.stderr[:200])
     if completed.returncode != case.status:
         problems.append("exit status %d, expected %d" % (completed.returncode, case.status))
-    return problems
+    return problems, compared
 
 
 def describe_difference(actual, expected):
@@ -148,36 +158,63 @@ def describe_difference(actual, expected):
         len(actual), len(expected), at, actual[start:at + 40], expected[start:at + 40])
 
 
+def run_case(command, case, windows):
+    """Runs one case, once more under Wine if it fails; returns the lines to
+    print, whether it passed and the number of output bytes compared."""
+    started = time.monotonic()
+    lines = []
+    problems, compared = check(command, case, windows)
+    if problems and windows:
+        # Wine now and then fails to start a program at all (no output,
+        # exit status 1). The program is deterministic, so a second run
+        # tells a start-up failure of Wine from a fault of the program.
+        lines.append("RETRY %s: %s" % (case.name, "; ".join(problems)))
+        problems, compared = check(command, case, windows)
+    if problems:
+        lines.append("FAIL %s: %s" % (case.name, "; ".join(problems)))
+    else:
+        output = "output to %s" % case.device if case.device else "%d bytes as expected" % compared
+        lines.append("PASS %s: %s, exit status %d, %.1f s" % (
+            case.name, output, case.status, time.monotonic() - started))
+    return lines, not problems, compared
+
+
 def main(arguments):
-    windows = False
-    if arguments and arguments[0] == "--windows":
-        windows = True
-        arguments = arguments[1:]
-    if not arguments:
-        print("usage: end_to_end.py [--windows] PROGRAM [ARG...]", file=sys.stderr)
-        return 2
+    parser = argparse.ArgumentParser(usage="%(prog)s [--windows] [--jobs N] [--case NAME]... PROGRAM [ARG...]")
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--jobs", type=int, default=1)
+    parser.add_argument("--case", action="append", dest="names", metavar="NAME")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    options = parser.parse_args(arguments)
+    if not options.command:
+        parser.error("no program given")
+    windows = options.windows
     cases = list(CASES)
     if windows:
         cases += [case._replace(name=case.name + " (CR LF input)", stdin=case.stdin.replace(b"\n", b"\r\n"))
                   for case in CASES if b"\n" in case.stdin and not case.device and len(case.expected) < 100000]
-    passed = failed = 0
-    for case in cases:
-        if case.device and (windows or not os.path.exists(case.device)):
-            print("SKIP %s" % case.name)
-            continue
-        problems = check(arguments, case, windows)
-        if problems and windows:
-            # Wine now and then fails to start a program at all (no output,
-            # exit status 1). The program is deterministic, so a second run
-            # tells a start-up failure of Wine from a fault of the program.
-            print("RETRY %s: %s" % (case.name, "; ".join(problems)))
-            problems = check(arguments, case, windows)
-        if problems:
-            failed += 1
-            print("FAIL %s: %s" % (case.name, "; ".join(problems)))
-        else:
-            passed += 1
-    print("%d passed, %d failed" % (passed, failed))
+    if options.names:
+        by_name = {case.name: case for case in cases}
+        unknown = [name for name in options.names if name not in by_name]
+        if unknown:
+            parser.error("no such case: %s" % ", ".join(unknown))
+        cases = [by_name[name] for name in options.names]
+    skipped = [case for case in cases if case.device and (windows or not os.path.exists(case.device))]
+    for case in skipped:
+        print("SKIP %s" % case.name)
+    cases = [case for case in cases if case not in skipped]
+    passed = failed = compared = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        runs = [pool.submit(run_case, options.command, case, windows) for case in cases]
+        for run in concurrent.futures.as_completed(runs):
+            lines, ok, case_compared = run.result()
+            print("\n".join(lines), flush=True)
+            compared += case_compared
+            if ok:
+                passed += 1
+            else:
+                failed += 1
+    print("%d passed, %d failed; %d output bytes compared" % (passed, failed, compared))
     return 1 if failed else 0
 
 
