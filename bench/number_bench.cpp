@@ -338,9 +338,8 @@ void Shapes(benchmark::internal::Benchmark* b, int64_t most) {
 }
 
 void CrossoverShapes(benchmark::internal::Benchmark* b) { Shapes(b, 16384); }
-// Long multiplication of limbs takes at most kMaxSchoolbookLimbs limbs in
-// the shorter operand.
-void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * kMaxSchoolbookLimbs); }
+// Long multiplication of limbs, up to shorter operands of 4,096 cells.
+void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, 4096); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kLimbBits = 16;
 constexpr uint32_t kLimbMask = (uint32_t{1} << kLimbBits) - 1;
+constexpr int kMinLogLength = 2;
 
 // The 16-bit limbs of the words, zero padded to `length` (>= 2 * words).
 std::vector<uint32_t> limbs_of_words(const Words& words, std::size_t length) {
@@ -85,7 +86,10 @@ Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_len
     const std::size_t columns = 2 * (a.size() + b.size()) - 1;
     int log_length = 0;
     while ((std::size_t{1} << log_length) < columns) ++log_length;
-    const int most = std::min(max_log_length, kProductMaxLogLength);
+    // One word by one word has three 16-bit columns: a product of that size
+    // must fit one transform, or splitting a one-word operand would repeat
+    // the same call forever.
+    const int most = std::max(kMinLogLength, std::min(max_log_length, kProductMaxLogLength));
     if (log_length <= most) return transform_product(a, b, log_length);
     // Too long for one transform: the longer operand in halves.
     const bool a_longer = a.size() >= b.size();

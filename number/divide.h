@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "number/big_int.h"
 #include "number/magnitude.h"
 
 // Divisors below 10^kWordDivisorMaxDigits are one machine word.

@@ -8,7 +8,7 @@
 // each quotient costs two products: one for the estimate, one to check it.
 //
 // The reciprocal. For a divisor D of p digits (10^(p-1) <= D < 10^p) we want
-// Y = 10^(2p) / D, a number of p or p+1 digits. Newton's iteration for 1/D,
+// Y = 10^(2p) / D, at most 10^(p+1) (p + 1 digits, or p + 2 for D = 10^(p-1)). Newton's iteration for 1/D,
 //
 //     y' = y + y * (1 - D * y),
 //
@@ -24,7 +24,8 @@
 // F is small: D * Y_h agrees with 10^(p+h) in about h digits, so F has
 // about p - h + 1 digits and the second product is a short one. Its low
 // digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
-// less than 1/10.
+// less than Y_h / 10^(h+2): about 1/10, since Y_h is at most 10^(h+1) + 2
+// (above the bottom level Y_h may exceed the exact 10^(2h)/D_h by up to 3).
 //
 // How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
 // Y_h is an exact floor, and shown next for every level). Then X, as an
@@ -32,7 +33,7 @@
 // 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h. The
 // Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
 // is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
-// F and the final quotient adds less than 1.1. So |Y - 10^(2p)/D| < 3 holds
+// F and the final quotient adds less than 1.2. So |Y - 10^(2p)/D| < 3 holds
 // again, at every level. Each level costs a product of p by h digits and
 // one of about h by h; over all levels about one and a half products of
 // the divisor's length.
@@ -43,11 +44,15 @@
 //     Q~ = (C / 10^(n-2)) * Y / 10^(p+2)
 //
 // where n is the length of D and the divisions are truncating. C / D and
-// C_p / D_p (C_p = C / 10^(n-p)) differ by less than 1 + 10^(k+1-p+1) < 1.1,
-// the error of Y moves Q~ by at most 3 * 10^(k-p) < 0.01, and dropping C_p's
-// low p - 2 digits by less than 0.1. So Q~ is within 2 of the true quotient,
-// and R = C - Q~ * D, with at most two additions or subtractions of D,
-// gives the exact quotient and remainder. Exactness rests only on that last
+// C_p / D_p (C_p = C / 10^(n-p)) differ by less than 10^(k+1-p) + 10^(1-p),
+// about 0.01: with s = 10^(n-p), C / D lies between C_p / (D_p + 1) and
+// (C_p + 1) / D_p, and C_p / (D_p (D_p + 1)) < 10^k / D_p <= 10^(k+1-p)
+// because C_p < (D_p + 1) * 10^k. The error of Y moves Q~ by at most
+// 3 * 10^(k-p) < 0.01, and dropping C_p's low p - 2 digits by less than
+// Y / 10^(p+2), about 0.1. So before its final truncation Q~ is within 0.13
+// of C / D, and Q~ is the true quotient or one off either way: R = C - Q~ * D,
+// with at most one addition or subtraction of D, gives the exact quotient
+// and remainder. Exactness rests only on that last
 // check, which compares R with 0 and D: the estimates decide how many
 // corrections it makes, never whether the result is right.
 //
@@ -199,8 +204,8 @@ BigInt reciprocal(const int32_t* d, std::size_t p) {
     return result;
 }
 
-// Newton's method for one divisor: the reciprocal is made once and serves
-// every quotient piece. Needs a divisor of more than kGuardDigits cells;
+// Newton's method for one divisor D = d[0, n), with a reciprocal of its top
+// `precision` digits made once that serves every quotient piece. Needs a divisor of more than kGuardDigits cells;
 // takes dividends of any length, a quotient piece of at most piece_length
 // digits per pair of products.
 class NewtonDivider {
@@ -223,7 +228,6 @@ private:
     BigInt reciprocal_;
 };
 
-// Divides by D = d[0, n) with a reciprocal of its top `precision` digits.
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);

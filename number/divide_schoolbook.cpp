@@ -157,8 +157,9 @@ WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, 
 // cancel each other in large part (the top one holds what the folds brought
 // up, the next one the borrows deferred into it), so they are combined
 // exactly in integers first; in double, each of them alone would carry a
-// rounding error weighing several units of the quotient. What is left is
-// far below 2^53 and converts exactly.
+// rounding error weighing several units of the quotient. What is left
+// reaches about 2 * 10^16, above 2^53, so its conversion may round; that is
+// a relative error of 2^-53, one of the few counted below.
 //
 // The guess is on the critical path of the whole division (the next one
 // waits for it), so it is arranged for a short chain: the high pair and the
@@ -168,6 +169,10 @@ WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, 
 //
 // and the low pair's product overlaps with the high pair's conversion. The
 // few roundings add a relative error near 2^-50, far below one unit of q.
+// Nothing here needs IEEE double rounding to the last bit: a 32-bit build on
+// the x87 unit may keep intermediates in 80 bits or round them twice, which
+// changes each error by a bit or so, still far below one unit. And the guess
+// only decides how much fix-up the end does, never whether it is right.
 struct GuessScale {
     double high;  // b^2 / (the divisor's top)
     double low;   // 1 / (the divisor's top)

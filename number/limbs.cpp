@@ -173,6 +173,24 @@ LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, s
 }
 #endif
 
+// limbs[i] = the K cells from cells[K * i] as one number, for the
+// limb_count(count, K) limbs that hold `count` cells (the top one partial).
+template <int K>
+void pack_limbs_portable(const int32_t* cells, std::size_t count, uint32_t* limbs) {
+    const std::size_t full = count / K;
+    for (std::size_t i = 0; i < full; ++i) {
+        const int32_t* digit = cells + i * K;
+        uint32_t value = 0;
+        for (int d = K; d-- > 0;) value = value * 10 + static_cast<uint32_t>(digit[d]);
+        limbs[i] = value;
+    }
+    if (full * K < count) {
+        uint32_t value = 0;
+        for (std::size_t i = count; i-- > full * K;) value = value * 10 + static_cast<uint32_t>(cells[i]);
+        limbs[full] = value;
+    }
+}
+
 template <int K>
 void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, uint32_t* limbs) {
     pack_limbs_portable<K>(cells + K * done, count - K * done, limbs + done);

@@ -19,25 +19,9 @@ constexpr std::size_t limb_count(std::size_t cells, int digits_per_limb) {
     return (cells + digits_per_limb - 1) / digits_per_limb;
 }
 
-// limbs[i] = the K cells from cells[K * i] as one number, for the
-// limb_count(count, K) limbs that hold `count` cells (the top one partial).
-template <int K>
-void pack_limbs_portable(const int32_t* cells, std::size_t count, uint32_t* limbs) {
-    const std::size_t full = count / K;
-    for (std::size_t i = 0; i < full; ++i) {
-        const int32_t* digit = cells + i * K;
-        uint32_t value = 0;
-        for (int d = K; d-- > 0;) value = value * 10 + static_cast<uint32_t>(digit[d]);
-        limbs[i] = value;
-    }
-    if (full * K < count) {
-        uint32_t value = 0;
-        for (std::size_t i = count; i-- > full * K;) value = value * 10 + static_cast<uint32_t>(cells[i]);
-        limbs[full] = value;
-    }
-}
-
-// The same for digits_per_limb from 4 to 8, vectorized where the processor
+// limbs[i] = the K cells from cells[K * i] as one number, K =
+// digits_per_limb from 4 to 8, for the limb_count(count, K) limbs that hold
+// `count` cells (the top one partial); vectorized where the processor
 // allows (limbs.cpp).
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs);
 

@@ -14,7 +14,7 @@ public:
     constexpr uint32_t prime() const { return p_; }
     constexpr uint32_t negated_p_inverse() const { return neg_p_inverse_; }
 
-    // x * R^-1 mod p, for t < p * 2^32. With m chosen so t + m*p = 0 mod 2^32,
+    // t * R^-1 mod p, for t < p * 2^32. With m chosen so t + m*p = 0 mod 2^32,
     // (t + m*p) / 2^32 < (p^2 + 2^32 p) / 2^32 < 2p, and t + m*p < 2^64
     // because p < 2^31.
     constexpr uint32_t reduce(uint64_t t) const {

@@ -24,7 +24,6 @@ constexpr std::size_t kWordMultiplierCells = 8;
 constexpr std::size_t kNttThresholdCells = 1792;
 constexpr std::size_t kNttThresholdBalancedCells = 2304;
 constexpr std::size_t kBalancedRatio = 2;
-static_assert(kNttThresholdBalancedCells <= kLimbDigits * kMaxSchoolbookLimbs, "long multiplication's limit");
 
 // Whether long multiplication of limbs is the faster method for these
 // lengths (both above kWordMultiplierCells).

@@ -1,5 +1,6 @@
 // Multiplication of magnitudes held as decimal digit cells (internal to the
-// number library). Each method lives in its own file; multiply.cpp chooses.
+// number library): the methods beside the product by one word, which
+// multiply.cpp holds together with the choice among them.
 #ifndef NUMBER_MULTIPLY_H
 #define NUMBER_MULTIPLY_H
 
@@ -9,8 +10,6 @@
 #include "number/limbs.h"
 #include "number/magnitude.h"
 
-// Long multiplication on packed limbs (multiply_packed.cpp) works on limbs of
-// kLimbDigits decimal digits (limbs.h), least significant first.
 // A factor of a product: a run of cells, least significant first.
 struct CellRange {
     const int32_t* cells;
@@ -37,24 +36,10 @@ inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) 
     return ProductFactors{{a.data() + za, la - za}, {b.data() + zb, lb - zb}, za + zb, false};
 }
 
-// A 64-bit column sums at most this many limb products: 1844 * (10^8 - 1)^2
-// < 2^64.
-constexpr std::size_t kMaxColumnTerms = 1844;
-// The long multiplication of limbs takes a shorter operand of at most this
-// many limbs (its column sums in progress live on the stack).
-constexpr std::size_t kMaxSchoolbookLimbs = 512;
-static_assert(kMaxSchoolbookLimbs <= kMaxColumnTerms, "column sums must fit 64 bits");
-
-// Long multiplication of limbs: out[0, na + nb) = a * b for na, nb >= 1 and
-// min(na, nb) <= kMaxSchoolbookLimbs. `squaring`: a and b are the same limbs.
-void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
-                      uint32_t* out);
-
-// out = a * b for normalized magnitudes by long multiplication of limbs:
-// packs the cells (leaving out zero cells at the bottom), multiplies, and
-// writes the product's cells. The shorter operand has at most
-// kLimbDigits * kMaxSchoolbookLimbs cells. out may be a or b (or both); a and
-// b being one object is a square.
+// out = a * b for normalized magnitudes by long multiplication of limbs of
+// kLimbDigits digits (limbs.h): packs the cells (leaving out zero cells at
+// the bottom), multiplies, and writes the product's cells. Operands of any
+// length; out may be a or b (or both); a and b being one object is a square.
 void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
 DigitCells packed_product(const DigitCells& a, const DigitCells& b);
 

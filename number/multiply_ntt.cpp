@@ -537,7 +537,9 @@ void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& 
     const CellRange ra = factors.a;
     const CellRange rb = factors.b;
     const std::size_t zeros = factors.low_zeros;
-    const int max_log = std::min(max_log_length, kMaxLogLength);
+    // One limb by one limb fits a transform of length 1, so any limit of at
+    // least that ends the splitting.
+    const int max_log = std::max(0, std::min(max_log_length, kMaxLogLength));
     const Layout layout = choose_layout(ra.count, rb.count, max_log);
     switch (layout.digits_per_limb) {
         case 7: transform_product_into<7>(ra, rb, squaring, layout, zeros, out); break;

@@ -6,8 +6,9 @@
 // Exactness: a limb product is at most (B - 1)^2 < 10^16, and a column sums
 // at most s of them, s being the shorter operand's limb count, so a column is
 // below s * 10^16; with s <= kMaxColumnTerms = 1844 that is below 2^64. The
-// carry into a column is below 2^64 / B < 2^37, and 1844 * (B - 1)^2 plus that
-// is still below 2^64.
+// carry into a column is a 64-bit value over B, so below 2^64 / B, about
+// 1.8 * 10^11 < 2^38, and 1844 * (B - 1)^2 plus that is still below 2^64
+// (the static_assert below checks it).
 //
 // Speed: the column sums are written four rows at a time, so each column is
 // loaded and stored once per four products, and the loop over the longer
@@ -32,6 +33,15 @@
 #endif
 
 namespace {
+
+// A 64-bit column sums at most this many limb products: 1844 * (10^8 - 1)^2
+// < 2^64.
+constexpr std::size_t kMaxColumnTerms = 1844;
+// The loops below take a shorter operand of at most this many limbs (its
+// column sums in progress live on the stack); longer ones go through them a
+// block of this many limbs at a time.
+constexpr std::size_t kMaxSchoolbookLimbs = 512;
+static_assert(kMaxSchoolbookLimbs <= kMaxColumnTerms, "column sums must fit 64 bits");
 
 static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
               "a column plus its carry must fit 64 bits");
@@ -236,14 +246,9 @@ __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t 
 
 #endif
 
-}  // namespace
-
-void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
-                      uint32_t* out) {
-    if (na > nb) {
-        std::swap(a, b);
-        std::swap(na, nb);
-    }
+// out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxSchoolbookLimbs.
+void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
+                     uint32_t* out) {
     squaring = squaring && na >= kSquareMinLimbs;
 #if NUMBER_HAVE_AVX2_KERNELS
     if (ntt_vector_kernels_enabled()) {
@@ -254,6 +259,39 @@ void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std:
     if (squaring) return square_portable(a, na, out);
     product_portable(a, na, b, nb, out);
 }
+
+// out[0, na + nb) = a * b for kMaxSchoolbookLimbs < na <= nb: a block of
+// kMaxSchoolbookLimbs limbs of a at a time, each block's product added in at
+// its place. The sum of the blocks so far is below B^(start + width + nb),
+// so no carry passes the top of the block just added.
+void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    std::fill(out, out + na + nb, 0);
+    std::vector<uint32_t> part(kMaxSchoolbookLimbs + nb);
+    for (std::size_t start = 0; start < na; start += kMaxSchoolbookLimbs) {
+        const std::size_t width = std::min(kMaxSchoolbookLimbs, na - start);
+        bounded_product(a + start, width, b, nb, false, part.data());
+        uint32_t carry = 0;
+        for (std::size_t i = 0; i < width + nb; ++i) {
+            const uint32_t sum = out[start + i] + part[i] + carry;  // below 2B + 1 < 2^32
+            carry = sum >= kLimbBase ? 1 : 0;
+            out[start + i] = sum - carry * kLimbBase;
+        }
+    }
+}
+
+// Long multiplication of limbs: out[0, na + nb) = a * b for na, nb >= 1.
+// `squaring`: a and b are the same limbs.
+void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
+                      uint32_t* out) {
+    if (na > nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (na > kMaxSchoolbookLimbs) return product_in_blocks(a, na, b, nb, out);
+    bounded_product(a, na, b, nb, squaring, out);
+}
+
+}  // namespace
 
 void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     const bool squaring = &a == &b;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 
 namespace {
@@ -127,10 +128,11 @@ void inverse_pass_portable(const Montgomery field, uint32_t* __restrict x, uint3
 // Whether the AVX2 passes are used: where the processor has them, unless a
 // test has switched them off.
 #if NUMBER_HAVE_AVX2_KERNELS
-bool& vector_kernels_enabled() {
-    static bool enabled = cpu_has_avx2();
+std::atomic<bool>& vector_kernels_flag() {
+    static std::atomic<bool> enabled(cpu_has_avx2());
     return enabled;
 }
+bool vector_kernels_enabled() { return vector_kernels_flag().load(std::memory_order_relaxed); }
 constexpr std::size_t kVectorWidth = 8;
 #endif
 
@@ -299,10 +301,6 @@ void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_fa
     multiply_pass(field_, a.data(), scaled_factors, final_scale_, n_);
 }
 
-void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n) {
-    multiply_pass(field, values, factors, 0, n);
-}
-
 void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
                               std::size_t n) {
     std::size_t i = 0;
@@ -383,7 +381,7 @@ void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, st
 
 void ntt_enable_vector_kernels(bool enabled) {
 #if NUMBER_HAVE_AVX2_KERNELS
-    vector_kernels_enabled() = enabled && cpu_has_avx2();
+    vector_kernels_flag().store(enabled && cpu_has_avx2(), std::memory_order_relaxed);
 #else
     (void)enabled;
 #endif

@@ -77,9 +77,6 @@ private:
     uint32_t p0_inverse_;  // P0^-1 mod P1 in Montgomery form
 };
 
-// values[i] <- values[i] * factors[i] * R^-1 for i < n (vectorized where the
-// processor allows): with factors in Montgomery form, the plain products.
-void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
 // out[i] <- in[i] * factors[i] * R^-1 for i < n (out and in apart, or the
 // same array).
 void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
@@ -93,8 +90,12 @@ void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, st
 
 // Switches the AVX2 code on (where the processor has it, the default) or off,
 // so that tests can check both against each other: the butterfly passes and
-// element-wise passes here, and also the limb conversions (limbs.cpp) and
-// long multiplication (multiply_packed.cpp), which follow the same switch.
+// element-wise passes here, and also the limb conversions (limbs.cpp), long
+// multiplication (multiply_packed.cpp) and long division
+// (divide_schoolbook.cpp), which follow the same switch. Any thread may
+// flip it at any time: the flag is atomic, and since every vector loop
+// computes exactly what its portable twin computes, an operation that sees
+// the switch change halfway still gives the same result.
 void ntt_enable_vector_kernels(bool enabled);
 // Whether the vectorized passes are in use.
 bool ntt_vector_kernels_enabled();

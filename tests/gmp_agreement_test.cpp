@@ -560,4 +560,19 @@ TEST(GmpAgreement, BinaryProducts) {
     for (Method method : kMethods) EXPECT_TRUE(method(Words(), Words{5}).empty());
 }
 
+// A limit too short for any transform still gives the product: the shortest
+// transform that holds one word by one word is used, and splitting ends at
+// one-word pieces (a limit of 1 once recursed without end).
+TEST(GmpAgreement, BinaryProductsUnderTheShortestLimits) {
+    for (int max_log : {-1, 0, 1, 2}) {
+        EXPECT_EQ(binary_ntt_product_limited(Words{3}, Words{5}, max_log), Words{15}) << "within 2^" << max_log;
+        const Words ones(5, ~uint32_t{0});
+        Mpz m;
+        mpz_of_words(ones, m);
+        Mpz expected;
+        mpz_mul(expected.get(), m.get(), m.get());
+        EXPECT_EQ(binary_ntt_product_limited(ones, ones, max_log), words_of_mpz(expected)) << "within 2^" << max_log;
+    }
+}
+
 }  // namespace

@@ -103,9 +103,7 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
                                             << static_cast<int>(kind));
             EXPECT_EQ(text_of(ntt_product(a, b)), expected);
-            if (std::min(a.size(), b.size()) <= kLimbDigits * kMaxSchoolbookLimbs) {
-                EXPECT_EQ(text_of(packed_product(a, b)), expected);
-            }
+            EXPECT_EQ(text_of(packed_product(a, b)), expected);
             BigInt product;
             product.parse(x, false);
             BigInt factor;
@@ -117,11 +115,13 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
 }
 
 // Squares on both sides of the thresholds, of the squaring loops' 40 limbs
-// (320 digits) and of the transform's folds.
+// (320 digits), of long multiplication's blocks of 512 limbs (4,096 digits;
+// squares of 4,104 and 10,389 digits once overran its buffers) and of the
+// transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 7 * 1024 + 5,
-                               98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 4104, 7 * 1024 + 5,
+                               10389, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);
@@ -129,9 +129,9 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
             value.parse(x, false);
             value.multiply(value);
             EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
-            if (digits <= kLimbDigits * kMaxSchoolbookLimbs) {
-                // The squaring loops of long multiplication up to their limit,
-                // where all nines give the largest columns.
+            if (digits <= 20000) {
+                // The squaring loops of long multiplication, where all nines
+                // give the largest columns, and past their blocks.
                 const DigitCells cells = cells_of(x);
                 EXPECT_EQ(text_of(packed_product(cells, cells)), expected) << digits << " digits, packed";
             }
@@ -150,6 +150,12 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
             EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y))
                 << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
         }
+    }
+    // The shortest limits: down to one limb by one limb per transform.
+    for (int max_log : {-1, 0}) {
+        const std::string x = operand(40, Kind::kNines, random);
+        const std::string y = operand(33, Kind::kRandom, random);
+        EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y)) << max_log;
     }
 }
 
