@@ -22,8 +22,8 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 // for. a and b being one object is a square.
 Words binary_product(const Words& a, const Words& b);
 
-// Long multiplication (binary_multiply_long.cpp): la * lb word products.
-Words binary_long_product(const Words& a, const Words& b);
+// Long multiplication (binary_multiply_basecase.cpp): la * lb word products.
+Words binary_basecase_product(const Words& a, const Words& b);
 
 // Product by number-theoretic transform over 16-bit limbs
 // (binary_multiply_ntt.cpp), for operands of any length.

@@ -48,7 +48,7 @@ std::vector<uint32_t> convolve(const NttPrime& prime, int log_length, const Word
 
 // The words of the product whose `columns` limb columns have residues r0
 // and r1, carried in base 2^16.
-Words carry_columns(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1, std::size_t columns,
+Words carry_binary_columns(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1, std::size_t columns,
                     std::size_t word_count) {
     const ColumnRecovery recovery;
     constexpr std::size_t kBlock = 64;
@@ -76,7 +76,7 @@ Words transform_product(const Words& a, const Words& b, int log_length) {
     const Words* other = &a == &b ? nullptr : &b;
     const std::vector<uint32_t> r0 = convolve(kProductPrimes[0], log_length, a, other);
     const std::vector<uint32_t> r1 = convolve(kProductPrimes[1], log_length, a, other);
-    return carry_columns(r0, r1, 2 * (a.size() + b.size()) - 1, a.size() + b.size());
+    return carry_binary_columns(r0, r1, 2 * (a.size() + b.size()) - 1, a.size() + b.size());
 }
 
 }  // namespace

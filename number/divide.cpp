@@ -1,6 +1,6 @@
 // BigInt::divide and BigInt::modulo: the sign rules and the choice of
 // method by the operands' lengths. The methods are in divide_word.cpp,
-// divide_schoolbook.cpp and divide_newton.cpp.
+// divide_basecase.cpp and divide_newton.cpp.
 #include "number/big_int.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::
     if (d_count <= kWordDivisorMaxDigits) {
         word_divide(a, a_count, d, d_count, quotient, remainder);
     } else if (!newton_division_is_faster(a_count - d_count + 1, d_count)) {
-        schoolbook_divide(a, a_count, d, d_count, quotient, remainder);
+        basecase_divide(a, a_count, d, d_count, quotient, remainder);
     } else {
         newton_divide(a, a_count, d, d_count, quotient, remainder);
     }

@@ -39,9 +39,9 @@ constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                  DigitCells* quotient, DigitCells& remainder);
 
-// Long division on packed limbs (divide_schoolbook.cpp). Costs about
+// Long division on packed limbs (divide_basecase.cpp). Costs about
 // (quotient length) x (divisor length) / 64 machine multiplications.
-void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder);
 
 // Division through a Newton reciprocal and fast products

@@ -87,7 +87,7 @@ BigInt slice(const int32_t* cells, std::size_t from, std::size_t to) {
     return non_negative(DigitCells(cells + from, cells + to));
 }
 
-BigInt power_of_ten(std::size_t exponent) {
+BigInt ten_to_the(std::size_t exponent) {
     DigitCells cells(exponent + 1, 0);
     cells[exponent] = 1;
     return non_negative(std::move(cells));
@@ -181,7 +181,7 @@ void add_small(BigInt& value, int32_t small) {
 BigInt reciprocal(const int32_t* d, std::size_t p) {
     if (p < kReciprocalLongDivisionCells) {
         // Small enough for long division, which gives the exact floor.
-        const BigInt numerator = power_of_ten(2 * p);
+        const BigInt numerator = ten_to_the(2 * p);
         DigitCells quotient;
         DigitCells remainder;
         divide_cells(numerator.digits.data(), numerator.digits.size(), d, p, &quotient, remainder);
@@ -190,7 +190,7 @@ BigInt reciprocal(const int32_t* d, std::size_t p) {
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
     const BigInt top_reciprocal = reciprocal(d + (p - h), h);
 
-    BigInt correction = power_of_ten(p + h);  // F = 10^(p+h) - D * Y_h
+    BigInt correction = ten_to_the(p + h);  // F = 10^(p+h) - D * Y_h
     BigInt product = slice(d, 0, p);
     product.multiply(top_reciprocal);
     add_term(correction, product, true);

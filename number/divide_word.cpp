@@ -3,25 +3,14 @@
 #include <cstdint>
 
 #include "number/divide.h"
+#include "number/limbs.h"
 
 namespace {
 
 // The running remainder r < d < 10^12 takes kDigitsPerStep digits at a time:
 // r * 10^7 + chunk < 10^19 < 2^64, and each step's quotient is below 10^7.
-constexpr std::size_t kDigitsPerStep = 7;
+constexpr int kDigitsPerStep = 7;
 static_assert(kWordDivisorMaxDigits + kDigitsPerStep <= 19, "a step must fit 64 bits");
-
-uint64_t power_of_ten(std::size_t exponent) {
-    uint64_t power = 1;
-    while (exponent-- > 0) power *= 10;
-    return power;
-}
-
-uint64_t word_value(const int32_t* cells, std::size_t count) {
-    uint64_t value = 0;
-    for (std::size_t i = count; i-- > 0;) value = value * 10 + static_cast<uint64_t>(cells[i]);
-    return value;
-}
 
 DigitCells cells_of_word(uint64_t value) {
     DigitCells cells;
@@ -48,18 +37,20 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
     std::size_t position = a_count;  // cells [position, a_count) are consumed
     // The first step takes the odd-sized top chunk so that later steps are
     // full; at least one cell is consumed per step.
-    std::size_t step = a_count % kDigitsPerStep;
+    std::size_t step = a_count % std::size_t{kDigitsPerStep};
     if (step == 0) step = kDigitsPerStep;
+    uint64_t scale = power_of_ten(static_cast<int>(step));
     while (position > 0) {
         uint64_t chunk = 0;
         for (std::size_t k = 0; k < step; ++k) chunk = chunk * 10 + static_cast<uint64_t>(a[--position]);
-        const uint64_t current = rest * power_of_ten(step) + chunk;
+        const uint64_t current = rest * scale + chunk;
         rest = current % divisor;
         if (q) {
             uint64_t part = current / divisor;  // below 10^step
             for (std::size_t k = 0; k < step; ++k, part /= 10) q[position + k] = static_cast<int32_t>(part % 10);
         }
         step = kDigitsPerStep;
+        scale = power_of_ten(kDigitsPerStep);
     }
     if (quotient) trim_zero_cells(*quotient);
     remainder = cells_of_word(rest);

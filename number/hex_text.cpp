@@ -259,15 +259,15 @@ constexpr HexDigitTable kHexDigits;
 
 int hex_digit_value(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
-DigitCells hex_text_magnitude(const std::string& text, std::size_t start) {
+DigitCells cells_of_hex_text(const std::string& text, std::size_t start) {
     HexPowers powers;
     BigInt value = read_hex(text.data() + start, text.size() - start, powers);
     return std::move(value.digits);
 }
 
-std::string hex_text_of_magnitude(const BigInt& value) {
+std::string hex_text_of_cells(const DigitCells& cells) {
     DecimalPowers powers;
-    const Words words = words_of_cells(value.digits.data(), value.digits.size(), powers);
+    const Words words = words_of_cells(cells.data(), cells.size(), powers);
     std::string text;
     append_hex_of_words(words, hex_width_of_words(words), text);
     return text;

@@ -22,9 +22,10 @@ int hex_digit_value(char c);
 
 // Normalized decimal cells of the hexadecimal digits text[start..], which the
 // caller has checked.
-DigitCells hex_text_magnitude(const std::string& text, std::size_t start);
+DigitCells cells_of_hex_text(const std::string& text, std::size_t start);
 
-// Upper-case hexadecimal digits of |value|, no leading zeros ("0" for zero).
-std::string hex_text_of_magnitude(const BigInt& value);
+// Upper-case hexadecimal digits of normalized cells, no leading zeros ("0"
+// for zero).
+std::string hex_text_of_cells(const DigitCells& cells);
 
 #endif  // NUMBER_HEX_TEXT_H

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t power_of_ten_u32(int exponent) { return exponent == 0 ? 1 : 10 * power_of_ten_u32(exponent - 1); }
+constexpr uint64_t power_of_ten(int exponent) { return exponent <= 0 ? 1 : 10 * power_of_ten(exponent - 1); }
+constexpr uint32_t power_of_ten_u32(int exponent) { return static_cast<uint32_t>(power_of_ten(exponent)); }
 
 // The widest limb that fits 32 bits with room for a sum: eight decimal
 // digits. Long multiplication, long division and the sums inside Newton's

@@ -39,6 +39,13 @@ inline int compare_magnitudes(const DigitCells& a, const DigitCells& b) {
     return 0;
 }
 
+// The value of cells[0, count), count <= 19.
+inline uint64_t word_value(const int32_t* cells, std::size_t count) {
+    uint64_t value = 0;
+    for (std::size_t i = count; i-- > 0;) value = value * 10 + static_cast<uint64_t>(cells[i]);
+    return value;
+}
+
 // Removes zero cells on top, keeping a single cell 0 for zero.
 inline void trim_zero_cells(DigitCells& cells) {
     cells.resize(significant_length(cells));

@@ -27,7 +27,7 @@ constexpr std::size_t kBalancedRatio = 2;
 
 // Whether long multiplication of limbs is the faster method for these
 // lengths (both above kWordMultiplierCells).
-bool packed_is_faster(std::size_t a, std::size_t b) {
+bool basecase_is_faster(std::size_t a, std::size_t b) {
     const std::size_t shorter = std::min(a, b);
     const std::size_t longer = std::max(a, b);
     return shorter < kNttThresholdCells || (shorter < kNttThresholdBalancedCells && longer < kBalancedRatio * shorter);
@@ -60,18 +60,12 @@ void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* pr
     for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
 }
 
-uint32_t word_value(const DigitCells& cells) {
-    uint32_t value = 0;
-    for (std::size_t i = cells.size(); i-- > 0;) value = value * 10 + static_cast<uint32_t>(cells[i]);
-    return value;
-}
-
 // out = a * word (at most kWordMultiplierCells cells) in one carrying pass;
 // out may be either operand. The a.size() + word.size() cells are written in
 // out's storage when it has room for them (room a caller reserved for
 // growth is used, not dropped), else in storage of exactly that many.
 void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out) {
-    const uint32_t w = word_value(word);
+    const uint32_t w = static_cast<uint32_t>(word_value(word.data(), word.size()));  // below 10^8
     const std::size_t n = a.size();
     const std::size_t count = n + word.size();
     if (out.capacity() < count) {
@@ -92,8 +86,8 @@ void multiply_magnitude_into(DigitCells& product, const DigitCells& other) {
         word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
         word_product_into(other, product, product);
-    } else if (packed_is_faster(product.size(), other.size())) {
-        packed_product_into(product, other, product);
+    } else if (basecase_is_faster(product.size(), other.size())) {
+        basecase_product_into(product, other, product);
     } else {
         ntt_product_into(product, other, product);
     }

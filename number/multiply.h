@@ -40,8 +40,8 @@ inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) 
 // kLimbDigits digits (limbs.h): packs the cells (leaving out zero cells at
 // the bottom), multiplies, and writes the product's cells. Operands of any
 // length; out may be a or b (or both); a and b being one object is a square.
-void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
-DigitCells packed_product(const DigitCells& a, const DigitCells& b);
+void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+DigitCells basecase_product(const DigitCells& a, const DigitCells& b);
 
 // Product by number-theoretic transform, exact for operands of any size
 // (longer ones are split). Recognises squaring when a and b are one object.

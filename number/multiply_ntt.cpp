@@ -118,12 +118,6 @@ Layout choose_fold(int k, std::size_t limbs_a, std::size_t limbs_b, int max_log_
     return best;
 }
 
-uint64_t power_of_ten(int exponent) {
-    uint64_t power = 1;
-    while (exponent-- > 0) power *= 10;
-    return power;
-}
-
 // The largest limb size whose column bound stays below P0 * P1 and whose
 // product length fits a transform of length 2^max_log_length.
 Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {

@@ -91,8 +91,8 @@ void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, st
 // Switches the AVX2 code on (where the processor has it, the default) or off,
 // so that tests can check both against each other: the butterfly passes and
 // element-wise passes here, and also the limb conversions (limbs.cpp), long
-// multiplication (multiply_packed.cpp) and long division
-// (divide_schoolbook.cpp), which follow the same switch. Any thread may
+// multiplication (multiply_basecase.cpp) and long division
+// (divide_basecase.cpp), which follow the same switch. Any thread may
 // flip it at any time: the flag is atomic, and since every vector loop
 // computes exactly what its portable twin computes, an operation that sees
 // the switch change halfway still gives the same result.

@@ -86,7 +86,7 @@ bool BigInt::parse(std::string text, bool hex) {
     }
     if (start == text.size()) return false;  // a lone "-"
 
-    digits = hex ? hex_text_magnitude(text, start) : decimal_cells(text, start);
+    digits = hex ? cells_of_hex_text(text, start) : decimal_cells(text, start);
     negative = is_signed;
     normalize();
     return true;
@@ -102,7 +102,7 @@ void BigInt::print(std::ostream& out, bool hex) const {
         return;
     }
     if (hex) {
-        const std::string text = hex_text_of_magnitude(*this);
+        const std::string text = hex_text_of_cells(digits);
         const auto write_digits = [&] { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
         write_aligned(out, negative, text.size(), write_digits);
         return;

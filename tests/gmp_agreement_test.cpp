@@ -360,7 +360,7 @@ TEST(GmpAgreement, DivideRepeatingPatterns) {
 TEST(GmpAgreement, EachDivisionMethod) {
     Operands source(0x5eed000a);
     using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
-    const Method methods[] = {schoolbook_divide, newton_divide};
+    const Method methods[] = {basecase_divide, newton_divide};
     for (int i = 0; i < 120; ++i) {
         const std::string d = divisor_of(source, 13 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
         const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
@@ -535,7 +535,7 @@ TEST(GmpAgreement, BinaryProducts) {
     const std::pair<std::size_t, std::size_t> kShapes[] = {
         {1, 1}, {1, 9}, {t - 1, t - 1}, {t, t}, {t + 1, 3 * t}, {700, 700}, {1000, 37}, {4096, 4095}};
     using Method = Words (*)(const Words&, const Words&);
-    const Method kMethods[] = {binary_product, binary_long_product, binary_ntt_product,
+    const Method kMethods[] = {binary_product, binary_basecase_product, binary_ntt_product,
                                [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, 8); }};
     for (const auto& [na, nb] : kShapes) {
         for (bool all_ones : {true, false}) {

@@ -103,7 +103,7 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
                                             << static_cast<int>(kind));
             EXPECT_EQ(text_of(ntt_product(a, b)), expected);
-            EXPECT_EQ(text_of(packed_product(a, b)), expected);
+            EXPECT_EQ(text_of(basecase_product(a, b)), expected);
             BigInt product;
             product.parse(x, false);
             BigInt factor;
@@ -133,7 +133,7 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
                 // The squaring loops of long multiplication, where all nines
                 // give the largest columns, and past their blocks.
                 const DigitCells cells = cells_of(x);
-                EXPECT_EQ(text_of(packed_product(cells, cells)), expected) << digits << " digits, packed";
+                EXPECT_EQ(text_of(basecase_product(cells, cells)), expected) << digits << " digits, packed";
             }
         }
     }

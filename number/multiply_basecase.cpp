@@ -40,8 +40,8 @@ constexpr std::size_t kMaxColumnTerms = 1844;
 // The loops below take a shorter operand of at most this many limbs (its
 // column sums in progress live on the stack); longer ones go through them a
 // block of this many limbs at a time.
-constexpr std::size_t kMaxSchoolbookLimbs = 512;
-static_assert(kMaxSchoolbookLimbs <= kMaxColumnTerms, "column sums must fit 64 bits");
+constexpr std::size_t kMaxBasecaseLimbs = 512;
+static_assert(kMaxBasecaseLimbs <= kMaxColumnTerms, "column sums must fit 64 bits");
 
 static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
               "a column plus its carry must fit 64 bits");
@@ -166,7 +166,7 @@ PACKED_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t ca
 // carry out of the one below (a 64-bit division), so the columns are carried
 // as four stretches side by side, each from zero but the first, and the
 // carry out of each stretch is then added where the next begins.
-PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+PACKED_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
     constexpr std::size_t kStretches = 4;
     const std::size_t stretch = count / kStretches;
     uint64_t carries[kStretches] = {carry, 0, 0, 0};
@@ -192,12 +192,12 @@ PACKED_INLINE uint64_t carry_columns(const uint64_t* column, std::size_t count, 
     return top;
 }
 
-// out[0, na + nb) = a * b for na <= nb, na <= kMaxSchoolbookLimbs: the longer
+// out[0, na + nb) = a * b for na <= nb, na <= kMaxBasecaseLimbs: the longer
 // operand a window at a time. After each window the columns below its end
 // are final and are carried out; the na - 1 above move down for the next.
 template <bool Wide>
 PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
-    uint64_t column[kMaxSchoolbookLimbs + kWindowLimbs];
+    uint64_t column[kMaxBasecaseLimbs + kWindowLimbs];
     uint64_t wide[Wide ? kWindowLimbs : 1];
     std::fill(column, column + na - 1, 0);
     uint64_t carry = 0;
@@ -206,23 +206,23 @@ PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_
         if constexpr (Wide) std::copy(b + start, b + start + width, wide);
         std::fill(column + na - 1, column + na - 1 + width, 0);
         add_products<Wide>(a, na, b + start, wide, width, column);
-        carry = carry_columns(column, width, carry, out + start);
+        carry = carry_limb_columns(column, width, carry, out + start);
         std::copy(column + width, column + width + na - 1, column);
     }
-    carry = carry_columns(column, na - 1, carry, out + nb);
+    carry = carry_limb_columns(column, na - 1, carry, out + nb);
     out[na + nb - 1] = static_cast<uint32_t>(carry);  // below B: the product is below B^(na + nb)
 }
 
 template <bool Wide>
 PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
-    uint32_t twice[kMaxSchoolbookLimbs];
-    uint64_t wide[Wide ? kMaxSchoolbookLimbs : 1];
+    uint32_t twice[kMaxBasecaseLimbs];
+    uint64_t wide[Wide ? kMaxBasecaseLimbs : 1];
     for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
     if constexpr (Wide) std::copy(twice, twice + n, wide);
-    uint64_t column[2 * kMaxSchoolbookLimbs];
+    uint64_t column[2 * kMaxBasecaseLimbs];
     std::fill(column, column + 2 * n, 0);
     add_square_products<Wide>(a, twice, wide, n, column);
-    const uint64_t carry = carry_columns(column, 2 * n, 0, out);
+    const uint64_t carry = carry_limb_columns(column, 2 * n, 0, out);
     static_cast<void>(carry);  // zero: the square is below B^(2n)
 }
 
@@ -246,7 +246,7 @@ __attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t 
 
 #endif
 
-// out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxSchoolbookLimbs.
+// out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.
 void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                      uint32_t* out) {
     squaring = squaring && na >= kSquareMinLimbs;
@@ -260,15 +260,15 @@ void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::
     product_portable(a, na, b, nb, out);
 }
 
-// out[0, na + nb) = a * b for kMaxSchoolbookLimbs < na <= nb: a block of
-// kMaxSchoolbookLimbs limbs of a at a time, each block's product added in at
+// out[0, na + nb) = a * b for kMaxBasecaseLimbs < na <= nb: a block of
+// kMaxBasecaseLimbs limbs of a at a time, each block's product added in at
 // its place. The sum of the blocks so far is below B^(start + width + nb),
 // so no carry passes the top of the block just added.
 void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     std::fill(out, out + na + nb, 0);
-    std::vector<uint32_t> part(kMaxSchoolbookLimbs + nb);
-    for (std::size_t start = 0; start < na; start += kMaxSchoolbookLimbs) {
-        const std::size_t width = std::min(kMaxSchoolbookLimbs, na - start);
+    std::vector<uint32_t> part(kMaxBasecaseLimbs + nb);
+    for (std::size_t start = 0; start < na; start += kMaxBasecaseLimbs) {
+        const std::size_t width = std::min(kMaxBasecaseLimbs, na - start);
         bounded_product(a + start, width, b, nb, false, part.data());
         uint32_t carry = 0;
         for (std::size_t i = 0; i < width + nb; ++i) {
@@ -281,19 +281,19 @@ void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std
 
 // Long multiplication of limbs: out[0, na + nb) = a * b for na, nb >= 1.
 // `squaring`: a and b are the same limbs.
-void schoolbook_limbs(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
+void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                       uint32_t* out) {
     if (na > nb) {
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (na > kMaxSchoolbookLimbs) return product_in_blocks(a, na, b, nb, out);
+    if (na > kMaxBasecaseLimbs) return product_in_blocks(a, na, b, nb, out);
     bounded_product(a, na, b, nb, squaring, out);
 }
 
 }  // namespace
 
-void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     const bool squaring = &a == &b;
     const ProductFactors factors = product_factors(a, b);
     if (factors.zero) {
@@ -308,7 +308,7 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     uint32_t* product = limbs_b + nb;
     pack_limbs(factors.a.cells, factors.a.count, kLimbDigits, limbs_a);
     pack_limbs(factors.b.cells, factors.b.count, kLimbDigits, limbs_b);
-    schoolbook_limbs(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
+    basecase_limb_product(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
     // The operands are read: out may be one of them.
     const std::size_t zeros = factors.low_zeros;
     const std::size_t cells = factors.a.count + factors.b.count;  // the product has at most this many digits
@@ -318,8 +318,8 @@ void packed_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     trim_zero_cells(out);
 }
 
-DigitCells packed_product(const DigitCells& a, const DigitCells& b) {
+DigitCells basecase_product(const DigitCells& a, const DigitCells& b) {
     DigitCells product;
-    packed_product_into(a, b, product);
+    basecase_product_into(a, b, product);
     return product;
 }

@@ -1,7 +1,7 @@
 // Long multiplication of binary words, one row per word of a.
 #include "number/binary_multiply.h"
 
-Words binary_long_product(const Words& a, const Words& b) {
+Words binary_basecase_product(const Words& a, const Words& b) {
     if (a.empty() || b.empty()) return Words();
     Words out(a.size() + b.size(), 0);
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -222,7 +222,7 @@ __attribute__((target("avx2"))) void subtract_multiple_avx2(int64_t* r, const ui
 
 }  // namespace
 
-void schoolbook_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
     const Limbs d = pack(d_cells, d_count, 0);
     const std::size_t n = d.size();
