@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "number/big_int.h"
-#include "number/binary_multiply.h"
-#include "number/divide.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/divide.h"
+#include "number/natural/multiply.h"
+#include "number/kernel/ntt.h"
+#include "number/kernel/vector.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ void BM_Square(benchmark::State& state) {
 // for as long as the object lives.
 class PortablePassesOnly {
 public:
-    PortablePassesOnly() : vector_(ntt_vector_kernels_enabled()) { ntt_enable_vector_kernels(false); }
-    ~PortablePassesOnly() { ntt_enable_vector_kernels(vector_); }
+    PortablePassesOnly() : vector_(vector_kernels_enabled()) { enable_vector_kernels(false); }
+    ~PortablePassesOnly() { enable_vector_kernels(vector_); }
     PortablePassesOnly(const PortablePassesOnly&) = delete;
     PortablePassesOnly& operator=(const PortablePassesOnly&) = delete;
 

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "number/divide.h"
+#include "number/natural/divide.h"
 
 namespace {
 

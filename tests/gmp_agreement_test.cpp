@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "number/binary_multiply.h"
-#include "number/divide.h"
-#include "number/hex_text.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/divide.h"
+#include "number/natural/hex_text.h"
 #include "tests/big_int_test_support.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "number/big_int.h"
-#include "number/limbs.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
+#include "number/kernel/limbs.h"
+#include "number/natural/multiply.h"
+#include "number/kernel/vector.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ const std::vector<Shape> kShapes = {
 
 class MultiplyMethods : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { ntt_enable_vector_kernels(GetParam()); }
-    void TearDown() override { ntt_enable_vector_kernels(true); }
+    void SetUp() override { enable_vector_kernels(GetParam()); }
+    void TearDown() override { enable_vector_kernels(true); }
 };
 
 TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {

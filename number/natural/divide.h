@@ -5,13 +5,13 @@
 // (a_count >= d_count, the divisor's top cell not zero), writes the quotient
 // to `quotient` unless it is null, and the remainder to `remainder`; both come
 // out normalized.
-#ifndef NUMBER_DIVIDE_H
-#define NUMBER_DIVIDE_H
+#ifndef NUMBER_NATURAL_DIVIDE_H
+#define NUMBER_NATURAL_DIVIDE_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "number/magnitude.h"
+#include "number/natural/cells.h"
 
 // Divisors below 10^kWordDivisorMaxDigits are one machine word.
 constexpr std::size_t kWordDivisorMaxDigits = 12;
@@ -54,4 +54,9 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder);
 
-#endif  // NUMBER_DIVIDE_H
+// Divides magnitudes (normalized or padded; the divisor not zero):
+// `quotient` (unless null) and `remainder` come out normalized.
+void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, DigitCells* quotient,
+                       DigitCells& remainder);
+
+#endif  // NUMBER_NATURAL_DIVIDE_H

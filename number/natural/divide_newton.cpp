@@ -62,11 +62,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
-#include "number/big_int.h"
-#include "number/divide.h"
-#include "number/limbs.h"
+#include "number/natural/add.h"
+#include "number/natural/divide.h"
+#include "number/natural/multiply.h"
 
 namespace {
 
@@ -75,139 +74,108 @@ namespace {
 constexpr std::size_t kGuardDigits = 3;
 static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
 
-BigInt non_negative(DigitCells cells) {
-    BigInt value;
-    value.digits = std::move(cells);
-    trim_zero_cells(value.digits);
+// A signed value: F and a piece's running remainder may fall below zero.
+struct SignedCells {
+    DigitCells magnitude;  // normalized
+    bool negative;
+};
+
+// The value of cells[from, to), normalized.
+DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to) {
+    DigitCells value(cells + from, cells + to);
+    trim_zero_cells(value);
     return value;
 }
 
-// The value of cells[from, to).
-BigInt slice(const int32_t* cells, std::size_t from, std::size_t to) {
-    return non_negative(DigitCells(cells + from, cells + to));
-}
-
-BigInt ten_to_the(std::size_t exponent) {
+DigitCells ten_to_the(std::size_t exponent) {
     DigitCells cells(exponent + 1, 0);
     cells[exponent] = 1;
-    return non_negative(std::move(cells));
-}
-
-// value / 10^count, truncated toward zero.
-void drop_low_digits(BigInt& value, std::size_t count) {
-    if (count >= value.digits.size()) {
-        value.assign(0);
-        return;
-    }
-    value.digits.erase(value.digits.begin(), value.digits.begin() + static_cast<std::ptrdiff_t>(count));
-}
-
-// value * 10^count.
-void append_low_zeros(BigInt& value, std::size_t count) {
-    if (is_zero_magnitude(value.digits)) return;
-    value.digits.insert(value.digits.begin(), count, 0);
-}
-
-// Sums and differences of long values go through limbs of kLimbDigits = 8
-// digits: their carry chain is eight times shorter than cell by cell.
-
-std::vector<uint32_t> limbs_of(const DigitCells& cells, std::size_t limb_total) {
-    std::vector<uint32_t> limbs(limb_total, 0);
-    pack_limbs(cells.data(), cells.size(), kLimbDigits, limbs.data());
-    return limbs;
-}
-
-DigitCells cells_of(const std::vector<uint32_t>& limbs, std::size_t cell_count) {
-    DigitCells cells(cell_count);
-    unpack_limbs(limbs.data(), kLimbDigits, cell_count, cells.data());
-    trim_zero_cells(cells);
     return cells;
 }
 
-// |a| + |b|.
-DigitCells magnitude_sum(const DigitCells& a, const DigitCells& b) {
-    const std::size_t cells = std::max(a.size(), b.size()) + 1;
-    const std::size_t n = limb_count(cells, kLimbDigits);
-    std::vector<uint32_t> sum = limbs_of(a, n);
-    const std::vector<uint32_t> other = limbs_of(b, n);
-    uint32_t carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t t = sum[i] + other[i] + carry;  // below 2 * 10^8 + 1
-        carry = t >= kLimbBase ? 1 : 0;
-        sum[i] = t - carry * kLimbBase;
-    }
-    return cells_of(sum, cells);
-}
-
-// |a| - |b| for |a| >= |b|.
-DigitCells magnitude_difference(const DigitCells& a, const DigitCells& b) {
-    const std::size_t n = limb_count(a.size(), kLimbDigits);
-    std::vector<uint32_t> difference = limbs_of(a, n);
-    const std::vector<uint32_t> other = limbs_of(b, n);
-    uint32_t borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t subtrahend = other[i] + borrow;
-        borrow = difference[i] < subtrahend ? 1 : 0;
-        difference[i] = difference[i] + borrow * kLimbBase - subtrahend;
-    }
-    return cells_of(difference, a.size());
-}
-
-// value += sign * term for normalized values: the same result as
-// BigInt::add and BigInt::subtract (a zero is not negative).
-void add_term(BigInt& value, const BigInt& term, bool subtract) {
-    const bool term_negative = term.negative != subtract;
-    if (value.negative == term_negative) {
-        value.digits = magnitude_sum(value.digits, term.digits);
+// value / 10^count, truncated.
+void drop_low_digits(DigitCells& value, std::size_t count) {
+    if (count >= value.size()) {
+        value.assign(1, 0);
         return;
     }
-    const int order = compare_magnitudes(value.digits, term.digits);
-    if (order >= 0) {
-        value.digits = magnitude_difference(value.digits, term.digits);
-    } else {
-        value.digits = magnitude_difference(term.digits, value.digits);
-        value.negative = term_negative;
-    }
-    if (is_zero_magnitude(value.digits)) value.negative = false;
+    value.erase(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void add_small(BigInt& value, int32_t small) {
-    BigInt term;
-    term.assign(small);
-    value.add(term);
+// value * 10^count.
+void append_low_zeros(DigitCells& value, std::size_t count) {
+    if (is_zero_magnitude(value)) return;
+    value.insert(value.begin(), count, 0);
+}
+
+// value += (term_negative ? -1 : 1) * term, with a zero that is not
+// negative.
+void add_term(SignedCells& value, const DigitCells& term, bool term_negative) {
+    if (value.negative == term_negative) {
+        value.magnitude = add_cells(value.magnitude, term);
+        return;
+    }
+    if (compare_magnitudes(value.magnitude, term) >= 0) {
+        value.magnitude = subtract_cells(value.magnitude, term);
+    } else {
+        value.magnitude = subtract_cells(term, value.magnitude);
+        value.negative = term_negative;
+    }
+    if (is_zero_magnitude(value.magnitude)) value.negative = false;
+}
+
+// value + 1 and value - 1 (value > 0) for normalized cells.
+void increment(DigitCells& value) {
+    for (int32_t& cell : value) {
+        if (cell != 9) {
+            ++cell;
+            return;
+        }
+        cell = 0;
+    }
+    value.push_back(1);
+}
+
+void decrement(DigitCells& value) {
+    for (int32_t& cell : value) {
+        if (cell != 0) {
+            --cell;
+            break;
+        }
+        cell = 9;
+    }
+    trim_zero_cells(value);
 }
 
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
-BigInt reciprocal(const int32_t* d, std::size_t p) {
+DigitCells reciprocal(const int32_t* d, std::size_t p) {
     if (p < kReciprocalLongDivisionCells) {
         // Small enough for long division, which gives the exact floor.
-        const BigInt numerator = ten_to_the(2 * p);
+        const DigitCells numerator = ten_to_the(2 * p);
         DigitCells quotient;
         DigitCells remainder;
-        divide_cells(numerator.digits.data(), numerator.digits.size(), d, p, &quotient, remainder);
-        return non_negative(std::move(quotient));
+        divide_cells(numerator.data(), numerator.size(), d, p, &quotient, remainder);
+        return quotient;
     }
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
-    const BigInt top_reciprocal = reciprocal(d + (p - h), h);
+    const DigitCells top_reciprocal = reciprocal(d + (p - h), h);
 
-    BigInt correction = ten_to_the(p + h);  // F = 10^(p+h) - D * Y_h
-    BigInt product = slice(d, 0, p);
-    product.multiply(top_reciprocal);
-    add_term(correction, product, true);
-    drop_low_digits(correction, h - 2);
-    correction.multiply(top_reciprocal);
-    drop_low_digits(correction, h + 2);  // Y_h * F / 10^(2h) in all
+    SignedCells correction{ten_to_the(p + h), false};  // F = 10^(p+h) - D * Y_h
+    add_term(correction, multiply_cells(slice(d, 0, p), top_reciprocal), true);
+    drop_low_digits(correction.magnitude, h - 2);
+    multiply_cells_into(correction.magnitude, top_reciprocal);
+    drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
 
-    BigInt result = top_reciprocal;
-    append_low_zeros(result, p - h);
-    add_term(result, correction, false);
-    return result;
+    SignedCells result{top_reciprocal, false};
+    append_low_zeros(result.magnitude, p - h);
+    add_term(result, correction.magnitude, correction.negative);
+    return std::move(result.magnitude);
 }
 
 // Newton's method for one divisor D = d[0, n), with a reciprocal of its top
-// `precision` digits made once that serves every quotient piece. Needs a divisor of more than kGuardDigits cells;
-// takes dividends of any length, a quotient piece of at most piece_length
-// digits per pair of products.
+// `precision` digits made once that serves every quotient piece. Needs a
+// divisor of more than kGuardDigits cells; takes dividends of any length, a
+// quotient piece of at most piece_length digits per pair of products.
 class NewtonDivider {
 public:
     NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
@@ -220,18 +188,18 @@ public:
     static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
 
 private:
-    BigInt divide_piece(BigInt& c) const;
+    DigitCells divide_piece(SignedCells& c) const;
 
-    BigInt divisor_;
+    DigitCells divisor_;
     std::size_t piece_length_;
     std::size_t precision_;
-    BigInt reciprocal_;
+    DigitCells reciprocal_;
 };
 
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
-void write_piece(const BigInt& piece, int32_t* out, std::size_t count) {
+void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);
-    if (!is_zero_magnitude(piece.digits)) std::copy(piece.digits.begin(), piece.digits.end(), out);
+    if (!is_zero_magnitude(piece)) std::copy(piece.begin(), piece.end(), out);
 }
 
 }  // namespace
@@ -251,31 +219,28 @@ std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::si
 
 // For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
 // quotient is returned.
-BigInt NewtonDivider::divide_piece(BigInt& c) const {
-    const std::size_t n = divisor_.digits.size();
-    BigInt quotient = c;
+DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
+    const std::size_t n = divisor_.size();
+    DigitCells quotient = c.magnitude;
     drop_low_digits(quotient, n - 2);
-    quotient.multiply(reciprocal_);
+    multiply_cells_into(quotient, reciprocal_);
     drop_low_digits(quotient, precision_ + 2);
-    BigInt product = quotient;
-    product.multiply(divisor_);
-    add_term(c, product, true);
-    // The estimate is within a few units: step to the exact quotient.
-    while (c.is_negative() && !is_zero_magnitude(c.digits)) {
-        c.add(divisor_);
-        add_small(quotient, -1);
+    add_term(c, multiply_cells(quotient, divisor_), true);
+    // The estimate is the quotient or one off (see above): step to it.
+    while (c.negative) {
+        add_term(c, divisor_, false);
+        decrement(quotient);
     }
-    c.negative = false;  // a zero that subtract may have left negative
-    while (c.greater_magnitude(divisor_, true)) {
-        c.subtract(divisor_);
-        add_small(quotient, 1);
+    while (compare_magnitudes(c.magnitude, divisor_) >= 0) {
+        c.magnitude = subtract_cells(c.magnitude, divisor_);
+        increment(quotient);
     }
     return quotient;
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
                            DigitCells& remainder) const {
-    const std::size_t n = divisor_.digits.size();
+    const std::size_t n = divisor_.size();
     if (a_count < n) {
         if (quotient) quotient->assign(1, 0);
         remainder.assign(a, a + a_count);
@@ -287,21 +252,21 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     // The top n - 1 digits are below D; each piece brings down the next
     // digits, most significant first.
     std::size_t position = a_count - (n - 1);
-    BigInt rest = slice(a, position, a_count);
+    DigitCells rest = slice(a, position, a_count);
     while (position > 0) {
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
-        BigInt chunk = slice(a, position, position + count);
-        if (!is_zero_magnitude(rest.digits)) {
-            chunk.digits.resize(count, 0);  // pad the low part to its width
-            chunk.digits.insert(chunk.digits.end(), rest.digits.begin(), rest.digits.end());
+        SignedCells chunk{slice(a, position, position + count), false};
+        if (!is_zero_magnitude(rest)) {
+            chunk.magnitude.resize(count, 0);  // pad the low part to its width
+            chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
         }
-        const BigInt piece = divide_piece(chunk);
+        const DigitCells piece = divide_piece(chunk);
         if (quotient) write_piece(piece, quotient->data() + position, count);
-        rest = std::move(chunk);
+        rest = std::move(chunk.magnitude);
     }
     if (quotient) trim_zero_cells(*quotient);
-    remainder = std::move(rest.digits);
+    remainder = std::move(rest);
 }
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,

@@ -1,5 +1,5 @@
 // Long multiplication of binary words, one row per word of a.
-#include "number/binary_multiply.h"
+#include "number/natural/binary_multiply.h"
 
 Words binary_basecase_product(const Words& a, const Words& b) {
     if (a.empty() || b.empty()) return Words();

@@ -1,32 +1,25 @@
 // Decimal cells into limbs and back, with loops the compiler vectorizes and,
 // where the processor has AVX2 (chosen at run time), eight limbs at a time
 // in vector registers.
-#include "number/limbs.h"
+#include "number/kernel/limbs.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "number/ntt.h"
-#include "number/ntt_avx2.h"
+#include "number/kernel/twins.h"
 
-#if NUMBER_HAVE_AVX2_KERNELS
+#if NUMBER_VECTOR_KERNELS
 #include <immintrin.h>
 #endif
 
 namespace {
-
-#if defined(__GNUC__) || defined(__clang__)
-#define LIMBS_INLINE inline __attribute__((always_inline))
-#else
-#define LIMBS_INLINE inline
-#endif
 
 // out[8i + d] = digit d of limbs[i] < 10^8, for i < count. Each limb splits
 // into two groups of four digits, and each group into its digits by
 // multiplications that are exact for groups below 10^4 (v * 5243 >> 19 =
 // v / 100 up to 43,698; r * 103 >> 10 = r / 10 up to 1,023). Unlike table
 // look-ups, this vectorizes.
-LIMBS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count, int32_t* __restrict out) {
+NUMBER_ALWAYS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count, int32_t* __restrict out) {
     constexpr std::size_t kBlock = 64;
     uint32_t group[2 * kBlock];
     for (std::size_t start = 0; start < count; start += kBlock) {
@@ -52,32 +45,38 @@ LIMBS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_
     }
 }
 
+}  // namespace
+
 void eight_digits_portable(const uint32_t* limbs, std::size_t count, int32_t* out) {
     eight_digits_body(limbs, count, out);
 }
 
-#if NUMBER_HAVE_AVX2_KERNELS
-__attribute__((target("avx2"))) void eight_digits_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
+#if NUMBER_VECTOR_KERNELS
+NUMBER_VECTOR_TARGET void eight_digits_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
     eight_digits_body(limbs, count, out);
 }
 #endif
 
+namespace {
+
 void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) return eight_digits_avx2(limbs, count, out);
+#if NUMBER_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return eight_digits_avx2(limbs, count, out);
 #endif
     eight_digits_portable(limbs, count, out);
 }
 
-#if NUMBER_HAVE_AVX2_KERNELS
-#define LIMBS_AVX2 __attribute__((target("avx2")))
+}  // namespace
 
-LIMBS_AVX2 __m256i load_cells(const int32_t* cells) {
+#if NUMBER_VECTOR_KERNELS
+namespace {
+
+NUMBER_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
 }
 
 // Lane i: 10^i for i < k, 0 above.
-LIMBS_AVX2 __m256i digit_weights(std::size_t k) {
+NUMBER_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
     alignas(32) int32_t weights[8];
     for (std::size_t i = 0; i < 8; ++i) {
         weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
@@ -89,7 +88,9 @@ LIMBS_AVX2 __m256i digit_weights(std::size_t k) {
 // from its first lie inside `count`; returns how many limbs it packed. Each
 // limb is the sum of its cells times `weights`: eight products added across
 // lanes by a tree of horizontal additions.
-LIMBS_AVX2 std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k, uint32_t* limbs) {
+}  // namespace
+
+NUMBER_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k, uint32_t* limbs) {
     const __m256i weights = digit_weights(k);
     std::size_t i = 0;
     for (; k * (i + 7) + 8 <= count; i += 8) {
@@ -105,9 +106,11 @@ LIMBS_AVX2 std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, 
     return i;
 }
 
+namespace {
+
 // v / 10000 lane by lane for v < 2^32: (v * 3518437209) >> 45, the 64-bit
 // products formed for the even and the odd lanes apart.
-LIMBS_AVX2 __m256i divide_by_10000(__m256i v) {
+NUMBER_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
     const __m256i magic = _mm256_set1_epi64x(3518437209u);
     const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, magic), 45);
     const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), magic), 45);
@@ -116,12 +119,12 @@ LIMBS_AVX2 __m256i divide_by_10000(__m256i v) {
 
 // v * factor lane by lane, for products below 2^16: one 16-bit multiply,
 // whose upper halves multiply zeros.
-LIMBS_AVX2 __m256i small_times(__m256i v, int factor) { return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor)); }
+NUMBER_VECTOR_TARGET __m256i small_times(__m256i v, int factor) { return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor)); }
 
 // The four digits of each lane's v < 10^4 into d[0..3], as
 // eight_digits_body does; (v * 5243) >> 19 is the high 16 bits of v * 5243
 // shifted by 3 more.
-LIMBS_AVX2 void four_digits(__m256i v, __m256i* d) {
+NUMBER_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
     const __m256i hundreds = _mm256_srli_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(5243)), 3);
     const __m256i low_pair = _mm256_sub_epi32(v, small_times(hundreds, 100));
     const __m256i low_tens = _mm256_srli_epi32(small_times(low_pair, 103), 10);
@@ -138,7 +141,9 @@ LIMBS_AVX2 void four_digits(__m256i v, __m256i* d) {
 // turns them into one register per limb, and each limb's register is stored
 // k cells after the one before: its lanes from k on are zeros (the limb is
 // below 10^k), which the next store overwrites.
-LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
+}  // namespace
+
+NUMBER_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
                                          int32_t* out) {
     std::size_t i = 0;
     for (; k * (i + 7) + 8 <= cell_count; i += 8) {
@@ -173,6 +178,8 @@ LIMBS_AVX2 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, s
 }
 #endif
 
+namespace {
+
 // limbs[i] = the K cells from cells[K * i] as one number, for the
 // limb_count(count, K) limbs that hold `count` cells (the top one partial).
 template <int K>
@@ -200,8 +207,8 @@ void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, 
 
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs) {
     std::size_t done = 0;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) {
+#if NUMBER_VECTOR_KERNELS
+    if (vector_kernels_enabled()) {
         done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
     }
 #endif
@@ -217,8 +224,8 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out) {
     const std::size_t k = static_cast<std::size_t>(digits_per_limb);
     std::size_t done = 0;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) done = unpack_limbs_avx2(limbs, k, cell_count, out);
+#if NUMBER_VECTOR_KERNELS
+    if (vector_kernels_enabled()) done = unpack_limbs_avx2(limbs, k, cell_count, out);
 #endif
     limbs += done;
     out += done * k;

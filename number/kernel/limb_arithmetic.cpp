@@ -1,7 +1,8 @@
-// Long multiplication on packed limbs: the decimal cells are packed eight
-// digits to a 32-bit limb (base B = 10^8), every limb product a[i] * b[j] is
-// added to a 64-bit column sum, and one carrying pass turns the columns back
-// into limbs, and those into cells.
+// Long multiplication and division's multiply-subtract on limbs of eight
+// decimal digits (base B = 10^8).
+//
+// Long multiplication: every limb product a[i] * b[j] is added to a 64-bit
+// column sum, and one carrying pass turns the columns back into limbs.
 //
 // Exactness: a limb product is at most (B - 1)^2 < 10^16, and a column sums
 // at most s of them, s being the shorter operand's limb count, so a column is
@@ -17,18 +18,15 @@
 // progress stay in a buffer on the stack. A square adds each product
 // a[i] * a[j], i < j, once, doubled. Where the processor has AVX2 the same
 // loops are compiled for it too and chosen at run time.
+#include "number/kernel/limb_arithmetic.h"
+
+#include "number/kernel/twins.h"
+
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "number/limbs.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
-#include "number/ntt_avx2.h"
-
-#if NUMBER_HAVE_AVX2_KERNELS
+#if NUMBER_VECTOR_KERNELS
 #include <immintrin.h>
 #endif
 
@@ -37,10 +35,6 @@ namespace {
 // A 64-bit column sums at most this many limb products: 1844 * (10^8 - 1)^2
 // < 2^64.
 constexpr std::size_t kMaxColumnTerms = 1844;
-// The loops below take a shorter operand of at most this many limbs (its
-// column sums in progress live on the stack); longer ones go through them a
-// block of this many limbs at a time.
-constexpr std::size_t kMaxBasecaseLimbs = 512;
 static_assert(kMaxBasecaseLimbs <= kMaxColumnTerms, "column sums must fit 64 bits");
 
 static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~uint64_t{0} - (~uint64_t{0} / kLimbBase),
@@ -56,20 +50,14 @@ constexpr std::size_t kWindowLimbs = 256;
 // the same, 48 limbs 412 ns against 450).
 constexpr std::size_t kSquareMinLimbs = 40;
 
-#if defined(__GNUC__) || defined(__clang__)
-#define PACKED_INLINE inline __attribute__((always_inline))
-#else
-#define PACKED_INLINE inline
-#endif
-
 // column[j] += x * b[j] for j < n.
-PACKED_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
+NUMBER_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
     for (std::size_t j = 0; j < n; ++j) column[j] += x * b[j];
 }
 
 // The sum for column j of rows x[0..3] against b: x[k] * b[j - k] over the k
 // with 0 <= j - k < n.
-PACKED_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
+NUMBER_ALWAYS_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
     uint64_t sum = 0;
     for (std::size_t k = 0; k < 4; ++k) {
         if (j >= k && j - k < n) sum += x[k] * b[j - k];
@@ -77,8 +65,8 @@ PACKED_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::
     return sum;
 }
 
-#if NUMBER_HAVE_AVX2_KERNELS
-__attribute__((target("avx2"))) __m256i load_wide(const uint64_t* p) {
+#if NUMBER_VECTOR_KERNELS
+NUMBER_VECTOR_TARGET __m256i load_wide(const uint64_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
@@ -86,7 +74,7 @@ __attribute__((target("avx2"))) __m256i load_wide(const uint64_t* p) {
 // for j in [3, n), four columns per step; `wide` holds b's limbs widened to
 // 64 bits, so each lane multiplies its low 32 bits with no shuffle to
 // spread them; returns where it stopped (the rest is left to the caller).
-__attribute__((target("avx2"))) std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
+NUMBER_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
                                                              std::size_t n, uint64_t* c) {
     const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
     const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
@@ -108,7 +96,7 @@ __attribute__((target("avx2"))) std::size_t add_four_rows_avx2(const uint64_t x[
 // the middle every column takes four products. With Wide (in the AVX2
 // build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
 template <bool Wide>
-PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
+NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
                                 [[maybe_unused]] const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
     std::size_t i = 0;
     if (nb >= 4) {
@@ -117,7 +105,7 @@ PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, co
             uint64_t* c = column + i;
             for (std::size_t j = 0; j < 3; ++j) c[j] += edge_column(x, b, nb, j);
             std::size_t j = 3;
-#if NUMBER_HAVE_AVX2_KERNELS
+#if NUMBER_VECTOR_KERNELS
             if constexpr (Wide) j = add_four_rows_avx2(x, wide, nb, c);
 #endif
             for (; j < nb; ++j) c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
@@ -132,7 +120,7 @@ PACKED_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, co
 // the same in 64 bits, with Wide). Each column ends at its true value, so
 // the bound above holds with s = n.
 template <bool Wide>
-PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
+NUMBER_ALWAYS_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
                                        const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -152,7 +140,7 @@ PACKED_INLINE void add_square_products(const uint32_t* __restrict a, const uint3
 
 // Adds `carry` to limbs[0, count) from the bottom, as far as it goes;
 // returns what is left above the top limb.
-PACKED_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
+NUMBER_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
     for (std::size_t k = 0; k < count && carry != 0; ++k) {
         const uint64_t value = limbs[k] + carry;
         carry = value / kLimbBase;
@@ -166,7 +154,7 @@ PACKED_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t ca
 // carry out of the one below (a 64-bit division), so the columns are carried
 // as four stretches side by side, each from zero but the first, and the
 // carry out of each stretch is then added where the next begins.
-PACKED_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
     constexpr std::size_t kStretches = 4;
     const std::size_t stretch = count / kStretches;
     uint64_t carries[kStretches] = {carry, 0, 0, 0};
@@ -196,7 +184,7 @@ PACKED_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t co
 // operand a window at a time. After each window the columns below its end
 // are final and are carried out; the na - 1 above move down for the next.
 template <bool Wide>
-PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     uint64_t column[kMaxBasecaseLimbs + kWindowLimbs];
     uint64_t wide[Wide ? kWindowLimbs : 1];
     std::fill(column, column + na - 1, 0);
@@ -214,7 +202,7 @@ PACKED_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_
 }
 
 template <bool Wide>
-PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
+NUMBER_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
     uint32_t twice[kMaxBasecaseLimbs];
     uint64_t wide[Wide ? kMaxBasecaseLimbs : 1];
     for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
@@ -226,38 +214,42 @@ PACKED_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) 
     static_cast<void>(carry);  // zero: the square is below B^(2n)
 }
 
-void product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+}  // namespace
+
+void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     product_body<false>(a, na, b, nb, out);
 }
 
-void square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body<false>(a, n, out); }
+void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body<false>(a, n, out); }
 
-#if NUMBER_HAVE_AVX2_KERNELS
+#if NUMBER_VECTOR_KERNELS
 // The same loops compiled for AVX2 (four 64-bit lanes per vector), the
 // middle of each block of four rows in intrinsics.
-__attribute__((target("avx2"))) void product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
+NUMBER_VECTOR_TARGET void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
                                                   std::size_t nb, uint32_t* out) {
     product_body<true>(a, na, b, nb, out);
 }
 
-__attribute__((target("avx2"))) void square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
+NUMBER_VECTOR_TARGET void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
     square_body<true>(a, n, out);
 }
 
 #endif
 
+namespace {
+
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.
 void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                      uint32_t* out) {
     squaring = squaring && na >= kSquareMinLimbs;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (ntt_vector_kernels_enabled()) {
-        if (squaring) return square_avx2(a, na, out);
-        return product_avx2(a, na, b, nb, out);
+#if NUMBER_VECTOR_KERNELS
+    if (vector_kernels_enabled()) {
+        if (squaring) return basecase_square_avx2(a, na, out);
+        return basecase_product_avx2(a, na, b, nb, out);
     }
 #endif
-    if (squaring) return square_portable(a, na, out);
-    product_portable(a, na, b, nb, out);
+    if (squaring) return basecase_square_portable(a, na, out);
+    basecase_product_portable(a, na, b, nb, out);
 }
 
 // out[0, na + nb) = a * b for kMaxBasecaseLimbs < na <= nb: a block of
@@ -279,10 +271,10 @@ void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std
     }
 }
 
-// Long multiplication of limbs: out[0, na + nb) = a * b for na, nb >= 1.
-// `squaring`: a and b are the same limbs.
+}  // namespace
+
 void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
-                      uint32_t* out) {
+                           uint32_t* out) {
     if (na > nb) {
         std::swap(a, b);
         std::swap(na, nb);
@@ -291,35 +283,44 @@ void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b,
     bounded_product(a, na, b, nb, squaring, out);
 }
 
-}  // namespace
 
-void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
-    const bool squaring = &a == &b;
-    const ProductFactors factors = product_factors(a, b);
-    if (factors.zero) {
-        out.assign(1, 0);
-        return;
-    }
-    const std::size_t na = limb_count(factors.a.count, kLimbDigits);
-    const std::size_t nb = limb_count(factors.b.count, kLimbDigits);
-    std::vector<uint32_t> limbs(na + nb + na + nb);
-    uint32_t* limbs_a = limbs.data();
-    uint32_t* limbs_b = limbs_a + na;
-    uint32_t* product = limbs_b + nb;
-    pack_limbs(factors.a.cells, factors.a.count, kLimbDigits, limbs_a);
-    pack_limbs(factors.b.cells, factors.b.count, kLimbDigits, limbs_b);
-    basecase_limb_product(limbs_a, na, squaring ? limbs_a : limbs_b, nb, squaring, product);
-    // The operands are read: out may be one of them.
-    const std::size_t zeros = factors.low_zeros;
-    const std::size_t cells = factors.a.count + factors.b.count;  // the product has at most this many digits
-    make_room(out, zeros + cells);
-    std::fill(out.begin(), out.begin() + zeros, 0);
-    unpack_limbs(product, kLimbDigits, cells, out.data() + zeros);
-    trim_zero_cells(out);
+
+// Division's multiply-subtract: r[i] -= q * d[i], borrows deferred.
+void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
+    for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
 }
 
-DigitCells basecase_product(const DigitCells& a, const DigitCells& b) {
-    DigitCells product;
-    basecase_product_into(a, b, product);
-    return product;
+#if NUMBER_VECTOR_KERNELS
+// The same four limbs at a time. A vector unit multiplies 32-bit numbers
+// into 64-bit products in one instruction, and both factors fit: |q| < 2^29
+// and d[i] < 2^27; so the magnitude of q is multiplied and the product added
+// or subtracted. (Written with intrinsics: from plain 64-bit products the
+// compiler makes the three-instruction 64 x 64-bit multiply.)
+NUMBER_VECTOR_TARGET void subtract_multiple_avx2(int64_t* r, const uint32_t* d, std::size_t n, int64_t q) {
+    const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
+    const __m256i factor = _mm256_set1_epi64x(magnitude);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i divisor = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+        const __m256i product = _mm256_mul_epu32(divisor, factor);
+        __m256i* limbs = reinterpret_cast<__m256i*>(r + i);
+        const __m256i value = _mm256_loadu_si256(limbs);
+        _mm256_storeu_si256(limbs, q > 0 ? _mm256_sub_epi64(value, product) : _mm256_add_epi64(value, product));
+    }
+    for (; i < n; ++i) {
+        const int64_t product = static_cast<int64_t>(uint64_t{magnitude} * d[i]);
+        r[i] += q > 0 ? -product : product;
+    }
+}
+#endif
+
+LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n) : d_(d), n_(n), vector_(vector_kernels_enabled()) {
+    if (vector_) d32_.assign(d, d + n);
+}
+
+void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {
+#if NUMBER_VECTOR_KERNELS
+    if (vector_) return subtract_multiple_avx2(r, d32_.data(), n_, q);
+#endif
+    subtract_multiple_portable(r, d_, n_, q);
 }

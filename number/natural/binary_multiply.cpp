@@ -1,5 +1,5 @@
 // Binary products: the choice of method by the operands' lengths.
-#include "number/binary_multiply.h"
+#include "number/natural/binary_multiply.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <ios>
 #include <string>
 
-#include "number/hex_text.h"
-#include "number/magnitude.h"
+#include "number/natural/hex_text.h"
+#include "number/natural/cells.h"
 
 namespace {
 

@@ -1,46 +1,19 @@
-// Multiplication by number-theoretic transform: the decimal cells are packed
-// into limbs of k digits (base 10^k), the limb sequences are convolved modulo
-// two primes, and the Chinese remainder theorem recovers each column sum
-// exactly, which carrying turns back into decimal cells.
+// Products of limb sequences by number-theoretic transforms modulo two
+// primes, with the columns recovered exactly by the Chinese remainder
+// theorem.
 //
-// Exactness: column j of the product of limb sequences of lengths la <= lb is
-// a sum of at most la products of limbs below 10^k, so it is below
-// la * (10^k - 1)^2. choose_layout() only accepts a layout where that bound
-// is below P0 * P1, so the residues determine the column uniquely.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <utility>
-#include <vector>
+// Exactness: column j of the product of limb sequences of lengths la <= lb
+// is a sum of at most la products of limbs, so with la <=
+// max_column_terms(the largest limb) it is below P0 * P1, and the residues
+// determine it uniquely.
+#include "number/kernel/convolution.h"
 
-#include "number/limbs.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
-#include "number/ntt_avx2.h"
+#include <algorithm>
+#include <utility>
+
+#include "number/kernel/twins.h"
 
 namespace {
-
-constexpr const NttPrime (&kPrimes)[2] = kProductPrimes;
-constexpr uint64_t kPrimeProduct = kProductPrimeProduct;
-constexpr int kMaxLogLength = kProductMaxLogLength;
-constexpr int kMaxDigitsPerLimb = 7;
-constexpr int kMinDigitsPerLimb = 4;
-
-// How the columns beyond a power-of-two transform length are found.
-enum class Fold {
-    kNone,          // the transform is long enough for every column
-    kDirect,        // the lowest `wrapped` columns by direct products
-    kLowTransform,  // the lowest `wrapped` columns by a transform of their own
-    kSplit,         // the product modulo x^N + 1 and modulo x^M - 1
-};
-
-struct Layout {
-    int digits_per_limb = 0;  // 0: no layout fits; the operands must be split
-    int log_length = 0;       // main transform length N = 2^log_length
-    Fold fold = Fold::kNone;
-    std::size_t wrapped = 0;  // columns beyond N
-    int side_log_length = 0;  // the second transform's length, for kLowTransform and kSplit
-};
 
 // A product a little longer than a power of two N is convolved at length N
 // and its top `wrapped` = w columns are recovered separately:
@@ -64,7 +37,7 @@ struct Layout {
 constexpr std::size_t kMaxWrapDivisor = 16;
 constexpr std::size_t kMaxWrappedColumns = 1024;
 // A negacyclic transform of length N needs a root of unity of order 2N.
-constexpr int kMaxNegacyclicLogLength = kMaxLogLength - 1;
+constexpr int kMaxNegacyclicLogLength = kProductMaxLogLength - 1;
 
 // The most columns that can fold onto a transform of the given length and be
 // computed directly.
@@ -83,16 +56,18 @@ uint64_t transform_work(int log_length) {
     return log_length == 0 ? 0 : 3 * (uint64_t{1} << (log_length - 1)) * static_cast<uint64_t>(log_length);
 }
 
+}  // namespace
+
 // The cheapest way to find the columns of operands of limbs_a and limbs_b
-// limbs (K digits each) with transforms no longer than 2^max_log_length;
-// digits_per_limb 0 if there is none.
-Layout choose_fold(int k, std::size_t limbs_a, std::size_t limbs_b, int max_log_length) {
+// limbs with transforms no longer than 2^max_log_length (fits false if there
+// is none).
+ConvolutionLayout choose_convolution_layout(std::size_t limbs_a, std::size_t limbs_b, int max_log_length) {
     const std::size_t columns = limbs_a + limbs_b - 1;
     const int log_length = log_length_for(columns);
-    Layout best;
+    ConvolutionLayout best;
     uint64_t best_work = ~uint64_t{0};
     if (log_length <= max_log_length) {
-        best = Layout{k, log_length, Fold::kNone, 0, 0};
+        best = ConvolutionLayout{true, log_length, Fold::kNone, 0, 0};
         best_work = transform_work(log_length);
     }
     // Folding onto half the length needs each operand to fit it whole.
@@ -102,39 +77,23 @@ Layout choose_fold(int k, std::size_t limbs_a, std::size_t limbs_b, int max_log_
     }
     const std::size_t half = std::size_t{1} << half_log;
     const std::size_t wrapped = columns - half;
-    if (wrapped <= max_wrapped(half)) return Layout{k, half_log, Fold::kDirect, wrapped, 0};
+    if (wrapped <= max_wrapped(half)) return ConvolutionLayout{true, half_log, Fold::kDirect, wrapped, 0};
     const int low_log = log_length_for(2 * wrapped - 1);
     const uint64_t low_work = transform_work(half_log) + transform_work(low_log);
     if (low_log <= half_log && low_work < best_work) {
-        best = Layout{k, half_log, Fold::kLowTransform, wrapped, low_log};
+        best = ConvolutionLayout{true, half_log, Fold::kLowTransform, wrapped, low_log};
         best_work = low_work;
     }
     // The split also multiplies both inputs and the output by powers of psi.
     const int side_log = log_length_for(wrapped);
     const uint64_t split_work = transform_work(half_log) + transform_work(side_log) + 3 * half;
     if (half_log <= kMaxNegacyclicLogLength && split_work < best_work) {
-        best = Layout{k, half_log, Fold::kSplit, wrapped, side_log};
+        best = ConvolutionLayout{true, half_log, Fold::kSplit, wrapped, side_log};
     }
     return best;
 }
 
-// The largest limb size whose column bound stays below P0 * P1 and whose
-// product length fits a transform of length 2^max_log_length.
-Layout choose_layout(std::size_t la, std::size_t lb, int max_log_length) {
-    for (int k = kMaxDigitsPerLimb; k >= kMinDigitsPerLimb; --k) {
-        const uint64_t largest_limb = power_of_ten(k) - 1;
-        const std::size_t limbs_a = limb_count(la, k);
-        const std::size_t limbs_b = limb_count(lb, k);
-        const uint64_t max_terms = kPrimeProduct / (largest_limb * largest_limb);
-        if (std::min(limbs_a, limbs_b) > max_terms) continue;
-        const Layout layout = choose_fold(k, limbs_a, limbs_b, max_log_length);
-        if (layout.digits_per_limb != 0) return layout;
-    }
-    return Layout{};
-}
-
-template <int K>
-constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
+namespace {
 
 // The exact lowest `count` columns of the limb product of a and b (below
 // P0 * P1 by the layout's bound, so they fit 64 bits). Each operand has at
@@ -320,7 +279,7 @@ void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size
 // Sets fa to the residues modulo one prime of the N + w columns of a * b by
 // the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
 // the top columns H = (Y - fold_M(W)) / 2.
-void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
+void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
                            std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
                            TwistTables& twists) {
     // The product modulo x^M - 1 first: the main transform may overwrite the
@@ -356,7 +315,7 @@ void split_convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOper
 // the low columns, found on their own (`low` exactly, or by a transform of
 // their own), separate them. fb, the side vectors and the twist tables are
 // working storage.
-void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands operands,
+void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
                      const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
     if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
@@ -377,194 +336,151 @@ void convolve_modulo(const NttPrime& prime, const Layout& layout, LimbOperands o
     }
 }
 
-// Fills the scratch residues with the columns of a * b. This is the last
-// step that reads the operands.
-template <int K>
-void compute_residues(CellRange a, CellRange b, bool squaring, const Layout& layout, TransformScratch& scratch) {
-    // The limbs (below 10^K: residues modulo either prime as they are) are
-    // packed once, into the second prime's residue vector, which the first
-    // prime leaves alone; for the second prime, b's limbs move to `other`,
-    // and each transform then loads its input where it lies. That saves
-    // the memory pages of vectors of their own.
-    const std::size_t length = std::size_t{1} << layout.log_length;
-    std::vector<uint32_t>& limbs = scratch.residues[1];
-    reserve_scratch(limbs, length, layout.wrapped + 1);  // holds a's and b's limbs: columns + 1
-    reserve_scratch(scratch.other, length);
-    const std::size_t a_count = limb_count(a.count, K);
-    const std::size_t b_count = squaring ? 0 : limb_count(b.count, K);
-    limbs.resize(a_count + b_count);
-    pack_limbs(a.cells, a.count, K, limbs.data());
-    if (!squaring) pack_limbs(b.cells, b.count, K, limbs.data() + a_count);
-    LimbOperands operands{limbs.data(), a_count, nullptr, 0};
-    if (!squaring) operands = LimbOperands{limbs.data(), a_count, limbs.data() + a_count, b_count};
-    const std::vector<uint64_t> low =
-        layout.fold == Fold::kDirect
-            ? low_columns(operands.a, squaring ? operands.a : operands.b, layout.wrapped)
-            : std::vector<uint64_t>();
-    convolve_modulo(kPrimes[0], layout, operands, low, scratch.residues[0], scratch.other, scratch.low,
-                    scratch.twists[0]);
-    if (!squaring) {
-        scratch.other.assign(operands.b, operands.b + b_count);
-        operands.b = scratch.other.data();
-    }
-    convolve_modulo(kPrimes[1], layout, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
-}
+}  // namespace
 
-// Adds value * 10^position to the cells, carrying as far as needed; the sum
-// must fit the cell_count cells.
-void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, uint64_t value) {
-    for (std::size_t i = position; value != 0 && i < cell_count; ++i) {
-        const uint64_t sum = static_cast<uint64_t>(cells[i]) + value;
-        value = sum / 10;
-        cells[i] = static_cast<int32_t>(sum - value * 10);
+void recover_columns_portable(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse, const uint32_t* r0,
+                              const uint32_t* r1, std::size_t count, uint64_t* out) {
+    const uint32_t p1 = field1.prime();
+    for (std::size_t j = 0; j < count; ++j) {
+        const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
+        const uint32_t t = field1.multiply(field1.subtract(r1[j], r0_mod_p1), p0_inverse);
+        out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
     }
 }
 
-// The carry pass is a chain (each column waits for the carry out of the one
-// below), so the limbs are carried as kChains stretches side by side, each
-// from a carry of zero, and the carry out of each stretch is added into the
-// cells where the next begins. A stretch's own sum is at most the product,
-// so past the product's length it only meets zeros.
-constexpr std::size_t kChains = 4;
+namespace {
 
-// Writes out[0, cell_count): the product's exact columns, recovered from
-// their two residues a block at a time, carried into limbs of K digits and
-// split into cells.
-template <int K>
-void carry_columns_into_cells(const std::vector<uint32_t>& r0, const std::vector<uint32_t>& r1,
-                              std::size_t columns, int32_t* out, std::size_t cell_count) {
-    const ColumnRecovery recovery;
-    const std::size_t limb_total = limb_count(cell_count, K);
-    constexpr std::size_t kBlock = 64;
-    const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
-    uint64_t exact[kChains][kBlock];
-    uint32_t limbs[kChains][kBlock];
-    uint64_t carry[kChains] = {};
-    for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
-        for (std::size_t c = 0; c < kChains; ++c) {
-            // Columns past the last (where the carries run out) are zero.
-            const std::size_t start = c * stretch + offset;
-            const std::size_t known = start < columns ? std::min(kBlock, columns - start) : 0;
-            if (known > 0) recovery.recover(r0.data() + start, r1.data() + start, known, exact[c]);
-            std::fill(exact[c] + known, exact[c] + kBlock, 0);
+// Recovers exact columns from their residues modulo P0 and P1 (Garner):
+// x = r0 + P0 * ((r1 - r0) * P0^-1 mod P1), which is below P0 * P1.
+class ColumnRecovery {
+public:
+    ColumnRecovery()
+        : field1_(kProductPrimes[1].prime),
+          // In Montgomery form, so that multiply() yields the plain product
+          // (r1 - r0) * P0^-1 mod P1.
+          p0_inverse_(field1_.power(field1_.to_form(kProductPrimes[0].prime % kProductPrimes[1].prime),
+                                    kProductPrimes[1].prime - 2)) {}
+
+    // out[j] = the column with residues r0[j], r1[j], for j < count: the
+    // vector twin takes whole blocks of eight, the portable one the rest.
+    void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
+        const uint32_t p0 = kProductPrimes[0].prime;
+        std::size_t j = 0;
+#if NUMBER_VECTOR_KERNELS
+        if (vector_kernels_enabled()) {
+            j = count - count % 8;
+            recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
         }
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const uint64_t value = exact[c][k] + carry[c];
-                carry[c] = value / kLimbRadix<K>;
-                limbs[c][k] = static_cast<uint32_t>(value - carry[c] * kLimbRadix<K>);
-            }
-        }
-        for (std::size_t c = 0; c < kChains; ++c) {
-            const std::size_t cell = (c * stretch + offset) * K;
-            if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);
-        }
+#endif
+        recover_columns_portable(field1_, p0, p0_inverse_, r0 + j, r1 + j, count - j, out + j);
     }
-    for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
-}
 
-template <int K>
-void carry_residues_into_cells(const TransformScratch& scratch, std::size_t a_count, std::size_t b_count,
-                               int32_t* out) {
-    const std::size_t columns = limb_count(a_count, K) + limb_count(b_count, K) - 1;
-    carry_columns_into_cells<K>(scratch.residues[0], scratch.residues[1], columns, out, a_count + b_count);
-}
+private:
+    Montgomery field1_;
+    uint32_t p0_inverse_;  // P0^-1 mod P1 in Montgomery form
+};
 
-template <int K>
-void transform_product(CellRange a, CellRange b, bool squaring, const Layout& layout, int32_t* out) {
-    TransformScratch& scratch = transform_scratch();
-    compute_residues<K>(a, b, squaring, layout, scratch);
-    carry_residues_into_cells<K>(scratch, a.count, b.count, out);
-    release_large_scratch(scratch);
-}
-
-// out = a * b by one transform, with `zeros` zero cells below. The operands
-// are read only while the residues are computed, so `out` may be one of them.
-template <int K>
-void transform_product_into(CellRange a, CellRange b, bool squaring, const Layout& layout, std::size_t zeros,
-                            DigitCells& out) {
-    TransformScratch& scratch = transform_scratch();
-    compute_residues<K>(a, b, squaring, layout, scratch);
-    make_room(out, zeros + a.count + b.count);
-    std::fill(out.begin(), out.begin() + zeros, 0);
-    carry_residues_into_cells<K>(scratch, a.count, b.count, out.data() + zeros);
-    release_large_scratch(scratch);
-}
-
-// Writes the a.count + b.count cells of a * b to out. Operands too long for
-// one transform are split, the longer one in halves, and the partial
-// products added.
-void range_product(CellRange a, CellRange b, bool squaring, int max_log_length, int32_t* out) {
-    const Layout layout = choose_layout(a.count, b.count, max_log_length);
-    switch (layout.digits_per_limb) {
-        case 7: return transform_product<7>(a, b, squaring, layout, out);
-        case 6: return transform_product<6>(a, b, squaring, layout, out);
-        case 5: return transform_product<5>(a, b, squaring, layout, out);
-        case 4: return transform_product<4>(a, b, squaring, layout, out);
-        default: break;
+// Adds the exact columns of a[0, na) * b[0, nb) to columns[0, na + nb - 1),
+// splitting the longer operand in halves until a part fits one transform.
+// A part of one limb by one limb has one column, which any transform holds,
+// so the splitting ends. The sums stay below P0 * P1: each is a column of
+// the whole product.
+void add_split_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int max_log_length,
+                       uint64_t* columns) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
     }
-    if (a.count < b.count) std::swap(a, b);
-    const std::size_t half = a.count / 2;
-    const std::size_t high_count = a.count - half + b.count;
-    range_product(CellRange{a.cells, half}, b, false, max_log_length, out);
-    std::fill(out + half + b.count, out + a.count + b.count, 0);
-    DigitCells high(high_count);
-    range_product(CellRange{a.cells + half, a.count - half}, b, false, max_log_length, high.data());
-    int32_t carry = 0;
-    for (std::size_t i = 0; i < high_count; ++i) {
-        const int32_t digit = out[half + i] + high[i] + carry;
-        carry = digit >= 10 ? 1 : 0;
-        out[half + i] = digit - 10 * carry;
-    }
-}
-
-// out = a * b with transforms no longer than 2^max_log_length.
-void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length) {
-    const bool squaring = &a == &b;
-    // The zero cells at the bottom (powers of factorials have many) are left
-    // out and put back below the product.
-    const ProductFactors factors = product_factors(a, b);
-    if (factors.zero) {
-        out.assign(1, 0);
+    if (!choose_convolution_layout(na, nb, max_log_length).fits) {
+        const std::size_t half = na / 2;
+        add_split_columns(a, half, b, nb, max_log_length, columns);
+        add_split_columns(a + half, na - half, b, nb, max_log_length, columns + half);
         return;
     }
-    const CellRange ra = factors.a;
-    const CellRange rb = factors.b;
-    const std::size_t zeros = factors.low_zeros;
-    // One limb by one limb fits a transform of length 1, so any limit of at
-    // least that ends the splitting.
-    const int max_log = std::max(0, std::min(max_log_length, kMaxLogLength));
-    const Layout layout = choose_layout(ra.count, rb.count, max_log);
-    switch (layout.digits_per_limb) {
-        case 7: transform_product_into<7>(ra, rb, squaring, layout, zeros, out); break;
-        case 6: transform_product_into<6>(ra, rb, squaring, layout, zeros, out); break;
-        case 5: transform_product_into<5>(ra, rb, squaring, layout, zeros, out); break;
-        case 4: transform_product_into<4>(ra, rb, squaring, layout, zeros, out); break;
-        default: {
-            // Split products read the operands while writing: build aside.
-            DigitCells product(zeros + ra.count + rb.count);
-            range_product(ra, rb, false, max_log, product.data() + zeros);
-            store_cells(out, std::move(product));
-            break;
-        }
+    LimbProduct part(na, nb, false, max_log_length);
+    std::copy(a, a + na, part.a_limbs());
+    std::copy(b, b + nb, part.b_limbs());
+    part.compute();
+    constexpr std::size_t kBlock = 64;
+    uint64_t block[kBlock];
+    const std::size_t count = part.column_count();
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t width = std::min(kBlock, count - start);
+        part.columns(start, width, block);
+        for (std::size_t k = 0; k < width; ++k) columns[start + k] += block[k];
     }
-    trim_zero_cells(out);
 }
 
 }  // namespace
 
-DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
-    DigitCells product;
-    limited_product_into(a, b, product, kMaxLogLength);
-    return product;
+LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length)
+    : a_count_(a_count),
+      b_count_(squaring ? a_count : b_count),
+      squaring_(squaring),
+      max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
+      layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
+      limbs_(&own_limbs_) {
+    const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
+    if (!layout_.fits) {
+        own_limbs_.resize(stored);
+        return;
+    }
+    // The limbs (below either prime: residues as they are) are written once,
+    // into the second prime's residue vector, which the first prime leaves
+    // alone; for the second prime, b's limbs move to `other`, and each
+    // transform then loads its input where it lies. That saves the memory
+    // pages of vectors of their own.
+    TransformScratch& scratch = transform_scratch();
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    limbs_ = &scratch.residues[1];
+    reserve_scratch(*limbs_, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
+    reserve_scratch(scratch.other, length);
+    limbs_->resize(stored);
 }
 
-DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
-    DigitCells product;
-    limited_product_into(a, b, product, max_log_length);
-    return product;
+LimbProduct::~LimbProduct() {
+    if (layout_.fits) release_large_scratch(transform_scratch());
 }
 
-void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
-    limited_product_into(a, b, out, kMaxLogLength);
+// Fills the residues with the columns of a * b (or the split columns); this
+// is the last step that reads the operands' limbs.
+void LimbProduct::compute() {
+    if (!layout_.fits) {
+        split_columns_.assign(column_count(), 0);
+        const uint32_t* a = own_limbs_.data();
+        add_split_columns(a, a_count_, squaring_ ? a : a + a_count_, b_count_, max_log_length_,
+                          split_columns_.data());
+        return;
+    }
+    TransformScratch& scratch = transform_scratch();
+    std::vector<uint32_t>& limbs = scratch.residues[1];
+    LimbOperands operands{limbs.data(), a_count_, nullptr, 0};
+    if (!squaring_) operands = LimbOperands{limbs.data(), a_count_, limbs.data() + a_count_, b_count_};
+    const std::vector<uint64_t> low =
+        layout_.fold == Fold::kDirect
+            ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
+            : std::vector<uint64_t>();
+    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], scratch.other, scratch.low,
+                    scratch.twists[0]);
+    if (!squaring_) {
+        scratch.other.assign(operands.b, operands.b + b_count_);
+        operands.b = scratch.other.data();
+    }
+    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
+}
+
+void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {
+    const std::size_t total = column_count();
+    const std::size_t known = start < total ? std::min(count, total - start) : 0;
+    if (known > 0) {
+        if (layout_.fits) {
+            static const ColumnRecovery recovery;
+            const TransformScratch& scratch = transform_scratch();
+            recovery.recover(scratch.residues[0].data() + start, scratch.residues[1].data() + start, known, out);
+        } else {
+            std::copy(split_columns_.begin() + static_cast<std::ptrdiff_t>(start),
+                      split_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);
+        }
+    }
+    std::fill(out + known, out + count, 0);
 }

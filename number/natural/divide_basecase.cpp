@@ -39,14 +39,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "number/divide.h"
-#include "number/limbs.h"
-#include "number/ntt.h"
-#include "number/ntt_avx2.h"
-
-#if NUMBER_HAVE_AVX2_KERNELS
-#include <immintrin.h>
-#endif
+#include "number/kernel/limb_arithmetic.h"
+#include "number/kernel/limbs.h"
+#include "number/natural/divide.h"
 
 namespace {
 
@@ -190,36 +185,6 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
     return static_cast<int64_t>(quotient + static_cast<double>(kShift)) - kShift;
 }
 
-// r[k, k+n) -= q * d[0, n), borrows deferred.
-void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
-    for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
-}
-
-#if NUMBER_HAVE_AVX2_KERNELS
-// The same four limbs at a time. A vector unit multiplies 32-bit numbers
-// into 64-bit products in one instruction, and both factors fit: |q| < 2^29
-// and d[i] < 2^27; so the magnitude of q is multiplied and the product added
-// or subtracted. (Written with intrinsics: from plain 64-bit products the
-// compiler makes the three-instruction 64 x 64-bit multiply.)
-__attribute__((target("avx2"))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d, std::size_t n,
-                                                            int64_t q) {
-    const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
-    const __m256i factor = _mm256_set1_epi64x(magnitude);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256i divisor = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-        const __m256i product = _mm256_mul_epu32(divisor, factor);
-        __m256i* limbs = reinterpret_cast<__m256i*>(r + i);
-        const __m256i value = _mm256_loadu_si256(limbs);
-        _mm256_storeu_si256(limbs, q > 0 ? _mm256_sub_epi64(value, product) : _mm256_add_epi64(value, product));
-    }
-    for (; i < n; ++i) {
-        const int64_t product = static_cast<int64_t>(uint64_t{magnitude} * d[i]);
-        r[i] += q > 0 ? -product : product;
-    }
-}
-#endif
-
 }  // namespace
 
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
@@ -232,10 +197,7 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
     Limbs q(steps, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
     const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
-#if NUMBER_HAVE_AVX2_KERNELS
-    const std::vector<uint32_t> d32(d.begin(), d.end());
-    const bool vector = ntt_vector_kernels_enabled();
-#endif
+    const LimbMultiple multiple(d.data(), n);
 
     WindowTop top = load_window_top(r, steps - 1, n);
     for (std::size_t k = steps, done = 0; k-- > 0;) {
@@ -244,16 +206,7 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         const int64_t guess = guess_quotient_limb(top, scale);
         q[k] = guess;
         if (k > 0) top = next_window_top(top, r, d, k, n, guess);
-        if (guess != 0) {
-#if NUMBER_HAVE_AVX2_KERNELS
-            if (vector) {
-                subtract_multiple_avx2(r.data() + k, d32.data(), n, guess);
-            } else
-#endif
-            {
-                subtract_multiple_portable(r.data() + k, d.data(), n, guess);
-            }
-        }
+        if (guess != 0) multiple.subtract_from(r.data() + k, guess);
         // The window's value is now below about 2 * d * b^k in magnitude, so
         // its top limb folds into the one below without overflow.
         r[k + n - 1] += r[k + n] * kBase;

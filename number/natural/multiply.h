@@ -1,14 +1,14 @@
 // Multiplication of magnitudes held as decimal digit cells (internal to the
-// number library): the methods beside the product by one word, which
-// multiply.cpp holds together with the choice among them.
-#ifndef NUMBER_MULTIPLY_H
-#define NUMBER_MULTIPLY_H
+// number library). Each method lives in a file named after it
+// (multiply_word.cpp, multiply_basecase.cpp, multiply_ntt.cpp); multiply.cpp
+// chooses among them by the crossovers in tuning.h.
+#ifndef NUMBER_NATURAL_MULTIPLY_H
+#define NUMBER_NATURAL_MULTIPLY_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "number/limbs.h"
-#include "number/magnitude.h"
+#include "number/natural/cells.h"
 
 // A factor of a product: a run of cells, least significant first.
 struct CellRange {
@@ -36,8 +36,22 @@ inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) 
     return ProductFactors{{a.data() + za, la - za}, {b.data() + zb, lb - zb}, za + zb, false};
 }
 
+// product = product * other for normalized magnitudes (either may also be
+// empty, which is zero), by the method their lengths call for; other may be
+// product itself. The product is normalized.
+void multiply_cells_into(DigitCells& product, const DigitCells& other);
+// The same, into a fresh value.
+DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
+
+// Cells of at most kWordMultiplierCells form one machine word.
+constexpr std::size_t kWordMultiplierCells = 8;
+
+// out = a * word, word of at most kWordMultiplierCells cells, in one
+// carrying pass (multiply_word.cpp); out may be either operand.
+void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out);
+
 // out = a * b for normalized magnitudes by long multiplication of limbs of
-// kLimbDigits digits (limbs.h): packs the cells (leaving out zero cells at
+// eight digits (kernel/limb_arithmetic.h): packs the cells (leaving out zero cells at
 // the bottom), multiplies, and writes the product's cells. Operands of any
 // length; out may be a or b (or both); a and b being one object is a square.
 void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
@@ -53,4 +67,4 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
 
-#endif  // NUMBER_MULTIPLY_H
+#endif  // NUMBER_NATURAL_MULTIPLY_H

@@ -3,8 +3,8 @@
 // from products of its halves, so it needs binary products as fast as the
 // decimal ones. Each method lives in its own file; binary_multiply.cpp
 // chooses.
-#ifndef NUMBER_BINARY_MULTIPLY_H
-#define NUMBER_BINARY_MULTIPLY_H
+#ifndef NUMBER_NATURAL_BINARY_MULTIPLY_H
+#define NUMBER_NATURAL_BINARY_MULTIPLY_H
 
 #include <cstddef>
 #include <cstdint>
@@ -38,4 +38,4 @@ void trim_zero_words(Words& words);
 // sum += addend * 2^(32 * shift); sum must have room for the result.
 void add_words_at(Words& sum, const Words& addend, std::size_t shift);
 
-#endif  // NUMBER_BINARY_MULTIPLY_H
+#endif  // NUMBER_NATURAL_BINARY_MULTIPLY_H

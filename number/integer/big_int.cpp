@@ -2,7 +2,7 @@
 // signed addition and subtraction built on the magnitude operations.
 #include "number/big_int.h"
 
-#include "number/magnitude.h"
+#include "number/natural/cells.h"
 
 #include <algorithm>
 

@@ -30,9 +30,11 @@
 // words * 10^9 + limb); the way back divides the words by 10^9 repeatedly.
 // Both are quadratic in the leaf's length, which is why the leaves are
 // short.
-#include "number/hex_text.h"
+#include "number/natural/hex_text.h"
 
-#include "number/binary_multiply.h"
+#include "number/natural/add.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/multiply.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -164,27 +166,25 @@ std::size_t hex_width_of_words(const Words& words) {
     return width;
 }
 
-// T[k] = 16^(kLeafHexDigits * 2^k) as decimal values, made on demand.
+// T[k] = 16^(kLeafHexDigits * 2^k) as decimal cells, made on demand.
 class HexPowers {
 public:
-    const BigInt& at(std::size_t level) {
+    const DigitCells& at(std::size_t level) {
         while (powers_.size() <= level) {
-            BigInt next;
             if (powers_.empty()) {
                 Words one_bit((kLeafHexDigits * 4) / 32 + 1, 0);
                 one_bit.back() = uint32_t{1} << (kLeafHexDigits * 4 % 32);
-                next.digits = decimal_of_words(std::move(one_bit));
+                powers_.push_back(decimal_of_words(std::move(one_bit)));
             } else {
-                next = powers_.back();
-                next.multiply(next);
+                const DigitCells& last = powers_.back();
+                powers_.push_back(multiply_cells(last, last));
             }
-            powers_.push_back(std::move(next));
         }
         return powers_[level];
     }
 
 private:
-    std::vector<BigInt> powers_;
+    std::vector<DigitCells> powers_;
 };
 
 // B[k] = 10^(kLeafDecimalDigits * 2^k) as binary words, made on demand.
@@ -223,21 +223,16 @@ Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& pow
     return words;
 }
 
-// The value of the hex digits text[0, count), most significant first.
-BigInt read_hex(const char* text, std::size_t count, HexPowers& powers) {
-    BigInt value;
-    if (count <= kLeafHexDigits) {
-        value.digits = decimal_of_words(words_of_hex(text, count));
-        return value;
-    }
+// The decimal cells of the hex digits text[0, count), most significant first.
+DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
+    if (count <= kLeafHexDigits) return decimal_of_words(words_of_hex(text, count));
     // The low part: the largest kLeafHexDigits * 2^level below count.
     std::size_t level = 0;
     while ((kLeafHexDigits << (level + 1)) < count) ++level;
     const std::size_t low_count = kLeafHexDigits << level;
-    value = read_hex(text, count - low_count, powers);
-    value.multiply(powers.at(level));
-    value.add(read_hex(text + (count - low_count), low_count, powers));
-    return value;
+    DigitCells value = read_hex(text, count - low_count, powers);
+    multiply_cells_into(value, powers.at(level));
+    return add_cells(value, read_hex(text + (count - low_count), low_count, powers));
 }
 
 // hex_digit_value by table: reading and validating text looks up every
@@ -261,8 +256,7 @@ int hex_digit_value(char c) { return kHexDigits.value[static_cast<unsigned char>
 
 DigitCells cells_of_hex_text(const std::string& text, std::size_t start) {
     HexPowers powers;
-    BigInt value = read_hex(text.data() + start, text.size() - start, powers);
-    return std::move(value.digits);
+    return read_hex(text.data() + start, text.size() - start, powers);
 }
 
 std::string hex_text_of_cells(const DigitCells& cells) {

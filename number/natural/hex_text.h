@@ -1,12 +1,12 @@
-// Hexadecimal digits of BigInt text (internal to the number library).
-#ifndef NUMBER_HEX_TEXT_H
-#define NUMBER_HEX_TEXT_H
+// Hexadecimal text of magnitudes held as decimal digit cells (internal to the
+// number library).
+#ifndef NUMBER_NATURAL_HEX_TEXT_H
+#define NUMBER_NATURAL_HEX_TEXT_H
 
 #include <cstddef>
 #include <string>
 
-#include "number/big_int.h"
-#include "number/magnitude.h"
+#include "number/natural/cells.h"
 
 // Hex text of at most this many digits is read with machine words; longer
 // text is split over powers 16^(kLeafHexDigits * 2^k). Calibrated with
@@ -28,4 +28,4 @@ DigitCells cells_of_hex_text(const std::string& text, std::size_t start);
 // for zero).
 std::string hex_text_of_cells(const DigitCells& cells);
 
-#endif  // NUMBER_HEX_TEXT_H
+#endif  // NUMBER_NATURAL_HEX_TEXT_H

@@ -1,8 +1,8 @@
 // Decimal digit cells packed into machine-word limbs of K digits (base 10^K)
 // and back (internal to the number library). The multiplication methods work
 // on limbs: a product of two limbs carries K^2 digit products at once.
-#ifndef NUMBER_LIMBS_H
-#define NUMBER_LIMBS_H
+#ifndef NUMBER_KERNEL_LIMBS_H
+#define NUMBER_KERNEL_LIMBS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -31,4 +31,4 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 // limb's digits beyond cell_count must be zero (limbs.cpp).
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out);
 
-#endif  // NUMBER_LIMBS_H
+#endif  // NUMBER_KERNEL_LIMBS_H

@@ -1,9 +1,10 @@
 // Arithmetic modulo a prime p < 2^31 in Montgomery form (R = 2^32), using only
 // 32x32->64-bit products so that it is exact and fast on 32-bit targets too.
 // Internal to the number library.
-#ifndef NUMBER_MONTGOMERY_H
-#define NUMBER_MONTGOMERY_H
+#ifndef NUMBER_KERNEL_MONTGOMERY_H
+#define NUMBER_KERNEL_MONTGOMERY_H
 
+#include <cstddef>
 #include <cstdint>
 
 class Montgomery {
@@ -72,4 +73,20 @@ private:
     uint32_t r_squared_;
 };
 
-#endif  // NUMBER_MONTGOMERY_H
+// Element-wise passes over arrays of residues, vectorized where the
+// processor allows (montgomery.cpp).
+// out[i] <- in[i] * factors[i] * R^-1 for i < n (out and in apart, or the
+// same array).
+void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
+                              std::size_t n);
+// values[i] <- values[i] * factors[i] * R^-1 for i < n (values and factors
+// apart, or the same array: squares).
+void montgomery_multiply_each(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
+// values[i] <- values[i] * factor * R^-1 for i < n.
+void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n);
+// x[i] <- x[i] + y[i] mod p, for residues x[i], y[i] < p and i < n.
+void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n);
+// x[i] <- (y[i] - x[i]) / 2 mod p, for residues and i < n.
+void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
+
+#endif  // NUMBER_KERNEL_MONTGOMERY_H

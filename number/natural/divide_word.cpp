@@ -2,8 +2,8 @@
 // dividend is consumed several digits per hardware division.
 #include <cstdint>
 
-#include "number/divide.h"
-#include "number/limbs.h"
+#include "number/natural/divide.h"
+#include "number/kernel/limbs.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 // is needed between them. Both use the same table of roots w^j: the inverse
 // runs with w in place of w^-1 and then reverses the order of indices 1..n-1,
 // which halves the tables (and the memory pages they take).
-#include "number/ntt.h"
+#include "number/kernel/ntt.h"
 
-#include "number/ntt_avx2.h"
+#include "number/kernel/twins.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <map>
 
 namespace {
@@ -100,9 +99,7 @@ NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
     final_scale_ = constants.final_scale;
 }
 
-namespace {
-
-// Butterfly passes over one block of 2h values, portable versions. They take
+// Butterfly passes over one block of 2h values, portable twins. They take
 // the field by value and restrict-qualified pointers so the compiler keeps
 // everything in registers.
 void forward_pass_portable(const Montgomery field, uint32_t* __restrict x, uint32_t* __restrict y,
@@ -125,46 +122,7 @@ void inverse_pass_portable(const Montgomery field, uint32_t* __restrict x, uint3
     }
 }
 
-// Whether the AVX2 passes are used: where the processor has them, unless a
-// test has switched them off.
-#if NUMBER_HAVE_AVX2_KERNELS
-std::atomic<bool>& vector_kernels_flag() {
-    static std::atomic<bool> enabled(cpu_has_avx2());
-    return enabled;
-}
-bool vector_kernels_enabled() { return vector_kernels_flag().load(std::memory_order_relaxed); }
-constexpr std::size_t kVectorWidth = 8;
-#endif
-
-void forward_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (h % kVectorWidth == 0 && vector_kernels_enabled()) return forward_pass_avx2(field, x, y, w, h);
-#endif
-    forward_pass_portable(field, x, y, w, h);
-}
-
-void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (h % kVectorWidth == 0 && vector_kernels_enabled()) return inverse_pass_avx2(field, x, y, w, h);
-#endif
-    inverse_pass_portable(field, x, y, w, h);
-}
-
-// values[i] <- values[i] * factors[i] * R^-1 (factors null: * factor * R^-1).
-void multiply_pass(const Montgomery field, uint32_t* __restrict values, const uint32_t* __restrict factors,
-                   uint32_t factor, std::size_t n) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (n % kVectorWidth == 0 && vector_kernels_enabled()) {
-        if (factors) return multiply_pass_avx2(field, values, factors, n);
-        return multiply_by_avx2(field, values, factor, n);
-    }
-#endif
-    if (factors) {
-        for (std::size_t i = 0; i < n; ++i) values[i] = field.multiply(values[i], factors[i]);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) values[i] = field.multiply(values[i], factor);
-    }
-}
+namespace {
 
 // The top stage of a transform (h = n/2) makes its twiddles from the table
 // level below: w_n^(2m) = w_{n/2}^m, and w_n^(2m+1) is that times w_n. One
@@ -175,13 +133,10 @@ uint32_t top_twiddle(const Montgomery& field, const uint32_t* half_level, uint32
     return (j & 1) ? field.multiply(even, top_root) : even;
 }
 
-void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
-                      uint32_t top_root, std::size_t h) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (h % kVectorWidth == 0 && vector_kernels_enabled()) {
-        return forward_top_pass_avx2(field, x, y, half_level, top_root, h);
-    }
-#endif
+}  // namespace
+
+void forward_top_pass_portable(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                               uint32_t top_root, std::size_t h) {
     for (std::size_t j = 0; j < h; ++j) {
         const uint32_t u = x[j];
         const uint32_t v = y[j];
@@ -190,19 +145,70 @@ void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const u
     }
 }
 
-void inverse_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
-                      uint32_t top_root, std::size_t h) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (h % kVectorWidth == 0 && vector_kernels_enabled()) {
-        return inverse_top_pass_avx2(field, x, y, half_level, top_root, h);
-    }
-#endif
+void inverse_top_pass_portable(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                               uint32_t top_root, std::size_t h) {
     for (std::size_t j = 0; j < h; ++j) {
         const uint32_t u = x[j];
         const uint32_t v = field.multiply(y[j], top_twiddle(field, half_level, top_root, j));
         x[j] = field.add(u, v);
         y[j] = field.subtract(u, v);
     }
+}
+
+void forward_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    for (std::size_t h = n / 2; h >= 1; h /= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            forward_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+void inverse_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    for (std::size_t h = 1; h < n; h *= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            inverse_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+namespace {
+
+// The vector twins work on eight values at a time.
+constexpr std::size_t kVectorWidth = 8;
+
+// Whether the vector twin of a pass over `count` values can be used.
+[[maybe_unused]] bool use_vector_kernels(std::size_t count) {
+    return NUMBER_VECTOR_KERNELS && count % kVectorWidth == 0 && vector_kernels_enabled();
+}
+
+void forward_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return forward_pass_avx2(field, x, y, w, h);
+#endif
+    forward_pass_portable(field, x, y, w, h);
+}
+
+void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return inverse_pass_avx2(field, x, y, w, h);
+#endif
+    inverse_pass_portable(field, x, y, w, h);
+}
+
+void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return forward_top_pass_avx2(field, x, y, half_level, top_root, h);
+#endif
+    forward_top_pass_portable(field, x, y, half_level, top_root, h);
+}
+
+void inverse_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return inverse_top_pass_avx2(field, x, y, half_level, top_root, h);
+#endif
+    inverse_top_pass_portable(field, x, y, half_level, top_root, h);
 }
 
 // Blocks up to this many values (64 KiB) are transformed stage by stage; larger
@@ -222,19 +228,10 @@ void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
         forward_block(field, roots, values + h, h);
         return;
     }
-    std::size_t h = n / 2;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (n >= kVectorWidth && vector_kernels_enabled()) {
-        for (; h >= kVectorWidth; h /= 2) forward_stage_avx2(field, values, n, roots + h, h);
-        forward_last_stages_avx2(field, values, roots, n);
-        return;
-    }
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(n)) return forward_stages_avx2(field, roots, values, n);
 #endif
-    for (; h >= 1; h /= 2) {
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            forward_pass_portable(field, values + start, values + start + h, roots + h, h);
-        }
-    }
+    forward_stages_portable(field, roots, values, n);
 }
 
 // Decimation in time: the mirror image of forward_block.
@@ -246,19 +243,10 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
         inverse_pass(field, values, values + h, roots + h, h);
         return;
     }
-    std::size_t h = 1;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (n >= kVectorWidth && vector_kernels_enabled()) {
-        inverse_first_stages_avx2(field, values, roots, n);
-        for (h = kVectorWidth; h < n; h *= 2) inverse_stage_avx2(field, values, n, roots + h, h);
-        return;
-    }
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(n)) return inverse_stages_avx2(field, roots, values, n);
 #endif
-    for (; h < n; h *= 2) {
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            inverse_pass_portable(field, values + start, values + start + h, roots + h, h);
-        }
-    }
+    inverse_stages_portable(field, roots, values, n);
 }
 
 }  // namespace
@@ -273,12 +261,8 @@ void NttConvolution::forward(std::vector<uint32_t>& a) const {
 }
 
 void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
-    if (&a != &b) return multiply_pass(field_, a.data(), b.data(), 0, n_);
-#if NUMBER_HAVE_AVX2_KERNELS
-    // Squaring: each lane reads its own value twice before the store.
-    if (n_ % kVectorWidth == 0 && vector_kernels_enabled()) return multiply_pass_avx2(field_, a.data(), a.data(), n_);
-#endif
-    for (std::size_t i = 0; i < n_; ++i) a[i] = field_.multiply(a[i], a[i]);
+    // A square reads each value twice before it writes it.
+    montgomery_multiply_each(field_, a.data(), b.data(), n_);
 }
 
 void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
@@ -298,123 +282,9 @@ void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_fa
         inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
     }
     std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
-    multiply_pass(field_, a.data(), scaled_factors, final_scale_, n_);
-}
-
-void montgomery_multiply_into(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
-                              std::size_t n) {
-    std::size_t i = 0;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (vector_kernels_enabled()) {
-        i = n - n % kVectorWidth;
-        multiply_into_avx2(field, out, in, factors, i);
-    }
-#endif
-    for (; i < n; ++i) out[i] = field.multiply(in[i], factors[i]);
-}
-
-void montgomery_multiply_all(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
-    multiply_pass(field, values, nullptr, factor, n);
-}
-
-namespace {
-
-#if defined(__GNUC__) || defined(__clang__)
-#define NTT_INLINE inline __attribute__((always_inline))
-#else
-#define NTT_INLINE inline
-#endif
-
-// Element-wise loops written for the compiler to vectorize; below, built
-// once portable and once for AVX2.
-NTT_INLINE void add_each_body(const Montgomery field, uint32_t* __restrict x, const uint32_t* __restrict y,
-                              std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) x[i] = field.add(x[i], y[i]);
-}
-
-// d / 2 mod p is d / 2 for an even d and (d + p) / 2 for an odd one (p odd,
-// d + p < 2^32).
-NTT_INLINE void half_difference_body(const Montgomery field, const uint32_t* __restrict y, uint32_t* __restrict x,
-                                     std::size_t n) {
-    const uint32_t p = field.prime();
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t d = field.subtract(y[i], x[i]);
-        x[i] = (d + (d & 1) * p) >> 1;
-    }
-}
-
-void add_each_portable(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
-    add_each_body(field, x, y, n);
-}
-
-void half_difference_portable(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
-    half_difference_body(field, y, x, n);
-}
-
-#if NUMBER_HAVE_AVX2_KERNELS
-__attribute__((target("avx2"))) void add_each_avx2(const Montgomery& field, uint32_t* x, const uint32_t* y,
-                                                   std::size_t n) {
-    add_each_body(field, x, y, n);
-}
-
-__attribute__((target("avx2"))) void half_difference_avx2(const Montgomery& field, const uint32_t* y, uint32_t* x,
-                                                          std::size_t n) {
-    half_difference_body(field, y, x, n);
-}
-#endif
-
-}  // namespace
-
-void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size_t n) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (vector_kernels_enabled()) return add_each_avx2(field, x, y, n);
-#endif
-    add_each_portable(field, x, y, n);
-}
-
-void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (vector_kernels_enabled()) return half_difference_avx2(field, y, x, n);
-#endif
-    half_difference_portable(field, y, x, n);
-}
-
-void ntt_enable_vector_kernels(bool enabled) {
-#if NUMBER_HAVE_AVX2_KERNELS
-    vector_kernels_flag().store(enabled && cpu_has_avx2(), std::memory_order_relaxed);
-#else
-    (void)enabled;
-#endif
-}
-
-bool ntt_vector_kernels_enabled() {
-#if NUMBER_HAVE_AVX2_KERNELS
-    return vector_kernels_enabled();
-#else
-    return false;
-#endif
-}
-
-ColumnRecovery::ColumnRecovery()
-    : field1_(kProductPrimes[1].prime),
-      // In Montgomery form, so that multiply() yields the plain product
-      // (r1 - r0) * P0^-1 mod P1.
-      p0_inverse_(field1_.power(field1_.to_form(kProductPrimes[0].prime % kProductPrimes[1].prime),
-                                kProductPrimes[1].prime - 2)) {}
-
-void ColumnRecovery::recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
-    const uint32_t p0 = kProductPrimes[0].prime;
-    const uint32_t p1 = kProductPrimes[1].prime;
-    std::size_t j = 0;
-#if NUMBER_HAVE_AVX2_KERNELS
-    if (vector_kernels_enabled()) {
-        j = count - count % 8;
-        recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
-    }
-#endif
-    for (; j < count; ++j) {
-        const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
-        const uint32_t t = field1_.multiply(field1_.subtract(r1[j], r0_mod_p1), p0_inverse_);
-        out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
+    if (scaled_factors) {
+        montgomery_multiply_each(field_, a.data(), scaled_factors, n_);
+    } else {
+        montgomery_multiply_all(field_, a.data(), final_scale_, n_);
     }
 }

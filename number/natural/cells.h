@@ -1,7 +1,7 @@
 // Internal helpers on a magnitude held as decimal digit cells, least
 // significant first. Not part of the public interface.
-#ifndef NUMBER_MAGNITUDE_H
-#define NUMBER_MAGNITUDE_H
+#ifndef NUMBER_NATURAL_CELLS_H
+#define NUMBER_NATURAL_CELLS_H
 
 #include <algorithm>
 #include <cstddef>
@@ -111,4 +111,4 @@ inline void make_room(DigitCells& out, std::size_t count) {
     out.resize(count);
 }
 
-#endif  // NUMBER_MAGNITUDE_H
+#endif  // NUMBER_NATURAL_CELLS_H
