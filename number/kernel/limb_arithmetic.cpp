@@ -20,6 +20,7 @@
 // loops are compiled for it too and chosen at run time.
 #include "number/kernel/limb_arithmetic.h"
 
+#include "number/kernel/tuning.h"
 #include "number/kernel/twins.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ static_assert(kMaxColumnTerms * (uint64_t{kLimbBase - 1} * (kLimbBase - 1)) < ~u
 // column sums in progress fit a small buffer on the stack.
 constexpr std::size_t kWindowLimbs = 256;
 
-// Squares shorter than this many limbs take the general loops: the square's
-// triangle of products is mostly edges there (measured on 8-digit limbs:
-// 24 limbs took 188 ns by the triangle and 163 ns by all products, 32 limbs
-// the same, 48 limbs 412 ns against 450).
-constexpr std::size_t kSquareMinLimbs = 40;
 
 // column[j] += x * b[j] for j < n.
 NUMBER_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
@@ -241,7 +237,7 @@ namespace {
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.
 void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                      uint32_t* out) {
-    squaring = squaring && na >= kSquareMinLimbs;
+    squaring = squaring && na >= tuning.square_min_limbs;  // see kernel/tuning.h
 #if NUMBER_VECTOR_KERNELS
     if (vector_kernels_enabled()) {
         if (squaring) return basecase_square_avx2(a, na, out);

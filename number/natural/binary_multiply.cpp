@@ -23,6 +23,6 @@ void add_words_at(Words& sum, const Words& addend, std::size_t shift) {
 }
 
 Words binary_product(const Words& a, const Words& b) {
-    if (std::min(a.size(), b.size()) < kBinaryTransformThresholdWords) return binary_basecase_product(a, b);
+    if (std::min(a.size(), b.size()) < tuning.binary_transform_threshold_words) return binary_basecase_product(a, b);
     return binary_ntt_product(a, b);
 }

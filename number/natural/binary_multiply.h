@@ -10,16 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "number/kernel/tuning.h"
+
 // A binary value, least significant word first; no words is zero.
 using Words = std::vector<uint32_t>;
 
-// Long multiplication serves while the shorter operand has fewer words than
-// this; the transform above. Calibrated with bench/number_bench
-// (BM_BinaryProduct).
-constexpr std::size_t kBinaryTransformThresholdWords = 64;
-
 // a * b without zero words at the top, by the method their lengths call
-// for. a and b being one object is a square.
+// for (kernel/tuning.h). a and b being one object is a square.
 Words binary_product(const Words& a, const Words& b);
 
 // Long multiplication (binary_multiply_basecase.cpp): la * lb word products.

@@ -3,13 +3,15 @@
 
 namespace {
 
-// Whether Newton's method is the faster for these lengths (see divide.h).
+// Whether Newton's method is the faster for these lengths (see
+// kernel/tuning.h).
 bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells) {
     // In 64 bits: on a 32-bit target the product of two lengths may not fit
     // std::size_t.
     const uint64_t work = uint64_t{quotient_cells} * divisor_cells;
-    return quotient_cells >= kNewtonMinQuotientCells && divisor_cells >= kNewtonMinDivisorCells &&
-           work >= uint64_t{kNewtonMinWorkCells} * kNewtonMinWorkCells;
+    const uint64_t least_work = uint64_t{tuning.newton_min_work_cells} * tuning.newton_min_work_cells;
+    return quotient_cells >= tuning.newton_min_quotient_cells && divisor_cells >= tuning.newton_min_divisor_cells &&
+           work >= least_work;
 }
 
 }  // namespace

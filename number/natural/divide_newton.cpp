@@ -149,7 +149,7 @@ void decrement(DigitCells& value) {
 
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
 DigitCells reciprocal(const int32_t* d, std::size_t p) {
-    if (p < kReciprocalLongDivisionCells) {
+    if (p < tuning.reciprocal_long_division_cells) {
         // Small enough for long division, which gives the exact floor.
         const DigitCells numerator = ten_to_the(2 * p);
         DigitCells quotient;

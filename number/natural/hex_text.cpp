@@ -7,23 +7,25 @@
 // few long products, which are fast.
 //
 // Writing goes through the value's binary words: hex digits are read off
-// them directly. With s = kLeafDecimalDigits * 2^k, a value of at most 2s
-// decimal digits is V = H * 10^s + L, L its low s digits, so
+// them directly. With s = S * 2^k, S the decimal leaf size
+// (tuning.leaf_decimal_digits), a value of at most 2s decimal digits is
+// V = H * 10^s + L, L its low s digits, so
 //
 //     words(V) = words(H) * B[k] + words(L),   B[k] = 10^s in binary,
 //
 // and B[k+1] = B[k]^2 costs one binary squaring. The halves are converted
-// the same way, down to leaves of at most kLeafDecimalDigits digits; the
-// products are binary ones (binary_multiply.h). The cost is O(M(n) log n),
-// M the cost of a product.
+// the same way, down to leaves of at most S digits; the products are binary
+// ones (binary_multiply.h). The cost is O(M(n) log n), M the cost of a
+// product.
 //
 // Reading is the mirror image in decimal, over the table of powers
 //
-//     T[k] = 16^(kLeafHexDigits * 2^k),   T[k+1] = T[k]^2,
+//     T[k] = 16^(X * 2^k),   T[k+1] = T[k]^2,
 //
-// held as decimal values: the text is split at a power of two times
-// kLeafHexDigits digits from its end, both parts are read, and the high part
-// is multiplied by the matching T[k] and the low part added.
+// X the hex leaf size (tuning.leaf_hex_digits), held as decimal values: the
+// text is split at a power of two times X digits from its end, both parts
+// are read, and the high part is multiplied by the matching T[k] and the low
+// part added.
 //
 // The leaves go through binary words directly: decimal cells are packed
 // into limbs of 10^9 and folded into 32-bit words by Horner's rule (words =
@@ -166,14 +168,16 @@ std::size_t hex_width_of_words(const Words& words) {
     return width;
 }
 
-// T[k] = 16^(kLeafHexDigits * 2^k) as decimal cells, made on demand.
+// T[k] = 16^(leaf * 2^k) as decimal cells, made on demand.
 class HexPowers {
 public:
+    const std::size_t leaf = tuning.leaf_hex_digits;
+
     const DigitCells& at(std::size_t level) {
         while (powers_.size() <= level) {
             if (powers_.empty()) {
-                Words one_bit((kLeafHexDigits * 4) / 32 + 1, 0);
-                one_bit.back() = uint32_t{1} << (kLeafHexDigits * 4 % 32);
+                Words one_bit((leaf * 4) / 32 + 1, 0);
+                one_bit.back() = uint32_t{1} << (leaf * 4 % 32);
                 powers_.push_back(decimal_of_words(std::move(one_bit)));
             } else {
                 const DigitCells& last = powers_.back();
@@ -187,13 +191,15 @@ private:
     std::vector<DigitCells> powers_;
 };
 
-// B[k] = 10^(kLeafDecimalDigits * 2^k) as binary words, made on demand.
+// B[k] = 10^(leaf * 2^k) as binary words, made on demand.
 class DecimalPowers {
 public:
+    const std::size_t leaf = tuning.leaf_decimal_digits;
+
     const Words& at(std::size_t level) {
         while (powers_.size() <= level) {
             if (powers_.empty()) {
-                DigitCells one(kLeafDecimalDigits + 1, 0);
+                DigitCells one(leaf + 1, 0);
                 one.back() = 1;
                 powers_.push_back(words_of_decimal(one.data(), one.size()));
             } else {
@@ -210,11 +216,11 @@ private:
 
 // The binary words of the decimal cells[0, count).
 Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& powers) {
-    if (count <= kLeafDecimalDigits) return words_of_decimal(cells, count);
-    // The low part: the largest kLeafDecimalDigits * 2^level below count.
+    if (count <= powers.leaf) return words_of_decimal(cells, count);
+    // The low part: the largest leaf * 2^level below count.
     std::size_t level = 0;
-    while ((kLeafDecimalDigits << (level + 1)) < count) ++level;
-    const std::size_t low_count = kLeafDecimalDigits << level;
+    while ((powers.leaf << (level + 1)) < count) ++level;
+    const std::size_t low_count = powers.leaf << level;
     Words words = binary_product(words_of_cells(cells + low_count, count - low_count, powers), powers.at(level));
     const Words low = words_of_cells(cells, low_count, powers);
     words.resize(std::max(words.size(), low.size()) + 1, 0);
@@ -225,11 +231,11 @@ Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& pow
 
 // The decimal cells of the hex digits text[0, count), most significant first.
 DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
-    if (count <= kLeafHexDigits) return decimal_of_words(words_of_hex(text, count));
-    // The low part: the largest kLeafHexDigits * 2^level below count.
+    if (count <= powers.leaf) return decimal_of_words(words_of_hex(text, count));
+    // The low part: the largest leaf * 2^level below count.
     std::size_t level = 0;
-    while ((kLeafHexDigits << (level + 1)) < count) ++level;
-    const std::size_t low_count = kLeafHexDigits << level;
+    while ((powers.leaf << (level + 1)) < count) ++level;
+    const std::size_t low_count = powers.leaf << level;
     DigitCells value = read_hex(text, count - low_count, powers);
     multiply_cells_into(value, powers.at(level));
     return add_cells(value, read_hex(text + (count - low_count), low_count, powers));

@@ -6,16 +6,9 @@
 #include <cstddef>
 #include <string>
 
+#include "number/kernel/tuning.h"
 #include "number/natural/cells.h"
 
-// Hex text of at most this many digits is read with machine words; longer
-// text is split over powers 16^(kLeafHexDigits * 2^k). Calibrated with
-// bench/number_bench (BM_ParseHex).
-constexpr std::size_t kLeafHexDigits = 1024;
-// Values of at most this many decimal digits are turned into binary words
-// directly; longer ones are split over powers 10^(kLeafDecimalDigits * 2^k).
-// Calibrated with bench/number_bench (BM_PrintHex).
-constexpr std::size_t kLeafDecimalDigits = 1152;
 
 // 0..15 for '0'-'9', 'a'-'f', 'A'-'F'; -1 for any other byte.
 int hex_digit_value(char c);

@@ -3,27 +3,17 @@
 
 #include <algorithm>
 
+#include "number/kernel/tuning.h"
+
 namespace {
 
-// Long multiplication of packed limbs (cost ~ the product of the lengths)
-// against the transform (~ their sum, in steps at powers of two): below
-// kNttThresholdCells cells in the shorter operand the former wins for any
-// longer operand; up to kNttThresholdBalancedCells it still wins while the
-// longer operand has less than kBalancedRatio times as many cells.
-// Calibrated with bench/number_bench BM_Method (shorter operands against
-// 100,000 cells: 262 us against 296 at 1,536 cells, 334 against 298 at
-// 2,048; balanced: 7.4 us against 8.8 at 2,048, 16.0 against 13.7 at 3,072;
-// the balanced crossing is near 2,300 cells).
-constexpr std::size_t kNttThresholdCells = 1792;
-constexpr std::size_t kNttThresholdBalancedCells = 2304;
-constexpr std::size_t kBalancedRatio = 2;
-
 // Whether long multiplication of limbs is the faster method for these
-// lengths (both above kWordMultiplierCells).
+// lengths (both above kWordMultiplierCells); see kernel/tuning.h.
 bool basecase_is_faster(std::size_t a, std::size_t b) {
     const std::size_t shorter = std::min(a, b);
     const std::size_t longer = std::max(a, b);
-    return shorter < kNttThresholdCells || (shorter < kNttThresholdBalancedCells && longer < kBalancedRatio * shorter);
+    return shorter < tuning.ntt_threshold_cells ||
+           (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter);
 }
 
 }  // namespace
