@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "number/kernel/check.h"
 #include "number/kernel/twins.h"
 
 namespace {
@@ -420,6 +421,7 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
       max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
       layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
       limbs_(&own_limbs_) {
+    NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
     const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
     if (!layout_.fits) {
         own_limbs_.resize(stored);

@@ -20,6 +20,7 @@
 // loops are compiled for it too and chosen at run time.
 #include "number/kernel/limb_arithmetic.h"
 
+#include "number/kernel/check.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/twins.h"
 
@@ -194,7 +195,8 @@ NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const 
         std::copy(column + width, column + width + na - 1, column);
     }
     carry = carry_limb_columns(column, na - 1, carry, out + nb);
-    out[na + nb - 1] = static_cast<uint32_t>(carry);  // below B: the product is below B^(na + nb)
+    NUMBER_CHECK(carry < kLimbBase);  // the product is below B^(na + nb)
+    out[na + nb - 1] = static_cast<uint32_t>(carry);
 }
 
 template <bool Wide>
@@ -207,7 +209,8 @@ NUMBER_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t
     std::fill(column, column + 2 * n, 0);
     add_square_products<Wide>(a, twice, wide, n, column);
     const uint64_t carry = carry_limb_columns(column, 2 * n, 0, out);
-    static_cast<void>(carry);  // zero: the square is below B^(2n)
+    NUMBER_CHECK(carry == 0);  // the square is below B^(2n)
+    static_cast<void>(carry);
 }
 
 }  // namespace
@@ -264,6 +267,7 @@ void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std
             carry = sum >= kLimbBase ? 1 : 0;
             out[start + i] = sum - carry * kLimbBase;
         }
+        NUMBER_CHECK(carry == 0);
     }
 }
 
@@ -315,6 +319,7 @@ LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n) : d_(d), n_(n), vect
 }
 
 void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {
+    NUMBER_CHECK(q < (int64_t{1} << 29) && q > -(int64_t{1} << 29));
 #if NUMBER_VECTOR_KERNELS
     if (vector_) return subtract_multiple_avx2(r, d32_.data(), n_, q);
 #endif

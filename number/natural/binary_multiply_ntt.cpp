@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "number/kernel/check.h"
 #include "number/kernel/convolution.h"
 #include "number/natural/binary_multiply.h"
 
@@ -43,6 +44,7 @@ Words carry_binary_columns(const LimbProduct& product, std::size_t word_count) {
             carry = value >> kLimbBits;
         }
     }
+    NUMBER_CHECK(carry == 0);  // the product fits its words
     trim_zero_words(out);
     return out;
 }
@@ -52,6 +54,7 @@ Words carry_binary_columns(const LimbProduct& product, std::size_t word_count) {
 Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_length) {
     if (a.empty() || b.empty()) return Words();
     const bool squaring = &a == &b;
+    NUMBER_CHECK(2 * std::min(a.size(), b.size()) <= max_column_terms(kLimbMask));
     LimbProduct product(2 * a.size(), 2 * b.size(), squaring, max_log_length);
     split_words(a, product.a_limbs());
     if (!squaring) split_words(b, product.b_limbs());

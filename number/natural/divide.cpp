@@ -1,6 +1,8 @@
 // The choice among the division methods by the operands' lengths.
 #include "number/natural/divide.h"
 
+#include "number/kernel/check.h"
+
 namespace {
 
 // Whether Newton's method is the faster for these lengths (see
@@ -18,6 +20,7 @@ bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_c
 
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
     if (d_count <= kWordDivisorMaxDigits) {
         word_divide(a, a_count, d, d_count, quotient, remainder);
     } else if (!newton_division_is_faster(a_count - d_count + 1, d_count)) {

@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "number/kernel/check.h"
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
 #include "number/natural/divide.h"
@@ -189,6 +190,7 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
 
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
     const Limbs d = pack(d_cells, d_count, 0);
     const std::size_t n = d.size();
     Limbs r = pack(a, a_count, 1);  // one zero limb on top for the first window
@@ -219,22 +221,27 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
 
     // Canonical remainder limbs, the sign in the top one; then into 0..d-1.
     carry_up(r, 0, n);
+    int rounds = 0;
     while (r[n] < 0) {
         for (std::size_t i = 0; i < n; ++i) r[i] += d[i];
         carry_up(r, 0, n);
         --q[0];
+        ++rounds;
     }
     while (compare_to_divisor(r, d, n) >= 0) {
         for (std::size_t i = 0; i < n; ++i) r[i] -= d[i];
         carry_up(r, 0, n);
         ++q[0];
+        ++rounds;
     }
+    NUMBER_CHECK(rounds <= 2);
     remainder = unpack(r, n);
 
     if (quotient) {
         // The quotient is not negative, so the top limb's carry is zero.
         q.push_back(0);
         carry_up(q, 0, steps);
+        NUMBER_CHECK(q[steps] == 0);
         *quotient = unpack(q, steps);
     }
 }

@@ -63,6 +63,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "number/kernel/check.h"
 #include "number/natural/add.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
@@ -227,14 +228,18 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     drop_low_digits(quotient, precision_ + 2);
     add_term(c, multiply_cells(quotient, divisor_), true);
     // The estimate is the quotient or one off (see above): step to it.
+    int rounds = 0;
     while (c.negative) {
         add_term(c, divisor_, false);
         decrement(quotient);
+        ++rounds;
     }
     while (compare_magnitudes(c.magnitude, divisor_) >= 0) {
         c.magnitude = subtract_cells(c.magnitude, divisor_);
         increment(quotient);
+        ++rounds;
     }
+    NUMBER_CHECK(rounds <= 1);
     return quotient;
 }
 
@@ -271,6 +276,7 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
     const std::size_t piece_length = NewtonDivider::even_piece_length(a_count - d_count + 1, d_count);
     NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
 }

@@ -2,6 +2,7 @@
 // dividend is consumed several digits per hardware division.
 #include <cstdint>
 
+#include "number/kernel/check.h"
 #include "number/natural/divide.h"
 #include "number/kernel/limbs.h"
 
@@ -27,6 +28,7 @@ DigitCells cells_of_word(uint64_t value) {
 // quotient is written in place, most significant step first.
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                  DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
     const uint64_t divisor = word_value(d, d_count);
     int32_t* q = nullptr;
     if (quotient) {

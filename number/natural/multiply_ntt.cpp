@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/check.h"
 #include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
 #include "number/natural/multiply.h"
@@ -26,6 +27,7 @@ constexpr int kMinDigitsPerLimb = 4;
 // shorter operand of `shorter` cells. 4-digit limbs serve any operand that
 // fits memory: up to about 4 * 10^10 of them.
 int digits_per_limb(std::size_t shorter) {
+    NUMBER_CHECK(limb_count(shorter, kMinDigitsPerLimb) <= max_column_terms(power_of_ten(kMinDigitsPerLimb) - 1));
     for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
         const uint64_t largest_limb = power_of_ten(k) - 1;
         if (limb_count(shorter, k) <= max_column_terms(largest_limb)) return k;
@@ -44,6 +46,7 @@ void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, u
         value = sum / 10;
         cells[i] = static_cast<int32_t>(sum - value * 10);
     }
+    NUMBER_CHECK(value == 0);  // the sum fits the cells
 }
 
 // The carry pass is a chain (each column waits for the carry out of the one
@@ -77,6 +80,7 @@ void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::siz
             if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);
         }
     }
+    NUMBER_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
     for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
 }
 
