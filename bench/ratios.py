@@ -3,10 +3,16 @@
 table: the ratio of BigInt's time to GMP's on the same numbers, by size, and
 how BigInt's time grows from 10^6 to 2*10^6 digits.
 
+Given several builds (LABEL=PATH, or a bare path), runs them in alternating
+rounds in one sitting and prints a table per build, each cell the median of
+the rounds' ratios, so that builds are compared under the same load.
+
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
+       python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
 """
 import argparse
 import json
+import statistics
 import subprocess
 import sys
 
@@ -40,24 +46,50 @@ def key(name, size, extra):
     return "%s/%d" % (name, size) + ("" if extra is None else "/%d" % extra)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("binary")
-    parser.add_argument("--min-time", type=float, default=0.2)
-    args = parser.parse_args()
-    times = run(args.binary, args.min_time)
-    header = ["operation"] + ["%d digits" % s for s in SIZES] + ["time 2*10^6 / 10^6"]
-    print("BigInt time / GMP time on the same numbers (medians of one run)")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
+def cells_of(times):
+    """The table's numbers for one run: {(row, column): value}."""
+    cells = {}
     for label, ours, gmp, extra in ROWS:
-        cells = [label]
         for size in SIZES:
             a, b = times.get(key(ours, size, extra)), times.get(key(gmp, size, extra))
-            cells.append("%.2f" % (a / b) if a and b else "-")
+            if a and b:
+                cells[(label, size)] = a / b
         big, bigger = (times.get(key(ours, s, extra)) for s in GROWTH)
-        cells.append("%.2f" % (bigger / big) if big and bigger else "-")
-        print("| " + " | ".join(cells) + " |")
+        if big and bigger:
+            cells[(label, "growth")] = bigger / big
+    return cells
+
+
+def print_table(title, runs):
+    header = ["operation"] + ["%d digits" % s for s in SIZES] + ["time 2*10^6 / 10^6"]
+    print(title)
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for label, _, _, _ in ROWS:
+        row = [label]
+        for column in SIZES + ["growth"]:
+            values = [cells[(label, column)] for cells in runs if (label, column) in cells]
+            row.append("%.2f" % statistics.median(values) if values else "-")
+        print("| " + " | ".join(row) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("builds", nargs="+", help="PATH or LABEL=PATH of number_bench")
+    parser.add_argument("--min-time", type=float, default=0.2)
+    parser.add_argument("--rounds", type=int, default=1)
+    args = parser.parse_args()
+    builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
+    runs = {label: [] for label, _ in builds}
+    for _ in range(args.rounds):
+        for label, path in builds:
+            runs[label].append(cells_of(run(path, args.min_time)))
+    for index, (label, _) in enumerate(builds):
+        if index:
+            print()
+        what = "medians of %d alternating rounds" % args.rounds if args.rounds > 1 else "medians of one run"
+        title = "BigInt time / GMP time on the same numbers (%s)" % what
+        print_table(title if len(builds) == 1 else "%s: %s" % (label, title), runs[label])
     return 0
 
 

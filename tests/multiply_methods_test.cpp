@@ -165,7 +165,7 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
 // number its K digits spell.
 TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     std::mt19937_64 random(5);
-    for (int k = 4; k <= 8; ++k) {
+    for (int k = 4; k <= 9; ++k) {
         for (std::size_t count : {1, 7, 8, 9, 55, 56, 57, 63, 64, 65, 127, 200}) {
             for (bool nines : {false, true}) {
                 DigitCells cells(count);

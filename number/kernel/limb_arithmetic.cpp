@@ -20,6 +20,7 @@
 // loops are compiled for it too and chosen at run time.
 #include "number/kernel/limb_arithmetic.h"
 
+#include "number/kernel/carry.h"
 #include "number/kernel/check.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/twins.h"
@@ -147,22 +148,16 @@ NUMBER_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint
 }
 
 // Carries columns [0, count) into limbs, with `carry` coming into the
-// bottom; returns the carry out of the top. Each column waits for the
-// carry out of the one below (a 64-bit division), so the columns are carried
-// as four stretches side by side, each from zero but the first, and the
+// bottom; returns the carry out of the top. The columns go as kCarryChains
+// stretches side by side (carry.h), each from zero but the first, and the
 // carry out of each stretch is then added where the next begins.
 NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
-    constexpr std::size_t kStretches = 4;
+    constexpr std::size_t kStretches = kCarryChains;
     const std::size_t stretch = count / kStretches;
     uint64_t carries[kStretches] = {carry, 0, 0, 0};
-    for (std::size_t k = 0; k < stretch; ++k) {
-        for (std::size_t s = 0; s < kStretches; ++s) {
-            const std::size_t i = s * stretch + k;
-            const uint64_t value = column[i] + carries[s];
-            carries[s] = value / kLimbBase;
-            out[i] = static_cast<uint32_t>(value - carries[s] * kLimbBase);
-        }
-    }
+    const uint64_t* const columns[kStretches] = {column, column + stretch, column + 2 * stretch, column + 3 * stretch};
+    uint32_t* const limbs[kStretches] = {out, out + stretch, out + 2 * stretch, out + 3 * stretch};
+    carry_chains<kLimbBase>(columns, stretch, carries, limbs);
     // The last stretch also takes the columns left over.
     uint64_t top = carries[kStretches - 1];
     for (std::size_t i = kStretches * stretch; i < count; ++i) {

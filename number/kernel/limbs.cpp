@@ -208,11 +208,12 @@ void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, 
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs) {
     std::size_t done = 0;
 #if NUMBER_VECTOR_KERNELS
-    if (vector_kernels_enabled()) {
+    if (digits_per_limb <= 8 && vector_kernels_enabled()) {
         done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
     }
 #endif
     switch (digits_per_limb) {
+        case 9: return pack_limbs_from<9>(cells, count, done, limbs);
         case 4: return pack_limbs_from<4>(cells, count, done, limbs);
         case 5: return pack_limbs_from<5>(cells, count, done, limbs);
         case 6: return pack_limbs_from<6>(cells, count, done, limbs);
@@ -221,7 +222,27 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
     }
 }
 
+namespace {
+
+// out[0, cell_count) from limbs below 10^9: each limb's top digit, and its
+// other eight as write_eight_digits finds them.
+void unpack_nine_digit_limbs(const uint32_t* limbs, std::size_t cell_count, int32_t* out) {
+    constexpr uint32_t kEightDigits = 100000000;
+    const std::size_t count = limb_count(cell_count, 9);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t top = limbs[i] / kEightDigits;
+        const uint32_t low = limbs[i] - top * kEightDigits;
+        int32_t digits[9];
+        write_eight_digits(&low, 1, digits);
+        digits[8] = static_cast<int32_t>(top);
+        std::copy(digits, digits + std::min<std::size_t>(9, cell_count - 9 * i), out + 9 * i);
+    }
+}
+
+}  // namespace
+
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out) {
+    if (digits_per_limb == 9) return unpack_nine_digit_limbs(limbs, cell_count, out);
     const std::size_t k = static_cast<std::size_t>(digits_per_limb);
     std::size_t done = 0;
 #if NUMBER_VECTOR_KERNELS

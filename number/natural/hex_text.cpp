@@ -34,6 +34,7 @@
 // short.
 #include "number/natural/hex_text.h"
 
+#include "number/kernel/limbs.h"
 #include "number/natural/add.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/multiply.h"
@@ -46,16 +47,13 @@
 namespace {
 
 constexpr uint32_t kDecimalLimb = 1000000000;  // 10^9, the leaves' decimal limb
-constexpr std::size_t kDecimalLimbDigits = 9;
+constexpr int kDecimalLimbDigits = 9;
 constexpr std::size_t kHexDigitsPerWord = 8;
 
 // Limbs of 10^9 from decimal cells, least significant first.
 std::vector<uint32_t> decimal_limbs(const int32_t* cells, std::size_t count) {
-    std::vector<uint32_t> limbs((count + kDecimalLimbDigits - 1) / kDecimalLimbDigits, 0);
-    for (std::size_t i = count; i-- > 0;) {
-        uint32_t& limb = limbs[i / kDecimalLimbDigits];
-        limb = limb * 10 + static_cast<uint32_t>(cells[i]);
-    }
+    std::vector<uint32_t> limbs(limb_count(count, kDecimalLimbDigits));
+    pack_limbs(cells, count, kDecimalLimbDigits, limbs.data());
     return limbs;
 }
 
@@ -130,12 +128,7 @@ DigitCells decimal_of_words(Words words) {
         trim_zero_words(words);
     }
     DigitCells cells(limbs.size() * kDecimalLimbDigits);
-    for (std::size_t k = 0; k < limbs.size(); ++k) {
-        uint32_t limb = limbs[k];
-        for (std::size_t d = 0; d < kDecimalLimbDigits; ++d, limb /= 10) {
-            cells[k * kDecimalLimbDigits + d] = static_cast<int32_t>(limb % 10);
-        }
-    }
+    unpack_limbs(limbs.data(), kDecimalLimbDigits, cells.size(), cells.data());
     trim_zero_cells(cells);
     return cells;
 }

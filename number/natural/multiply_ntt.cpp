@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/carry.h"
 #include "number/kernel/check.h"
 #include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
@@ -49,12 +50,11 @@ void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, u
     NUMBER_CHECK(value == 0);  // the sum fits the cells
 }
 
-// The carry pass is a chain (each column waits for the carry out of the one
-// below), so the limbs are carried as kChains stretches side by side, each
-// from a carry of zero, and the carry out of each stretch is added into the
-// cells where the next begins. A stretch's own sum is at most the product,
-// so past the product's length it only meets zeros.
-constexpr std::size_t kChains = 4;
+// The limbs are carried as kChains stretches side by side (kernel/carry.h),
+// each from a carry of zero, and the carry out of each stretch is added into
+// the cells where the next begins. A stretch's own sum is at most the
+// product, so past the product's length it only meets zeros.
+constexpr std::size_t kChains = kCarryChains;
 
 // Writes out[0, cell_count): the product's exact columns, read a block at a
 // time, carried into limbs of K digits and split into cells.
@@ -66,15 +66,11 @@ void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::siz
     uint64_t exact[kChains][kBlock];
     uint32_t limbs[kChains][kBlock];
     uint64_t carry[kChains] = {};
+    const uint64_t* const exact_rows[kChains] = {exact[0], exact[1], exact[2], exact[3]};
+    uint32_t* const limb_rows[kChains] = {limbs[0], limbs[1], limbs[2], limbs[3]};
     for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
         for (std::size_t c = 0; c < kChains; ++c) product.columns(c * stretch + offset, kBlock, exact[c]);
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const uint64_t value = exact[c][k] + carry[c];
-                carry[c] = value / kLimbRadix<K>;
-                limbs[c][k] = static_cast<uint32_t>(value - carry[c] * kLimbRadix<K>);
-            }
-        }
+        carry_chains<kLimbRadix<K>>(exact_rows, kBlock, carry, limb_rows);
         for (std::size_t c = 0; c < kChains; ++c) {
             const std::size_t cell = (c * stretch + offset) * K;
             if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);

@@ -2,6 +2,8 @@
 // one carrying pass.
 #include "number/natural/multiply.h"
 
+#include "number/kernel/check.h"
+
 namespace {
 
 // Writes a[0, n) times the word w < 10^k to product[0, n + k), whose cells
@@ -37,6 +39,7 @@ void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* pr
 // out's storage when it has room for them (room a caller reserved for
 // growth is used, not dropped), else in storage of exactly that many.
 void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out) {
+    NUMBER_CHECK(word.size() <= kWordMultiplierCells);
     const uint32_t w = static_cast<uint32_t>(word_value(word.data(), word.size()));  // below 10^8
     const std::size_t n = a.size();
     const std::size_t count = n + word.size();
