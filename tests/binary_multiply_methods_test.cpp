@@ -12,6 +12,7 @@
 #include "number/natural/binary_multiply.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "number/natural/divide.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 

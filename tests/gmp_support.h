@@ -1,8 +1,7 @@
 // Helpers shared by the suites that check BigInt and its methods against
 // GMP's mpz: an mpz wrapper, a deterministic source of operands, the state a
 // result must have, a comparison of long texts, a division checked through
-// the public interface, and a fixture that runs a suite with the vector
-// kernels and again with their portable twins.
+// the public interface.
 #ifndef TESTS_GMP_SUPPORT_H
 #define TESTS_GMP_SUPPORT_H
 
@@ -19,7 +18,6 @@
 #include <vector>
 
 #include "number/big_int.h"
-#include "number/kernel/vector.h"
 #include "tests/big_int_test_support.h"
 
 class Mpz {
@@ -167,18 +165,6 @@ inline std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-// A suite run twice: with the vector kernels (where the processor has them)
-// and with their portable twins, which every 32-bit build runs.
-class VectorAndPortable : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { enable_vector_kernels(GetParam()); }
-    void TearDown() override { enable_vector_kernels(true); }
-};
-
-inline std::string kernels_name(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "Vector" : "Portable";
 }
 
 #endif  // TESTS_GMP_SUPPORT_H

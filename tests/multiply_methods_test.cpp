@@ -13,7 +13,7 @@
 #include "number/big_int.h"
 #include "number/kernel/limbs.h"
 #include "number/natural/multiply.h"
-#include "number/kernel/vector.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 
@@ -85,11 +85,7 @@ const std::vector<Shape> kShapes = {
     {4096, 4096},   {4096, 30000},  {10000, 10000},
 };
 
-class MultiplyMethods : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { enable_vector_kernels(GetParam()); }
-    void TearDown() override { enable_vector_kernels(true); }
-};
+class MultiplyMethods : public VectorAndPortable {};
 
 TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
     std::mt19937_64 random(20261214);
@@ -186,10 +182,7 @@ TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorAndPortablePasses, MultiplyMethods, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Vector") : std::string("Portable");
-                         });
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the
 // shorter operand 7-digit limbs keep every column below the primes' product;

@@ -13,6 +13,7 @@
 #include "number/natural/hex_text.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 
