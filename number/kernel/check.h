@@ -16,7 +16,8 @@
     std::abort();
 }
 
-#define NUMBER_CHECK(condition) ((condition) ? static_cast<void>(0) : number_check_failed(#condition, __FILE__, __LINE__))
+#define NUMBER_CHECK(condition) \
+    ((condition) ? static_cast<void>(0) : number_check_failed(#condition, __FILE__, __LINE__))
 #else
 #define NUMBER_CHECK(condition) static_cast<void>(0)
 #endif

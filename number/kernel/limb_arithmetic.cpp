@@ -49,7 +49,8 @@ constexpr std::size_t kWindowLimbs = 256;
 
 
 // column[j] += x * b[j] for j < n.
-NUMBER_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n, uint64_t* __restrict column) {
+NUMBER_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n,
+                                  uint64_t* __restrict column) {
     for (std::size_t j = 0; j < n; ++j) column[j] += x * b[j];
 }
 
@@ -73,7 +74,7 @@ NUMBER_VECTOR_TARGET __m256i load_wide(const uint64_t* p) {
 // 64 bits, so each lane multiplies its low 32 bits with no shuffle to
 // spread them; returns where it stopped (the rest is left to the caller).
 NUMBER_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
-                                                             std::size_t n, uint64_t* c) {
+                                                    std::size_t n, uint64_t* c) {
     const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
     const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
     const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(x[2]));
@@ -95,7 +96,8 @@ NUMBER_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const u
 // build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
 template <bool Wide>
 NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
-                                [[maybe_unused]] const uint64_t* wide, std::size_t nb, uint64_t* __restrict column) {
+                                       [[maybe_unused]] const uint64_t* wide, std::size_t nb,
+                                       uint64_t* __restrict column) {
     std::size_t i = 0;
     if (nb >= 4) {
         for (; i + 4 <= na; i += 4) {
@@ -119,7 +121,7 @@ NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t
 // the bound above holds with s = n.
 template <bool Wide>
 NUMBER_ALWAYS_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
-                                       const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
+                                              const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         // The products inside the block of rows i..i+3, then the block against
@@ -151,7 +153,8 @@ NUMBER_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint
 // bottom; returns the carry out of the top. The columns go as kCarryChains
 // stretches side by side (carry.h), each from zero but the first, and the
 // carry out of each stretch is then added where the next begins.
-NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry, uint32_t* out) {
+NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry,
+                                                 uint32_t* out) {
     constexpr std::size_t kStretches = kCarryChains;
     const std::size_t stretch = count / kStretches;
     uint64_t carries[kStretches] = {carry, 0, 0, 0};
@@ -176,7 +179,8 @@ NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::si
 // operand a window at a time. After each window the columns below its end
 // are final and are carried out; the na - 1 above move down for the next.
 template <bool Wide>
-NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+                                       uint32_t* out) {
     uint64_t column[kMaxBasecaseLimbs + kWindowLimbs];
     uint64_t wide[Wide ? kWindowLimbs : 1];
     std::fill(column, column + na - 1, 0);
@@ -220,7 +224,7 @@ void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out) {
 // The same loops compiled for AVX2 (four 64-bit lanes per vector), the
 // middle of each block of four rows in intrinsics.
 NUMBER_VECTOR_TARGET void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
-                                                  std::size_t nb, uint32_t* out) {
+                                                std::size_t nb, uint32_t* out) {
     product_body<true>(a, na, b, nb, out);
 }
 

@@ -19,7 +19,8 @@ namespace {
 // multiplications that are exact for groups below 10^4 (v * 5243 >> 19 =
 // v / 100 up to 43,698; r * 103 >> 10 = r / 10 up to 1,023). Unlike table
 // look-ups, this vectorizes.
-NUMBER_ALWAYS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count, int32_t* __restrict out) {
+NUMBER_ALWAYS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count,
+                                            int32_t* __restrict out) {
     constexpr std::size_t kBlock = 64;
     uint32_t group[2 * kBlock];
     for (std::size_t start = 0; start < count; start += kBlock) {
@@ -90,7 +91,8 @@ NUMBER_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
 // lanes by a tree of horizontal additions.
 }  // namespace
 
-NUMBER_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k, uint32_t* limbs) {
+NUMBER_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k,
+                                                 uint32_t* limbs) {
     const __m256i weights = digit_weights(k);
     std::size_t i = 0;
     for (; k * (i + 7) + 8 <= count; i += 8) {
@@ -119,7 +121,9 @@ NUMBER_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
 
 // v * factor lane by lane, for products below 2^16: one 16-bit multiply,
 // whose upper halves multiply zeros.
-NUMBER_VECTOR_TARGET __m256i small_times(__m256i v, int factor) { return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor)); }
+NUMBER_VECTOR_TARGET __m256i small_times(__m256i v, int factor) {
+    return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor));
+}
 
 // The four digits of each lane's v < 10^4 into d[0..3], as
 // eight_digits_body does; (v * 5243) >> 19 is the high 16 bits of v * 5243
@@ -144,7 +148,7 @@ NUMBER_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
 }  // namespace
 
 NUMBER_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
-                                         int32_t* out) {
+                                                   int32_t* out) {
     std::size_t i = 0;
     for (; k * (i + 7) + 8 <= cell_count; i += 8) {
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));

@@ -57,7 +57,7 @@ NUMBER_VECTOR_TARGET void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(re
 }  // namespace
 
 NUMBER_VECTOR_TARGET void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
-                                     std::size_t h) {
+                                            std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t j = 0; j < h; j += 8) {
         const __m256i u = load(x + j);
@@ -68,7 +68,7 @@ NUMBER_VECTOR_TARGET void forward_pass_avx2(const Montgomery& field, uint32_t* x
 }
 
 NUMBER_VECTOR_TARGET void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
-                                     std::size_t h) {
+                                            std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t j = 0; j < h; j += 8) {
         const __m256i u = load(x + j);
@@ -78,8 +78,8 @@ NUMBER_VECTOR_TARGET void inverse_pass_avx2(const Montgomery& field, uint32_t* x
     }
 }
 
-static NUMBER_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
-                                      std::size_t h) {
+static NUMBER_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
+                                                    const uint32_t* w, std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         uint32_t* x = values + start;
@@ -93,8 +93,8 @@ static NUMBER_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uin
     }
 }
 
-static NUMBER_VECTOR_TARGET void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n, const uint32_t* w,
-                                      std::size_t h) {
+static NUMBER_VECTOR_TARGET void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
+                                                    const uint32_t* w, std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         uint32_t* x = values + start;
@@ -113,7 +113,8 @@ namespace {
 // The twiddles w_{2h}^j .. w_{2h}^(j+7), j a multiple of 8, of a stage whose
 // own table level is not kept: the even powers are w_h^(j/2) .. w_h^(j/2+3)
 // from the level below (half_level), the odd ones those times w_{2h}.
-NUMBER_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* half_level, std::size_t j, __m256i root) {
+NUMBER_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* half_level, std::size_t j,
+                                          __m256i root) {
     // Zero-extended into 64-bit lanes: the even powers in lanes 0, 2, 4, 6.
     const __m256i even =
         _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(half_level + j / 2)));
@@ -126,7 +127,7 @@ NUMBER_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* 
 }  // namespace
 
 NUMBER_VECTOR_TARGET void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
-                                         const uint32_t* half_level, uint32_t top_root, std::size_t h) {
+                                                const uint32_t* half_level, uint32_t top_root, std::size_t h) {
     const VectorField f = vector_field(field);
     const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
     for (std::size_t j = 0; j < h; j += 8) {
@@ -138,7 +139,7 @@ NUMBER_VECTOR_TARGET void forward_top_pass_avx2(const Montgomery& field, uint32_
 }
 
 NUMBER_VECTOR_TARGET void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
-                                         const uint32_t* half_level, uint32_t top_root, std::size_t h) {
+                                                const uint32_t* half_level, uint32_t top_root, std::size_t h) {
     const VectorField f = vector_field(field);
     const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
     for (std::size_t j = 0; j < h; j += 8) {
@@ -150,7 +151,8 @@ NUMBER_VECTOR_TARGET void inverse_top_pass_avx2(const Montgomery& field, uint32_
 }
 
 NUMBER_VECTOR_TARGET void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse,
-                                        const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) {
+                                               const uint32_t* r0, const uint32_t* r1, std::size_t count,
+                                               uint64_t* out) {
     const VectorField f = vector_field(field1);
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(p0_inverse));
     const __m256i prime0 = _mm256_set1_epi32(static_cast<int>(p0));
@@ -171,13 +173,13 @@ NUMBER_VECTOR_TARGET void recover_columns_avx2(const Montgomery& field1, uint32_
 }
 
 NUMBER_VECTOR_TARGET void multiply_each_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
-                                      std::size_t n) {
+                                             std::size_t n) {
     const VectorField f = vector_field(field);
     for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), load(factors + i)));
 }
 
 NUMBER_VECTOR_TARGET void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in,
-                                      const uint32_t* factors, std::size_t n) {
+                                             const uint32_t* factors, std::size_t n) {
     const VectorField f = vector_field(field);
     for (std::size_t i = 0; i < n; i += 8) store(out + i, multiply(f, load(in + i), load(factors + i)));
 }
@@ -267,8 +269,8 @@ NUMBER_VECTOR_TARGET __m256i odd_lanes(__m256i a, __m256i b) {  // a1 a3 b1 b3 i
 
 }  // namespace
 
-static NUMBER_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& field, uint32_t* values, const uint32_t* roots,
-                                            std::size_t n) {
+static NUMBER_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& field, uint32_t* values,
+                                                          const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i t4 = repeat_twiddles(roots, 4);
     const __m256i t2 = repeat_twiddles(roots, 2);
@@ -312,7 +314,7 @@ static NUMBER_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& fiel
 }
 
 static NUMBER_VECTOR_TARGET void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
-                                             const uint32_t* roots, std::size_t n) {
+                                                           const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i t4 = repeat_twiddles(roots, 4);
     const __m256i t2 = repeat_twiddles(roots, 2);
