@@ -228,18 +228,33 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 
 namespace {
 
-// out[0, cell_count) from limbs below 10^9: each limb's top digit, and its
-// other eight as write_eight_digits finds them.
+// out[0, cell_count) from limbs below 10^9, a block at a time: each limb's
+// low eight digits as write_eight_digits finds them, then its top digit.
 void unpack_nine_digit_limbs(const uint32_t* limbs, std::size_t cell_count, int32_t* out) {
     constexpr uint32_t kEightDigits = 100000000;
+    constexpr std::size_t kBlock = 64;
     const std::size_t count = limb_count(cell_count, 9);
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t top = limbs[i] / kEightDigits;
-        const uint32_t low = limbs[i] - top * kEightDigits;
-        int32_t digits[9];
-        write_eight_digits(&low, 1, digits);
-        digits[8] = static_cast<int32_t>(top);
-        std::copy(digits, digits + std::min<std::size_t>(9, cell_count - 9 * i), out + 9 * i);
+    uint32_t low[kBlock];
+    int32_t top[kBlock];
+    int32_t eight[8 * kBlock];
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t n = std::min(kBlock, count - start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint32_t limb = limbs[start + i];
+            top[i] = static_cast<int32_t>(limb / kEightDigits);
+            low[i] = limb - static_cast<uint32_t>(top[i]) * kEightDigits;
+        }
+        write_eight_digits(low, n, eight);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t cell = 9 * (start + i);
+            int32_t* to = out + cell;
+            if (cell + 9 <= cell_count) {
+                std::copy(eight + 8 * i, eight + 8 * i + 8, to);
+                to[8] = top[i];
+            } else {
+                for (std::size_t d = 0; cell + d < cell_count; ++d) to[d] = d < 8 ? eight[8 * i + d] : top[i];
+            }
+        }
     }
 }
 

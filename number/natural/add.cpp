@@ -37,6 +37,26 @@ DigitCells add_cells(const DigitCells& a, const DigitCells& b) {
     return cells_of(sum, cells);
 }
 
+void add_cells_into(DigitCells& sum, const DigitCells& addend) {
+    if (sum.size() < addend.size()) {
+        reserve_exactly(sum, addend.size() + 1);  // with a cell for the carry out
+        sum.resize(addend.size(), 0);
+    }
+    int32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < addend.size(); ++i) {
+        const int32_t t = sum[i] + addend[i] + carry;  // at most 19
+        carry = t >= 10 ? 1 : 0;
+        sum[i] = t - 10 * carry;
+    }
+    for (; carry != 0 && i < sum.size(); ++i) {
+        const int32_t t = sum[i] + 1;
+        carry = t >= 10 ? 1 : 0;
+        sum[i] = t - 10 * carry;
+    }
+    if (carry != 0) sum.push_back(1);
+}
+
 DigitCells subtract_cells(const DigitCells& a, const DigitCells& b) {
     const std::size_t n = limb_count(a.size(), kLimbDigits);
     std::vector<uint32_t> difference = limbs_of(a, n);

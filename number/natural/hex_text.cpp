@@ -231,7 +231,8 @@ DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
     const std::size_t low_count = powers.leaf << level;
     DigitCells value = read_hex(text, count - low_count, powers);
     multiply_cells_into(value, powers.at(level));
-    return add_cells(value, read_hex(text + (count - low_count), low_count, powers));
+    add_cells_into(value, read_hex(text + (count - low_count), low_count, powers));
+    return value;
 }
 
 // hex_digit_value by table: reading and validating text looks up every
