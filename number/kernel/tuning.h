@@ -66,16 +66,18 @@ constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 
 // Hex text of at most this many digits is read with machine words; longer
 // text is split over powers 16^(kLeafHexDigits * 2^k). Set with
-// bench/number_bench BM_ParseHex; bench/calibrate, reading the hex text of
-// a 100,000-digit value: 2.65 ms with leaves of 256 or 512 digits, 2.88
-// with 1,024, 3.48 with 2,048 (a difference that BM_ParseHex's ratios to
-// GMP did not show; left at 1,024 until measured side by side).
+// bench/number_bench BM_ParseHex. bench/calibrate, reading the hex text of
+// a 100,000-digit value, in two runs: 2.65 and 2.85 ms with leaves of 512
+// digits, 2.88 and 3.12 with 1,024, 3.48 and 3.87 with 2,048 (with the
+// other crossovers at its own best values; 512 is a candidate, not yet
+// measured side by side with bench/ratios.py).
 constexpr std::size_t kLeafHexDigits = 1024;
 // Values of at most this many decimal digits are turned into binary words
 // directly; longer ones are split over powers 10^(kLeafDecimalDigits * 2^k).
-// Set with bench/number_bench BM_PrintHex; bench/calibrate, writing
-// 100,000 digits in hex: 2.54 ms with leaves of 576 digits, 2.45 with
-// 1,152, 2.43 with 2,304, 2.64 with 4,608.
+// Set with bench/number_bench BM_PrintHex. bench/calibrate, writing
+// 100,000 digits in hex, in two runs: 2.54 and 2.92 ms with leaves of 576
+// digits, 2.45 and 2.55 with 1,152, 2.43 and 2.51 with 2,304, 2.64 and
+// 2.84 with 4,608: flat from 1,152 to 2,304.
 constexpr std::size_t kLeafDecimalDigits = 1152;
 
 // The crossovers in use. They start at the defaults above, and only the
