@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/factpow.h"
-#include "number/ntt.h"
+#include "number/kernel/vector.h"
 
 int main() {
-    ntt_enable_vector_kernels(false);
+    enable_vector_kernels(false);
     return run_factpow(std::cin, std::cout);
 }

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "number/big_int.h"
-#include "number/binary_multiply.h"
-#include "number/divide.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/divide.h"
+#include "number/natural/multiply.h"
+#include "number/kernel/ntt.h"
+#include "number/kernel/vector.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ void BM_Square(benchmark::State& state) {
 // for as long as the object lives.
 class PortablePassesOnly {
 public:
-    PortablePassesOnly() : vector_(ntt_vector_kernels_enabled()) { ntt_enable_vector_kernels(false); }
-    ~PortablePassesOnly() { ntt_enable_vector_kernels(vector_); }
+    PortablePassesOnly() : vector_(vector_kernels_enabled()) { enable_vector_kernels(false); }
+    ~PortablePassesOnly() { enable_vector_kernels(vector_); }
     PortablePassesOnly(const PortablePassesOnly&) = delete;
     PortablePassesOnly& operator=(const PortablePassesOnly&) = delete;
 
@@ -380,9 +381,8 @@ void Shapes(benchmark::internal::Benchmark* b, int64_t most) {
 }
 
 void CrossoverShapes(benchmark::internal::Benchmark* b) { Shapes(b, 16384); }
-// Long multiplication of limbs takes at most kMaxSchoolbookLimbs limbs in
-// the shorter operand.
-void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, kLimbDigits * kMaxSchoolbookLimbs); }
+// Long multiplication of limbs, up to shorter operands of 4,096 cells.
+void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, 4096); }
 
 }  // namespace
 
@@ -394,7 +394,7 @@ BENCHMARK(BM_Square)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyPortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquarePortable)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Method, packed_product)->Apply(PackedShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Method, basecase_product)->Apply(PackedShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
@@ -406,9 +406,9 @@ BENCHMARK(BM_Divide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Modulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpModulo)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_DivideMethod, schoolbook_divide)->Apply(MethodDivisionShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DivideMethod, basecase_divide)->Apply(MethodDivisionShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_DivideMethod, newton_divide)->Apply(MethodDivisionShapes)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_long_product)->RangeMultiplier(2)->Range(8, 512);
+BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_basecase_product)->RangeMultiplier(2)->Range(8, 512);
 BENCHMARK_TEMPLATE(BM_BinaryProduct, binary_ntt_product)->RangeMultiplier(2)->Range(8, 512);
 BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);

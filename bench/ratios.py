@@ -3,15 +3,21 @@
 table: the ratio of BigInt's time to GMP's on the same numbers, by size, and
 how BigInt's time grows from 10^6 to 2*10^6 digits.
 
-With --loop, runs bench/loop_bench instead, whose calls refill their values
-as a user's loop does, and prints each ratio with the page faults per call
-of BigInt and of GMP beside it.
+Given several builds (LABEL=PATH, or a bare path), runs them in alternating
+rounds in one sitting and prints a table per build, each cell the median of
+the rounds' ratios, so that builds are compared under the same load.
+
+With --loop, the builds are bench/loop_bench instead, whose calls refill
+their values as a user's loop does; each ratio has the page faults per call
+of BigInt and of GMP beside it, and there is no growth column.
 
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
-       python3 bench/ratios.py --loop build/bench/bench/loop_bench [--min-time SECONDS]
+       python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
+       python3 bench/ratios.py --loop build/bench/bench/loop_bench
 """
 import argparse
 import json
+import statistics
 import subprocess
 import sys
 
@@ -40,7 +46,7 @@ GROWTH = (1000000, 2000000)
 
 
 def run(binary, rows, min_time):
-    """Each benchmark's time in microseconds and its faults per call (if counted)."""
+    """Each benchmark's time in microseconds, and its faults per call where counted."""
     names = sorted({r[1] for r in rows} | {r[2] for r in rows})
     pattern = "^(" + "|".join(names) + ")/"
     out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
@@ -49,7 +55,7 @@ def run(binary, rows, min_time):
     times, faults = {}, {}
     for b in json.loads(out)["benchmarks"]:
         times[b["name"]] = b["real_time"]  # microseconds, as each benchmark sets
-        faults[b["name"]] = b.get("faults")
+        faults[b["name"]] = b.get("faults", 0.0)
     return times, faults
 
 
@@ -57,45 +63,63 @@ def key(name, size, extra):
     return "%s/%d" % (name, size) + ("" if extra is None else "/%d" % extra)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("binary")
-    parser.add_argument("--loop", action="store_true", help="the binary is loop_bench")
-    parser.add_argument("--min-time", type=float, default=0.2)
-    args = parser.parse_args()
-    if args.loop:
-        return print_loop_table(*run(args.binary, LOOP_ROWS, args.min_time))
-    times, _ = run(args.binary, ROWS, args.min_time)
-    header = ["operation"] + ["%d digits" % s for s in SIZES] + ["time 2*10^6 / 10^6"]
-    print("BigInt time / GMP time on the same numbers (medians of one run)")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
-    for label, ours, gmp, extra in ROWS:
-        cells = [label]
-        for size in SIZES:
-            a, b = times.get(key(ours, size, extra)), times.get(key(gmp, size, extra))
-            cells.append("%.2f" % (a / b) if a and b else "-")
-        big, bigger = (times.get(key(ours, s, extra)) for s in GROWTH)
-        cells.append("%.2f" % (bigger / big) if big and bigger else "-")
-        print("| " + " | ".join(cells) + " |")
-    return 0
-
-
-def print_loop_table(times, faults):
-    header = ["operation"] + ["%d digits" % s for s in SIZES]
-    print("BigInt time / GMP time, called in a loop that refills the values (medians of one run);")
-    print("in brackets the minor page faults per call, BigInt's / GMP's")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
-    for label, ours, gmp, extra in LOOP_ROWS:
-        cells = [label]
+def cells_of(measured, rows):
+    """The table's numbers for one run: {(row, column): (ratio, our faults, GMP's faults)}."""
+    times, faults = measured
+    cells = {}
+    for label, ours, gmp, extra in rows:
         for size in SIZES:
             a, b = key(ours, size, extra), key(gmp, size, extra)
             if times.get(a) and times.get(b):
-                cells.append("%.2f (%.0f / %.0f)" % (times[a] / times[b], faults[a] or 0, faults[b] or 0))
-            else:
-                cells.append("-")
-        print("| " + " | ".join(cells) + " |")
+                cells[(label, size)] = (times[a] / times[b], faults[a], faults[b])
+        big, bigger = (times.get(key(ours, s, extra)) for s in GROWTH)
+        if big and bigger:
+            cells[(label, "growth")] = (bigger / big, 0.0, 0.0)
+    return cells
+
+
+def print_table(title, runs, rows, loop):
+    columns = SIZES if loop else SIZES + ["growth"]
+    header = ["operation"] + ["%d digits" % s for s in SIZES] + ([] if loop else ["time 2*10^6 / 10^6"])
+    print(title)
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for label, _, _, _ in rows:
+        row = [label]
+        for column in columns:
+            values = [cells[(label, column)] for cells in runs if (label, column) in cells]
+            if not values:
+                row.append("-")
+                continue
+            text = "%.2f" % statistics.median(v[0] for v in values)
+            if loop:
+                text += " (%.0f / %.0f)" % (statistics.median(v[1] for v in values),
+                                            statistics.median(v[2] for v in values))
+            row.append(text)
+        print("| " + " | ".join(row) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("builds", nargs="+", help="PATH or LABEL=PATH of number_bench (of loop_bench with --loop)")
+    parser.add_argument("--loop", action="store_true", help="the builds are loop_bench")
+    parser.add_argument("--min-time", type=float, default=0.2)
+    parser.add_argument("--rounds", type=int, default=1)
+    args = parser.parse_args()
+    rows = LOOP_ROWS if args.loop else ROWS
+    builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
+    runs = {label: [] for label, _ in builds}
+    for _ in range(args.rounds):
+        for label, path in builds:
+            runs[label].append(cells_of(run(path, rows, args.min_time), rows))
+    for index, (label, _) in enumerate(builds):
+        if index:
+            print()
+        what = "medians of %d alternating rounds" % args.rounds if args.rounds > 1 else "medians of one run"
+        title = "BigInt time / GMP time on the same numbers (%s)" % what
+        if args.loop:
+            title += ", called in a loop that refills the values; in brackets the page faults per call, BigInt's / GMP's"
+        print_table(title if len(builds) == 1 else "%s: %s" % (label, title), runs[label], rows, args.loop)
     return 0
 
 

@@ -3,10 +3,13 @@
 #   FACTPOW_SANITIZE: AddressSanitizer + UndefinedBehaviorSanitizer; the first
 #                     report aborts the process, so a test cannot pass over it.
 #   FACTPOW_FUZZ:     the same sanitizers plus libFuzzer coverage; needs clang.
+# Both also check the bounds the library's proofs establish
+# (number/kernel/check.h); a release build compiles those checks out.
 if(FACTPOW_SANITIZE OR FACTPOW_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(NUMBER_CHECK_BOUNDS=1)
 endif()
 if(FACTPOW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "number/divide.h"
+#include "number/natural/divide.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void check_division_methods(const Operand& a, const Operand& b) {
     mpz_abs(a_magnitude.v, a.exact.v);
     mpz_abs(b_magnitude.v, b.exact.v);
     mpz_tdiv_qr(q.v, r.v, a_magnitude.v, b_magnitude.v);
-    for (Method method : {Method{schoolbook_divide}, Method{newton_divide}}) {
+    for (Method method : {Method{basecase_divide}, Method{newton_divide}}) {
         BigInt quotient, remainder;
         method(a.value.digits.data(), a_count, b.value.digits.data(), b_count, &quotient.digits, remainder.digits);
         expect_value("division method: quotient", quotient, q.v, false);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "number/big_int.h"
-#include "number/limbs.h"
-#include "number/multiply.h"
-#include "number/ntt.h"
+#include "number/kernel/limbs.h"
+#include "number/natural/multiply.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 
@@ -85,11 +85,7 @@ const std::vector<Shape> kShapes = {
     {4096, 4096},   {4096, 30000},  {10000, 10000},
 };
 
-class MultiplyMethods : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { ntt_enable_vector_kernels(GetParam()); }
-    void TearDown() override { ntt_enable_vector_kernels(true); }
-};
+class MultiplyMethods : public VectorAndPortable {};
 
 TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
     std::mt19937_64 random(20261214);
@@ -103,9 +99,7 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
                                             << static_cast<int>(kind));
             EXPECT_EQ(text_of(ntt_product(a, b)), expected);
-            if (std::min(a.size(), b.size()) <= kLimbDigits * kMaxSchoolbookLimbs) {
-                EXPECT_EQ(text_of(packed_product(a, b)), expected);
-            }
+            EXPECT_EQ(text_of(basecase_product(a, b)), expected);
             BigInt product;
             ASSERT_TRUE(product.parse(x, false));
             BigInt factor;
@@ -117,11 +111,13 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
 }
 
 // Squares on both sides of the thresholds, of the squaring loops' 40 limbs
-// (320 digits) and of the transform's folds.
+// (320 digits), of long multiplication's blocks of 512 limbs (4,096 digits;
+// squares of 4,104 and 10,389 digits once overran its buffers) and of the
+// transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 7 * 1024 + 5,
-                               98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 4104, 7 * 1024 + 5,
+                               10389, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);
@@ -129,11 +125,11 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
             ASSERT_TRUE(value.parse(x, false));
             value.multiply(value);
             EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
-            if (digits <= kLimbDigits * kMaxSchoolbookLimbs) {
-                // The squaring loops of long multiplication up to their limit,
-                // where all nines give the largest columns.
+            if (digits <= 20000) {
+                // The squaring loops of long multiplication, where all nines
+                // give the largest columns, and past their blocks.
                 const DigitCells cells = cells_of(x);
-                EXPECT_EQ(text_of(packed_product(cells, cells)), expected) << digits << " digits, packed";
+                EXPECT_EQ(text_of(basecase_product(cells, cells)), expected) << digits << " digits, packed";
             }
         }
     }
@@ -151,6 +147,12 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
                 << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
         }
     }
+    // The shortest limits: down to one limb by one limb per transform.
+    for (int max_log : {-1, 0}) {
+        const std::string x = operand(40, Kind::kNines, random);
+        const std::string y = operand(33, Kind::kRandom, random);
+        EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y)) << max_log;
+    }
 }
 
 // Packing cells into limbs of K digits and back, for every limb size the
@@ -159,7 +161,7 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
 // number its K digits spell.
 TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     std::mt19937_64 random(5);
-    for (int k = 4; k <= 8; ++k) {
+    for (int k = 4; k <= 9; ++k) {
         for (std::size_t count : {1, 7, 8, 9, 55, 56, 57, 63, 64, 65, 127, 200}) {
             for (bool nines : {false, true}) {
                 DigitCells cells(count);
@@ -180,10 +182,7 @@ TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorAndPortablePasses, MultiplyMethods, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Vector") : std::string("Portable");
-                         });
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the
 // shorter operand 7-digit limbs keep every column below the primes' product;

@@ -1,0 +1,250 @@
+// Sweeps every crossover of number/kernel/tuning.h on this machine and
+// build, in the order the methods depend on each other: products first
+// (division and radix conversion multiply), then division (reading hex text
+// divides nothing, but Newton's reciprocal divides and multiplies), then
+// radix conversion. Each sweep runs with the values found before it, prints
+// its table and the best value, and the end lists every value beside its
+// default, ready to copy into tuning.h.
+//
+// Two kinds of sweep:
+//   - a crossover between two methods: both are timed on shapes around it,
+//     and the best value is the smallest size from which the second method
+//     stays the faster;
+//   - a size inside one method (a leaf, a cut-over inside Newton's method):
+//     the tunable is set to each candidate and one whole operation is
+//     timed; the best value is the fastest.
+// Every time is the least of several runs (the least is the one the machine
+// disturbed least), in microseconds.
+//
+// Usage: calibrate [--portable]
+//   --portable  the portable kernels only, as a 32-bit build or a processor
+//               without AVX2 runs them. For a 32-bit build, build this
+//               program with the 32-bit toolchain and run it there.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "number/big_int.h"
+#include "number/kernel/tuning.h"
+#include "number/kernel/vector.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/divide.h"
+#include "number/natural/multiply.h"
+
+namespace {
+
+DigitCells random_cells(std::size_t count, uint32_t seed) {
+    std::mt19937 generator(seed);
+    DigitCells cells(count);
+    for (int32_t& cell : cells) cell = static_cast<int32_t>(generator() % 10);
+    cells.back() = 7;  // no zero on top
+    return cells;
+}
+
+Words random_words(std::size_t count, uint32_t seed) {
+    std::mt19937 generator(seed);
+    Words words(count);
+    for (uint32_t& word : words) word = static_cast<uint32_t>(generator());
+    return words;
+}
+
+// The least time of one call, in microseconds: calls are repeated in
+// batches of at least a millisecond, and the least batch average of seven
+// is taken.
+double time_us(const std::function<void()>& operation) {
+    using Clock = std::chrono::steady_clock;
+    operation();  // warm: tables, working memory
+    std::size_t calls = 1;
+    while (true) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < calls; ++i) operation();
+        const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (elapsed >= 1000 || calls >= (std::size_t{1} << 20)) break;
+        calls *= 2;
+    }
+    double best = 1e300;
+    for (int batch = 0; batch < 7; ++batch) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < calls; ++i) operation();
+        best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls);
+    }
+    return best;
+}
+
+struct Result {
+    const char* name;
+    std::size_t* value;
+    std::size_t default_value;
+};
+
+std::vector<Result> results;
+
+// Times `first` and `second` at each size; the crossover is the smallest
+// size from which `second` is faster at that size and every larger one (the
+// largest size plus one if it never is). Sets the tunable to it.
+void sweep_crossover(const char* name, std::size_t* tunable, std::size_t default_value, const char* shape,
+                     const char* first_name, const char* second_name, const std::vector<std::size_t>& sizes,
+                     const std::function<double(std::size_t, bool)>& time_at) {
+    std::printf("\n%s: %s\n", name, shape);
+    std::printf("| size | %s us | %s us |\n|---|---|---|\n", first_name, second_name);
+    std::vector<bool> second_faster;
+    for (std::size_t size : sizes) {
+        const double a = time_at(size, false);
+        const double b = time_at(size, true);
+        std::printf("| %zu | %.2f | %.2f |\n", size, a, b);
+        std::fflush(stdout);
+        second_faster.push_back(b < a);
+    }
+    std::size_t best = sizes.back() + 1;
+    for (std::size_t i = sizes.size(); i-- > 0 && second_faster[i];) best = sizes[i];
+    std::printf("best %s = %zu (default %zu)\n", name, best, default_value);
+    *tunable = best;
+    results.push_back({name, tunable, default_value});
+}
+
+// Sets the tunable to each candidate and times the operation; keeps the
+// fastest.
+void sweep_value(const char* name, std::size_t* tunable, std::size_t default_value, const char* operation_name,
+                 const std::vector<std::size_t>& candidates, const std::function<void()>& operation) {
+    std::printf("\n%s: %s\n", name, operation_name);
+    std::printf("| %s | us |\n|---|---|\n", name);
+    std::size_t best = default_value;
+    double best_time = 1e300;
+    for (std::size_t candidate : candidates) {
+        *tunable = candidate;
+        const double t = time_us(operation);
+        std::printf("| %zu | %.1f |\n", candidate, t);
+        std::fflush(stdout);
+        if (t < best_time) {
+            best_time = t;
+            best = candidate;
+        }
+    }
+    std::printf("best %s = %zu (default %zu)\n", name, best, default_value);
+    *tunable = best;
+    results.push_back({name, tunable, default_value});
+}
+
+void calibrate_products() {
+    const DigitCells longer = random_cells(100000, 1);
+    sweep_crossover("ntt_threshold_cells", &tuning.ntt_threshold_cells, kNttThresholdCells,
+                    "an operand of `size` cells times one of 100,000", "basecase", "transform",
+                    {1024, 1280, 1536, 1792, 2048, 2304, 2560, 3072}, [&](std::size_t size, bool transform) {
+                        const DigitCells a = random_cells(size, 2);
+                        if (transform) return time_us([&] { ntt_product(a, longer); });
+                        return time_us([&] { basecase_product(a, longer); });
+                    });
+    sweep_crossover("ntt_threshold_balanced_cells", &tuning.ntt_threshold_balanced_cells,
+                    kNttThresholdBalancedCells, "two operands of `size` cells", "basecase", "transform",
+                    {1536, 1792, 2048, 2304, 2560, 2816, 3072, 3584}, [](std::size_t size, bool transform) {
+                        const DigitCells a = random_cells(size, 3);
+                        const DigitCells b = random_cells(size, 4);
+                        if (transform) return time_us([&] { ntt_product(a, b); });
+                        return time_us([&] { basecase_product(a, b); });
+                    });
+    // The square's own loops against the general ones, on `size` limbs.
+    sweep_crossover("square_min_limbs", &tuning.square_min_limbs, kSquareMinLimbs,
+                    "squares of `size` 8-digit limbs", "general loops", "square loops",
+                    {16, 24, 32, 40, 48, 64, 96}, [](std::size_t size, bool square_loops) {
+                        const DigitCells a = random_cells(8 * size, 5);
+                        tuning.square_min_limbs = square_loops ? 1 : ~std::size_t{0};
+                        return time_us([&] { basecase_product(a, a); });
+                    });
+    sweep_crossover("binary_transform_threshold_words", &tuning.binary_transform_threshold_words,
+                    kBinaryTransformThresholdWords, "two operands of `size` 32-bit words", "basecase", "transform",
+                    {16, 24, 32, 48, 64, 96, 128, 192, 256}, [](std::size_t size, bool transform) {
+                        const Words a = random_words(size, 6);
+                        const Words b = random_words(size, 7);
+                        if (transform) return time_us([&] { binary_ntt_product(a, b); });
+                        return time_us([&] { binary_basecase_product(a, b); });
+                    });
+}
+
+double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool newton) {
+    const DigitCells a = random_cells(dividend_cells, 8);
+    const DigitCells d = random_cells(divisor_cells, 9);
+    DigitCells quotient;
+    DigitCells remainder;
+    const auto method = newton ? newton_divide : basecase_divide;
+    return time_us([&] { method(a.data(), a.size(), d.data(), d.size(), &quotient, remainder); });
+}
+
+void calibrate_division() {
+    sweep_crossover("newton_min_work_cells", &tuning.newton_min_work_cells, kNewtonMinWorkCells,
+                    "a dividend of 2 x `size` cells by a divisor of `size` (quotient x divisor = size^2)",
+                    "basecase", "newton", {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000},
+                    [](std::size_t size, bool newton) { return time_division(2 * size, size, newton); });
+    sweep_crossover("newton_min_divisor_cells", &tuning.newton_min_divisor_cells, kNewtonMinDivisorCells,
+                    "a dividend of 10 x `size` cells by a divisor of `size`", "basecase", "newton",
+                    {2000, 3000, 4000, 5000, 6000, 7000, 8000}, [](std::size_t size, bool newton) {
+                        return time_division(10 * size, size, newton);
+                    });
+    sweep_crossover("newton_min_quotient_cells", &tuning.newton_min_quotient_cells, kNewtonMinQuotientCells,
+                    "a quotient of `size` cells by a divisor of 40,000", "basecase", "newton",
+                    {250, 500, 750, 1000, 1500, 2000, 2500, 3000}, [](std::size_t size, bool newton) {
+                        return time_division(40000 + size - 1, 40000, newton);
+                    });
+    const DigitCells a = random_cells(200000, 10);
+    const DigitCells d = random_cells(100000, 11);
+    DigitCells quotient;
+    DigitCells remainder;
+    sweep_value("reciprocal_long_division_cells", &tuning.reciprocal_long_division_cells,
+                kReciprocalLongDivisionCells, "Newton's division of 200,000 cells by 100,000",
+                {1250, 2500, 5000, 10000}, [&] {
+                    newton_divide(a.data(), a.size(), d.data(), d.size(), &quotient, remainder);
+                });
+}
+
+void calibrate_radix_conversion() {
+    BigInt value;
+    std::string digits(100000, '7');
+    std::mt19937 generator(12);
+    for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
+    digits[0] = '7';
+    static_cast<void>(value.parse(digits, false));  // digits only
+    std::string hex;
+    {
+        std::ostringstream out;
+        value.print(out, true);
+        hex = out.str();
+    }
+    sweep_value("leaf_decimal_digits", &tuning.leaf_decimal_digits, kLeafDecimalDigits,
+                "writing a value of 100,000 digits in hex", {288, 576, 1152, 2304, 4608}, [&] {
+                    std::ostringstream out;
+                    value.print(out, true);
+                });
+    sweep_value("leaf_hex_digits", &tuning.leaf_hex_digits, kLeafHexDigits,
+                "reading the same value's hex text", {256, 512, 1024, 2048, 4096}, [&] {
+                    BigInt parsed;
+                    static_cast<void>(parsed.parse(hex, true));  // hex digits only
+                });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--portable") == 0) {
+            enable_vector_kernels(false);
+        } else {
+            std::fprintf(stderr, "usage: %s [--portable]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::printf("Calibrating the crossovers of number/kernel/tuning.h (%s kernels, %zu-bit build)\n",
+                vector_kernels_enabled() ? "vector" : "portable", sizeof(void*) * 8);
+    calibrate_products();
+    calibrate_division();
+    calibrate_radix_conversion();
+    std::printf("\n| crossover | best here | default |\n|---|---|---|\n");
+    for (const Result& result : results) {
+        std::printf("| %s | %zu | %zu |\n", result.name, *result.value, result.default_value);
+    }
+    return 0;
+}

@@ -1,0 +1,198 @@
+// Core of BigInt: assignment, copying, carry resolution, comparison, and
+// signed addition and subtraction built on the magnitude operations.
+#include "number/big_int.h"
+
+#include "number/natural/cells.h"
+
+#include <algorithm>
+
+BigInt::BigInt() : negative(false) {}
+
+BigInt::~BigInt() = default;
+
+bool BigInt::assign(int32_t value) {
+    const std::size_t previous = digits.size();
+    digits.clear();
+    negative = value < 0;
+    // The magnitude of INT32_MIN does not fit int32_t; widen first.
+    int64_t magnitude = value;
+    if (magnitude < 0) magnitude = -magnitude;
+    do {
+        digits.push_back(static_cast<int32_t>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    release_after_shrinking(digits, previous);
+    return true;
+}
+
+void BigInt::copy_from(const BigInt& other) {
+    if (&other == this) return;
+    const std::size_t previous = digits.size();
+    digits = other.digits;
+    negative = other.negative;
+    release_after_shrinking(digits, previous);
+}
+
+// The index of the first cell from `start` on that is not a digit 0..9, or
+// the cell count. Checks blocks of cells at a time with a branch-free test
+// that the compiler vectorizes; after an addition or subtraction most of a
+// long value is untouched digits.
+static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_t start) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = start;
+    for (; i + kBlock <= cells.size(); i += kBlock) {
+        uint32_t outside = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) outside |= static_cast<uint32_t>(cells[i + k]) > 9 ? 1u : 0u;
+        if (outside != 0) break;
+    }
+    while (i < cells.size() && static_cast<uint32_t>(cells[i]) <= 9) ++i;
+    return i;
+}
+
+// Appends the decimal digits of carry > 0 as new top cells.
+static void append_carry_cells(std::vector<int32_t>& cells, int64_t carry) {
+    std::size_t count = 0;
+    for (int64_t rest = carry; rest > 0; rest /= 10) ++count;
+    reserve_exactly(cells, cells.size() + count);
+    for (; carry > 0; carry /= 10) cells.push_back(static_cast<int32_t>(carry % 10));
+}
+
+// Turns raw or padded cells into normalized digits of the same value; an
+// empty value becomes one cell 0. Precondition: the represented value is not
+// negative.
+// One pass from the bottom resolves every borrow and carry: each cell plus the
+// incoming carry is split by floored division into a digit 0..9 and the carry
+// for the next cell (negative for a borrow). The carry is 64-bit, so cells of
+// any 32-bit value are safe. The sign is never read or written, so a negative
+// value that trims to zero stays a negative zero.
+//
+// Additions and subtractions leave cells in -9..18, which with a carry of
+// -1..1 are resolved without a division. Those go in blocks without a branch
+// per cell (whether a carry comes is a coin toss, which the processor cannot
+// predict); between blocks, a run of cells that are digits already is
+// skipped while no carry is pending.
+void BigInt::normalize() {
+    std::vector<int32_t>& cell = digits;
+    const std::size_t n = cell.size();
+    constexpr std::size_t kBlock = 64;
+    int64_t carry = 0;
+    std::size_t j = 0;
+    while (true) {
+        if (carry == 0) j = first_non_digit(cell, j);
+        if (j == n) break;
+        const std::size_t block_end = std::min(n, j + kBlock);
+        bool in_range = carry >= -1 && carry <= 1;
+        for (std::size_t i = j; i < block_end; ++i) in_range &= cell[i] >= -9 && cell[i] <= 18;
+        if (in_range) {
+            for (; j < block_end; ++j) {
+                const int64_t v = cell[j] + carry;  // -10..19
+                carry = (v >= 10 ? 1 : 0) - (v < 0 ? 1 : 0);
+                cell[j] = static_cast<int32_t>(v - 10 * carry);
+            }
+            continue;
+        }
+        const int64_t v = cell[j] + carry;
+        carry = v / 10;
+        int64_t digit = v % 10;
+        if (digit < 0) {
+            digit += 10;
+            --carry;
+        }
+        cell[j] = static_cast<int32_t>(digit);
+        ++j;
+    }
+    // The value is not negative, so what is left over is a non-negative
+    // carry that becomes new top cells.
+    if (carry > 0) append_carry_cells(cell, carry);
+    trim_zero_cells(cell);
+    release_after_shrinking(cell, n);
+}
+
+bool BigInt::equals(const BigInt& other) const {
+    if (negative != other.negative) return false;
+    if (&other == this) return true;
+    // Sizes first, then cells; an empty value is one cell 0.
+    return cells_or_zero(digits) == cells_or_zero(other.digits);
+}
+
+bool BigInt::greater_magnitude(const BigInt& other, bool or_equal) const {
+    const int order = compare_magnitudes(digits, other.digits);
+    return order > 0 || (order == 0 && or_equal);
+}
+
+bool BigInt::is_negative() const { return negative; }
+
+// An empty value is zero, so even.
+bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
+
+void BigInt::add_magnitude(const BigInt& other) {
+    const std::size_t n = digits.size();
+    const std::size_t m = other.digits.size();
+    // Column sums stay within 0..18: no carry is taken until normalize().
+    for (std::size_t i = 0; i < n && i < m; ++i) digits[i] += other.digits[i];
+    if (m > n) {
+        reserve_exactly(digits, m + 1);  // with a cell for the carry out
+        digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
+    }
+    normalize();
+}
+
+bool BigInt::subtract_magnitude(const BigInt& other) {
+    if (equals(other)) {
+        assign(0);
+        return true;
+    }
+    if (!greater_magnitude(other, false)) return false;
+    // |this| > |other| and other has no more cells than this (callers
+    // guarantee it), so the difference is positive; cells dip to -9 at most
+    // before normalize() borrows.
+    const std::size_t m = other.digits.size();
+    for (std::size_t i = 0; i < m; ++i) digits[i] -= other.digits[i];
+    normalize();
+    return true;
+}
+
+// Makes the receiver |other| - |this| with the given sign, in the receiver's
+// own storage when it has the room (room reserved for growth stays in use).
+// Precondition: |other| > |this|, so other is a different object and every
+// significant cell of the receiver lies below other's cell count; cells
+// dip to -9 at most before normalize() borrows.
+static void become_reversed_difference(BigInt& self, const BigInt& other, bool sign) {
+    const std::size_t n = other.digits.size();
+    reserve_exactly(self.digits, n);
+    self.digits.resize(n, 0);  // drops only zero cells: |this| < |other|
+    for (std::size_t i = 0; i < n; ++i) self.digits[i] = other.digits[i] - self.digits[i];
+    self.negative = sign;
+    self.normalize();
+}
+
+void BigInt::add(const BigInt& other) {
+    if (negative == other.negative) {
+        add_magnitude(other);
+        return;
+    }
+    const int order = compare_magnitudes(digits, other.digits);
+    if (order > 0) {
+        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
+    } else if (order == 0) {
+        assign(0);
+    } else {
+        become_reversed_difference(*this, other, other.negative);
+    }
+}
+
+void BigInt::subtract(const BigInt& other) {
+    const bool same_sign = negative == other.negative;
+    // Compared by significant length, so a padded receiver (a division's
+    // running remainder) is judged by its value.
+    const int order = compare_magnitudes(digits, other.digits);
+    if (same_sign && order == 0) {
+        assign(0);
+    } else if (!same_sign) {
+        add_magnitude(other);
+    } else if (order > 0) {
+        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
+    } else {
+        become_reversed_difference(*this, other, !negative);
+    }
+}

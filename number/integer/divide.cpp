@@ -1,0 +1,37 @@
+// BigInt::divide and BigInt::modulo: the sign rules and the storage; the
+// division of the magnitudes is natural/divide.h's.
+#include "number/big_int.h"
+
+#include <utility>
+
+#include "number/natural/divide.h"
+
+// Quotient truncated toward zero, negative by the exclusive or of the signs
+// unless it is zero; the remainder takes the dividend's sign even when it is
+// zero, so (-10) / 5 leaves a negative-zero remainder. An empty dividend is
+// zero; a divisor that is zero or empty is refused.
+bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
+    if (is_zero_magnitude(divisor.digits)) return false;
+    // Read everything before writing: the divisor may be the receiver.
+    const bool dividend_negative = negative;
+    const bool signs_differ = negative != divisor.negative;
+    DigitCells quotient_cells;
+    DigitCells remainder_cells;
+    divide_magnitudes(digits, divisor.digits, &quotient_cells, remainder_cells);
+    remainder.digits = std::move(remainder_cells);
+    remainder.negative = dividend_negative;
+    digits = std::move(quotient_cells);
+    release_excess_storage(digits);  // room for a quotient as long as the dividend
+    release_excess_storage(remainder.digits);  // room for one as long as the divisor
+    negative = signs_differ && !is_zero_magnitude(digits);
+    return true;
+}
+
+bool BigInt::modulo(const BigInt& divisor) {
+    if (is_zero_magnitude(divisor.digits)) return false;
+    DigitCells remainder_cells;
+    divide_magnitudes(digits, divisor.digits, nullptr, remainder_cells);
+    digits = std::move(remainder_cells);  // keeps the dividend's sign
+    release_excess_storage(digits);
+    return true;
+}

@@ -1,0 +1,105 @@
+// BigInt's value arithmetic: the operators, comparison, pow and abs. They
+// run the in-place members and then apply the built-in integers'
+// conventions on top: a zero divisor throws, and a zero result is plain
+// zero, never negative zero or an empty value.
+#include <stdexcept>
+
+#include "number/big_int.h"
+#include "number/natural/cells.h"
+
+namespace {
+
+// Gives a zero value the one cell 0 and the sign of plain zero.
+void make_zero_plain(BigInt& value) {
+    if (!is_zero_magnitude(value.digits)) return;
+    if (value.digits.size() != 1) value.digits.assign(1, 0);
+    value.negative = false;
+}
+
+// Throws before anything is changed, so both operands keep their values.
+void refuse_zero_divisor(const BigInt& divisor) {
+    if (is_zero_magnitude(divisor.digits)) throw std::domain_error("BigInt: division by zero");
+}
+
+// -1, 0 or 1 for a negative, zero or positive value.
+int sign_of(const BigInt& value) {
+    if (is_zero_magnitude(value.digits)) return 0;
+    return value.negative ? -1 : 1;
+}
+
+}  // namespace
+
+BigInt& BigInt::operator+=(const BigInt& other) {
+    add(other);
+    make_zero_plain(*this);  // (-0) + (-0) is a negative zero for add
+    return *this;
+}
+
+BigInt& BigInt::operator-=(const BigInt& other) {
+    subtract(other);
+    make_zero_plain(*this);
+    return *this;
+}
+
+BigInt& BigInt::operator*=(const BigInt& other) {
+    multiply(other);
+    make_zero_plain(*this);  // (-5) * 0 is a negative zero for multiply
+    return *this;
+}
+
+BigInt& BigInt::operator/=(const BigInt& divisor) {
+    refuse_zero_divisor(divisor);
+    BigInt remainder;
+    static_cast<void>(divide(divisor, remainder));  // the divisor is not zero
+    make_zero_plain(*this);
+    return *this;
+}
+
+BigInt& BigInt::operator%=(const BigInt& divisor) {
+    refuse_zero_divisor(divisor);
+    static_cast<void>(modulo(divisor));  // the divisor is not zero
+    make_zero_plain(*this);  // the remainder of (-10) / 5 is a negative zero for modulo
+    return *this;
+}
+
+BigInt operator-(BigInt a) {
+    a.negative = !a.negative;
+    make_zero_plain(a);
+    return a;
+}
+
+BigInt operator+(BigInt a) {
+    make_zero_plain(a);
+    return a;
+}
+
+int BigInt::compare(const BigInt& a, const BigInt& b) {
+    const int a_sign = sign_of(a);
+    const int b_sign = sign_of(b);
+    if (a_sign != b_sign) return a_sign < b_sign ? -1 : 1;
+    const int magnitude_order = compare_magnitudes(a.digits, b.digits);
+    return a_sign < 0 ? -magnitude_order : magnitude_order;
+}
+
+// Left to right over the exponent's bits: square for every bit below the
+// top one, and multiply by the base where the bit is set. Squaring goes
+// through multiply with the receiver as its own operand, which takes the
+// squaring paths of the products.
+BigInt pow(const BigInt& base, unsigned long long exponent) {
+    if (exponent == 0) return BigInt(1);
+    int top_bit = 63;
+    while ((exponent >> top_bit) == 0) --top_bit;
+    BigInt result = +base;
+    for (int bit = top_bit - 1; bit >= 0; --bit) {
+        result.multiply(result);
+        if ((exponent >> bit) & 1) result.multiply(base);
+    }
+    make_zero_plain(result);
+    return result;
+}
+
+BigInt abs(BigInt value) {
+    value.negative = false;
+    make_zero_plain(value);
+    return value;
+}

@@ -1,0 +1,488 @@
+// Products of limb sequences by number-theoretic transforms modulo two
+// primes, with the columns recovered exactly by the Chinese remainder
+// theorem.
+//
+// Exactness: column j of the product of limb sequences of lengths la <= lb
+// is a sum of at most la products of limbs, so with la <=
+// max_column_terms(the largest limb) it is below P0 * P1, and the residues
+// determine it uniquely.
+#include "number/kernel/convolution.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "number/kernel/check.h"
+#include "number/kernel/twins.h"
+
+namespace {
+
+// A product a little longer than a power of two N is convolved at length N
+// and its top `wrapped` = w columns are recovered separately:
+//   - kDirect, kLowTransform: the cyclic convolution holds column j + N
+//     added to column j. The lowest w columns depend only on the lowest w
+//     limbs of each operand, so they are found on their own and subtracted:
+//     directly (w^2 / 2 products) while w <= N / kMaxWrapDivisor and w <=
+//     kMaxWrappedColumns (at most about 0.5 million products), or by a
+//     cyclic convolution of those limbs at a length of at least 2w - 1 (so
+//     that nothing wraps onto them there).
+//   - kSplit: the transforms give the product P modulo x^N + 1 (a
+//     negacyclic convolution: column j less column j + N) and modulo
+//     x^M - 1 for the shortest M >= w (M divides N). With P = L + x^N H,
+//     H holding the top w columns, these are W = L - H and Y = fold_M(L) + H,
+//     where fold_M adds the columns congruent modulo M (x^N = 1 there). So
+//     Y - fold_M(W) = 2H: the top columns come out, and then L = W + H. The
+//     negacyclic transform multiplies its inputs by psi^i and its output by
+//     psi^-i (psi^2 = the N-th root of unity, psi^N = -1).
+// Each operand must fit N limbs whole. choose_fold() takes the cheapest way
+// by an estimate of the modular multiplications.
+constexpr std::size_t kMaxWrapDivisor = 16;
+constexpr std::size_t kMaxWrappedColumns = 1024;
+// A negacyclic transform of length N needs a root of unity of order 2N.
+constexpr int kMaxNegacyclicLogLength = kProductMaxLogLength - 1;
+
+// The most columns that can fold onto a transform of the given length and be
+// computed directly.
+std::size_t max_wrapped(std::size_t length) { return std::min(length / kMaxWrapDivisor, kMaxWrappedColumns); }
+
+// The shortest transform length 2^k holding `columns` columns.
+int log_length_for(std::size_t columns) {
+    int log_length = 0;
+    while ((std::size_t{1} << log_length) < columns) ++log_length;
+    return log_length;
+}
+
+// Modular multiplications of a product's three transforms (two forward, one
+// inverse) of length 2^log_length: one per butterfly.
+uint64_t transform_work(int log_length) {
+    return log_length == 0 ? 0 : 3 * (uint64_t{1} << (log_length - 1)) * static_cast<uint64_t>(log_length);
+}
+
+}  // namespace
+
+// The cheapest way to find the columns of operands of limbs_a and limbs_b
+// limbs with transforms no longer than 2^max_log_length (fits false if there
+// is none).
+ConvolutionLayout choose_convolution_layout(std::size_t limbs_a, std::size_t limbs_b, int max_log_length) {
+    const std::size_t columns = limbs_a + limbs_b - 1;
+    const int log_length = log_length_for(columns);
+    ConvolutionLayout best;
+    uint64_t best_work = ~uint64_t{0};
+    if (log_length <= max_log_length) {
+        best = ConvolutionLayout{true, log_length, Fold::kNone, 0, 0};
+        best_work = transform_work(log_length);
+    }
+    // Folding onto half the length needs each operand to fit it whole.
+    const int half_log = log_length - 1;
+    if (log_length == 0 || half_log > max_log_length || std::max(limbs_a, limbs_b) > (std::size_t{1} << half_log)) {
+        return best;
+    }
+    const std::size_t half = std::size_t{1} << half_log;
+    const std::size_t wrapped = columns - half;
+    if (wrapped <= max_wrapped(half)) return ConvolutionLayout{true, half_log, Fold::kDirect, wrapped, 0};
+    const int low_log = log_length_for(2 * wrapped - 1);
+    const uint64_t low_work = transform_work(half_log) + transform_work(low_log);
+    if (low_log <= half_log && low_work < best_work) {
+        best = ConvolutionLayout{true, half_log, Fold::kLowTransform, wrapped, low_log};
+        best_work = low_work;
+    }
+    // The split also multiplies both inputs and the output by powers of psi.
+    const int side_log = log_length_for(wrapped);
+    const uint64_t split_work = transform_work(half_log) + transform_work(side_log) + 3 * half;
+    if (half_log <= kMaxNegacyclicLogLength && split_work < best_work) {
+        best = ConvolutionLayout{true, half_log, Fold::kSplit, wrapped, side_log};
+    }
+    return best;
+}
+
+namespace {
+
+// The exact lowest `count` columns of the limb product of a and b (below
+// P0 * P1 by the layout's bound, so they fit 64 bits). Each operand has at
+// least `count` limbs: a layout folds fewer columns than the shorter
+// operand has limbs.
+std::vector<uint64_t> low_columns(const uint32_t* a, const uint32_t* b, std::size_t count) {
+    std::vector<uint64_t> columns(count, 0);
+    for (std::size_t j = 0; j < count; ++j) {
+        for (std::size_t i = 0; i <= j; ++i) columns[j] += static_cast<uint64_t>(a[i]) * b[j - i];
+    }
+    return columns;
+}
+
+// Powers of psi, a root of unity of order 2N, for the negacyclic transforms
+// of length N = 2^log_length modulo one prime (Montgomery form).
+struct TwistTables {
+    int log_length = -1;
+    std::vector<uint32_t> powers;          // psi^i, i < N
+    std::vector<uint32_t> inverse_powers;  // psi^-i, i < N, scaled for NttConvolution::inverse
+};
+
+// Working storage of the transforms, kept per thread from one product to the
+// next: on a fresh page the first touch costs the operating system far more
+// than the arithmetic done on it, and the report's products come in a row.
+struct TransformScratch {
+    std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
+    std::vector<uint32_t> other;        // the second operand's transform
+    std::vector<uint32_t> low[2];       // the second transforms (low columns or modulo x^M - 1)
+    TwistTables twists[2];              // per prime, for negacyclic transforms
+};
+
+TransformScratch& transform_scratch() {
+    thread_local TransformScratch scratch;
+    return scratch;
+}
+
+// Scratch vectors longer than this (4 MiB each) are released after use.
+constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
+
+void release_large_scratch(TransformScratch& scratch) {
+    for (std::vector<uint32_t>* v :
+         {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.low[0], &scratch.low[1]}) {
+        if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
+    }
+    for (TwistTables& tables : scratch.twists) {
+        if (tables.powers.capacity() > kKeptScratchValues) tables = TwistTables();
+    }
+}
+
+// Gives a scratch vector room for a transform of `length` values plus
+// `extra` folded columns (room for at least max_wrapped(length) of them
+// always) and, when it must grow, for twice that: squarings double the
+// length from one product to the next, and room not yet written costs no
+// memory pages.
+void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::size_t extra = 0) {
+    const std::size_t most = length + std::max(extra, max_wrapped(length));
+    if (scratch.capacity() < most) {
+        scratch.clear();
+        scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
+    }
+}
+
+// The operands' limbs for the transforms: b null for a square.
+struct LimbOperands {
+    const uint32_t* a;
+    std::size_t a_count;
+    const uint32_t* b;
+    std::size_t b_count;
+};
+
+// Sets `values` to the first `count` of the n limbs at `limbs` (fewer if
+// there are fewer), zero padded to `length`. The limbs may already be at the
+// start of `values`: then they stay where they are.
+void load_limbs(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length,
+                std::vector<uint32_t>& values) {
+    const std::size_t kept = std::min(count, n);
+    if (limbs == values.data()) {
+        values.resize(kept);
+    } else {
+        values.assign(limbs, limbs + kept);
+    }
+    values.resize(length, 0);
+}
+
+// fa = the cyclic convolution of fa and fb (null: of fa with itself), both
+// of the transform's length.
+void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::vector<uint32_t>* fb) {
+    ntt.forward(fa);
+    if (fb) {
+        ntt.forward(*fb);
+        ntt.multiply_pointwise(fa, *fb);
+    } else {
+        ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
+    }
+    ntt.inverse(fa);
+}
+
+// fa = the cyclic convolution of length 2^log_length, modulo one prime, of
+// the operands' first `count` limbs, with room for `extra` values more; fb
+// is working storage.
+void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
+                    std::size_t extra, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+    const NttConvolution ntt(prime, log_length);
+    const std::size_t length = ntt.length();
+    reserve_scratch(fa, length, extra);
+    load_limbs(operands.a, operands.a_count, count, length, fa);
+    if (operands.b) {
+        reserve_scratch(fb, length);
+        load_limbs(operands.b, operands.b_count, count, length, fb);
+    }
+    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
+}
+
+// table[i] = root^i for i < n, n a power of two (root and table in
+// Montgomery form): each block of powers is the one before times a power.
+void fill_powers(const Montgomery& field, uint32_t root, std::size_t n, std::vector<uint32_t>& table) {
+    table.resize(n);
+    table[0] = field.to_form(1);
+    uint32_t step = root;  // root^length
+    for (std::size_t length = 1; length < n; length *= 2) {
+        std::copy(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(length), table.begin() + length);
+        montgomery_multiply_all(field, table.data() + length, step, length);
+        step = field.multiply(step, step);
+    }
+}
+
+// The twist tables for the negacyclic transform `ntt`.
+const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt, int log_length,
+                                TwistTables& tables) {
+    if (tables.log_length == log_length) return tables;
+    const Montgomery field(prime.prime);
+    const std::size_t length = ntt.length();
+    const uint32_t psi = field.power(field.to_form(prime.generator), (prime.prime - 1) >> (log_length + 1));
+    fill_powers(field, psi, length, tables.powers);
+    fill_powers(field, field.power(psi, 2 * length - 1), length, tables.inverse_powers);
+    montgomery_multiply_all(field, tables.inverse_powers.data(), ntt.final_scale(), length);
+    tables.log_length = log_length;
+    return tables;
+}
+
+// Sets `values` to the n limbs (n <= length) times psi^i, zero padded to
+// `length`; the limbs may already be at the start of `values`.
+void load_twisted_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, const TwistTables& twists,
+                        std::size_t length, std::vector<uint32_t>& values) {
+    if (limbs != values.data()) values.resize(n);
+    montgomery_multiply_into(field, values.data(), limbs, twists.powers.data(), n);
+    values.resize(n);
+    values.resize(length, 0);
+}
+
+// fa = the operands' product modulo x^N + 1 and one prime, N = the
+// transform's length: the inputs times psi^i, a cyclic convolution, and the
+// output times psi^-i; fa has room for `extra` values more. fb is working
+// storage.
+void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
+                        LimbOperands operands, std::size_t extra, std::vector<uint32_t>& fa,
+                        std::vector<uint32_t>& fb) {
+    const std::size_t length = ntt.length();
+    reserve_scratch(fa, length, extra);
+    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, fa);
+    ntt.forward(fa);
+    if (operands.b) {
+        reserve_scratch(fb, length);
+        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, fb);
+        ntt.forward(fb);
+        ntt.multiply_pointwise(fa, fb);
+    } else {
+        ntt.multiply_pointwise(fa, fa);
+    }
+    ntt.inverse(fa, twists.inverse_powers.data());
+}
+
+// values = the limbs folded modulo x^m - 1: values[j] is the sum of the
+// limbs[i] with i = j modulo m, modulo the field's prime.
+void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, std::size_t m,
+                       std::vector<uint32_t>& values) {
+    load_limbs(limbs, n, m, m, values);
+    for (std::size_t start = m; start < n; start += m) {
+        add_each(field, values.data(), limbs + start, std::min(m, n - start));
+    }
+}
+
+// Sets fa to the residues modulo one prime of the N + w columns of a * b by
+// the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
+// the top columns H = (Y - fold_M(W)) / 2.
+void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
+                           std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
+                           TwistTables& twists) {
+    // The product modulo x^M - 1 first: the main transform may overwrite the
+    // operands' limbs (see compute_residues).
+    const Montgomery field(prime.prime);
+    const NttConvolution side_ntt(prime, layout.side_log_length);
+    const std::size_t m = side_ntt.length();
+    reserve_scratch(side[0], m);
+    load_folded_limbs(field, operands.a, operands.a_count, m, side[0]);
+    if (operands.b) {
+        reserve_scratch(side[1], m);
+        load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
+    }
+    cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
+    const NttConvolution ntt(prime, layout.log_length);
+    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
+                       fb);
+    const std::size_t length = ntt.length();
+    const std::size_t wrapped = layout.wrapped;
+    // fb (free now) takes fold_M(W), then H; only the first `wrapped` are
+    // needed.
+    fb.assign(fa.begin(), fa.begin() + static_cast<std::ptrdiff_t>(wrapped));
+    for (std::size_t start = m; start < length; start += m) add_each(field, fb.data(), fa.data() + start, wrapped);
+    half_difference(field, side[0].data(), fb.data(), wrapped);
+    fa.resize(length + wrapped);
+    std::copy(fb.begin(), fb.begin() + static_cast<std::ptrdiff_t>(wrapped), fa.begin() + length);
+    add_each(field, fa.data(), fb.data(), wrapped);
+}
+
+// Sets fa to the residues modulo one prime of the columns of a * b, for the
+// transform length N plus layout.wrapped columns. For the folds other than
+// the split, the cyclic convolution holds column j + N added to column j;
+// the low columns, found on their own (`low` exactly, or by a transform of
+// their own), separate them. fb, the side vectors and the twist tables are
+// working storage.
+void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
+                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
+                     std::vector<uint32_t> (&side)[2], TwistTables& twists) {
+    if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
+    // The low columns' own transform first: the main one may overwrite the
+    // operands' limbs (see compute_residues).
+    if (layout.fold == Fold::kLowTransform) {
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side[1]);
+    }
+    const std::size_t length = std::size_t{1} << layout.log_length;
+    convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
+    fa.resize(length + layout.wrapped);
+    const Montgomery field(prime.prime);
+    for (std::size_t j = 0; j < layout.wrapped; ++j) {
+        const uint32_t column =
+            layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
+        fa[length + j] = field.subtract(fa[j], column);
+        fa[j] = column;
+    }
+}
+
+}  // namespace
+
+void recover_columns_portable(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse, const uint32_t* r0,
+                              const uint32_t* r1, std::size_t count, uint64_t* out) {
+    const uint32_t p1 = field1.prime();
+    for (std::size_t j = 0; j < count; ++j) {
+        const uint32_t r0_mod_p1 = r0[j] >= p1 ? r0[j] - p1 : r0[j];  // P0 < 2 * P1
+        const uint32_t t = field1.multiply(field1.subtract(r1[j], r0_mod_p1), p0_inverse);
+        out[j] = r0[j] + static_cast<uint64_t>(p0) * t;
+    }
+}
+
+namespace {
+
+// Recovers exact columns from their residues modulo P0 and P1 (Garner):
+// x = r0 + P0 * ((r1 - r0) * P0^-1 mod P1), which is below P0 * P1.
+class ColumnRecovery {
+public:
+    ColumnRecovery()
+        : field1_(kProductPrimes[1].prime),
+          // In Montgomery form, so that multiply() yields the plain product
+          // (r1 - r0) * P0^-1 mod P1.
+          p0_inverse_(field1_.power(field1_.to_form(kProductPrimes[0].prime % kProductPrimes[1].prime),
+                                    kProductPrimes[1].prime - 2)) {}
+
+    // out[j] = the column with residues r0[j], r1[j], for j < count: the
+    // vector twin takes whole blocks of eight, the portable one the rest.
+    void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
+        const uint32_t p0 = kProductPrimes[0].prime;
+        std::size_t j = 0;
+#if NUMBER_VECTOR_KERNELS
+        if (vector_kernels_enabled()) {
+            j = count - count % 8;
+            recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
+        }
+#endif
+        recover_columns_portable(field1_, p0, p0_inverse_, r0 + j, r1 + j, count - j, out + j);
+    }
+
+private:
+    Montgomery field1_;
+    uint32_t p0_inverse_;  // P0^-1 mod P1 in Montgomery form
+};
+
+// Adds the exact columns of a[0, na) * b[0, nb) to columns[0, na + nb - 1),
+// splitting the longer operand in halves until a part fits one transform.
+// A part of one limb by one limb has one column, which any transform holds,
+// so the splitting ends. The sums stay below P0 * P1: each is a column of
+// the whole product.
+void add_split_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int max_log_length,
+                       uint64_t* columns) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (!choose_convolution_layout(na, nb, max_log_length).fits) {
+        const std::size_t half = na / 2;
+        add_split_columns(a, half, b, nb, max_log_length, columns);
+        add_split_columns(a + half, na - half, b, nb, max_log_length, columns + half);
+        return;
+    }
+    LimbProduct part(na, nb, false, max_log_length);
+    std::copy(a, a + na, part.a_limbs());
+    std::copy(b, b + nb, part.b_limbs());
+    part.compute();
+    constexpr std::size_t kBlock = 64;
+    uint64_t block[kBlock];
+    const std::size_t count = part.column_count();
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t width = std::min(kBlock, count - start);
+        part.columns(start, width, block);
+        for (std::size_t k = 0; k < width; ++k) columns[start + k] += block[k];
+    }
+}
+
+}  // namespace
+
+LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length)
+    : a_count_(a_count),
+      b_count_(squaring ? a_count : b_count),
+      squaring_(squaring),
+      max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
+      layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
+      limbs_(&own_limbs_) {
+    NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
+    const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
+    if (!layout_.fits) {
+        own_limbs_.resize(stored);
+        return;
+    }
+    // The limbs (below either prime: residues as they are) are written once,
+    // into the second prime's residue vector, which the first prime leaves
+    // alone; for the second prime, b's limbs move to `other`, and each
+    // transform then loads its input where it lies. That saves the memory
+    // pages of vectors of their own.
+    TransformScratch& scratch = transform_scratch();
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    limbs_ = &scratch.residues[1];
+    reserve_scratch(*limbs_, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
+    reserve_scratch(scratch.other, length);
+    limbs_->resize(stored);
+}
+
+LimbProduct::~LimbProduct() {
+    if (layout_.fits) release_large_scratch(transform_scratch());
+}
+
+// Fills the residues with the columns of a * b (or the split columns); this
+// is the last step that reads the operands' limbs.
+void LimbProduct::compute() {
+    if (!layout_.fits) {
+        split_columns_.assign(column_count(), 0);
+        const uint32_t* a = own_limbs_.data();
+        add_split_columns(a, a_count_, squaring_ ? a : a + a_count_, b_count_, max_log_length_,
+                          split_columns_.data());
+        return;
+    }
+    TransformScratch& scratch = transform_scratch();
+    std::vector<uint32_t>& limbs = scratch.residues[1];
+    LimbOperands operands{limbs.data(), a_count_, nullptr, 0};
+    if (!squaring_) operands = LimbOperands{limbs.data(), a_count_, limbs.data() + a_count_, b_count_};
+    const std::vector<uint64_t> low =
+        layout_.fold == Fold::kDirect
+            ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
+            : std::vector<uint64_t>();
+    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], scratch.other, scratch.low,
+                    scratch.twists[0]);
+    if (!squaring_) {
+        scratch.other.assign(operands.b, operands.b + b_count_);
+        operands.b = scratch.other.data();
+    }
+    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
+}
+
+void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {
+    const std::size_t total = column_count();
+    const std::size_t known = start < total ? std::min(count, total - start) : 0;
+    if (known > 0) {
+        if (layout_.fits) {
+            static const ColumnRecovery recovery;
+            const TransformScratch& scratch = transform_scratch();
+            recovery.recover(scratch.residues[0].data() + start, scratch.residues[1].data() + start, known, out);
+        } else {
+            std::copy(split_columns_.begin() + static_cast<std::ptrdiff_t>(start),
+                      split_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);
+        }
+    }
+    std::fill(out + known, out + count, 0);
+}

@@ -1,0 +1,95 @@
+// Exact products of limb sequences by convolutions modulo two primes
+// (internal to the number library). The decimal transform product (limbs of
+// 10^K) and the binary one (limbs of 2^16) both drive it: they write their
+// operands' limbs, and read back the product's exact columns, which they
+// carry in their own base.
+#ifndef NUMBER_KERNEL_CONVOLUTION_H
+#define NUMBER_KERNEL_CONVOLUTION_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "number/kernel/ntt.h"
+
+// The two primes whose residues determine a product's columns: a column
+// below P0 * P1 (< 2^62) is recovered exactly from its two residues.
+constexpr NttPrime kProductPrimes[2] = {
+    {2113929217u, 5u, 25},   // 63 * 2^25 + 1
+    {2013265921u, 31u, 27},  // 15 * 2^27 + 1
+};
+constexpr uint64_t kProductPrimeProduct = uint64_t{2113929217u} * 2013265921u;
+// The longest transform both primes allow: 2^25 divides both p - 1.
+constexpr int kProductMaxLogLength = 25;
+
+// The most limb products a column may sum, for limbs up to largest_limb,
+// while every column stays below P0 * P1. A product's columns each sum at
+// most as many products as the shorter operand has limbs.
+constexpr uint64_t max_column_terms(uint64_t largest_limb) {
+    return kProductPrimeProduct / (largest_limb * largest_limb);
+}
+
+// How the columns beyond a power-of-two transform length are found (see
+// convolution.cpp).
+enum class Fold {
+    kNone,          // the transform is long enough for every column
+    kDirect,        // the lowest `wrapped` columns by direct products
+    kLowTransform,  // the lowest `wrapped` columns by a transform of their own
+    kSplit,         // the product modulo x^N + 1 and modulo x^M - 1
+};
+
+struct ConvolutionLayout {
+    bool fits = false;        // false: no transform is long enough; the operands are split
+    int log_length = 0;       // main transform length N = 2^log_length
+    Fold fold = Fold::kNone;
+    std::size_t wrapped = 0;  // columns beyond N
+    int side_log_length = 0;  // the second transform's length, for kLowTransform and kSplit
+};
+
+// The cheapest layout for operands of a_limbs and b_limbs limbs with
+// transforms no longer than 2^max_log_length.
+ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
+
+// The exact columns of the product of two limb sequences, least significant
+// first (a square when `squaring`: b is then a itself):
+//
+//     LimbProduct product(a_count, b_count, squaring, max_log_length);
+//     (write the limbs at product.a_limbs() and, unless squaring, b_limbs())
+//     product.compute();
+//     product.columns(start, count, out);  // as often as wanted
+//
+// Precondition: min(a_count, b_count) <= max_column_terms(the largest limb),
+// and both counts at least 1. Operands too long for one transform of at
+// most 2^max_log_length values (and 2^kProductMaxLogLength) are split, the
+// longer one in halves, and the columns of the parts added. The working
+// memory is the calling thread's, kept from one product to the next (on a
+// fresh page the first touch costs more than the arithmetic done on it);
+// one LimbProduct at a time per thread.
+class LimbProduct {
+public:
+    LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length);
+    ~LimbProduct();
+    LimbProduct(const LimbProduct&) = delete;
+    LimbProduct& operator=(const LimbProduct&) = delete;
+
+    uint32_t* a_limbs() { return limbs_->data(); }
+    uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
+    void compute();
+
+    std::size_t column_count() const { return a_count_ + b_count_ - 1; }
+    // out[0, count) = the exact columns [start, start + count), each below
+    // P0 * P1; columns past the last are zero.
+    void columns(std::size_t start, std::size_t count, uint64_t* out) const;
+
+private:
+    std::size_t a_count_;
+    std::size_t b_count_;
+    bool squaring_;
+    int max_log_length_;
+    ConvolutionLayout layout_;
+    std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
+    std::vector<uint32_t> own_limbs_;  // that storage, for split operands
+    std::vector<uint64_t> split_columns_;
+};
+
+#endif  // NUMBER_KERNEL_CONVOLUTION_H

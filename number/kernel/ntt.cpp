@@ -1,0 +1,290 @@
+// Radix-2 number-theoretic transform. The forward transform is decimation in
+// frequency (natural order in, bit-reversed out) and the inverse is
+// decimation in time (bit-reversed in, natural out), so no bit-reversal pass
+// is needed between them. Both use the same table of roots w^j: the inverse
+// runs with w in place of w^-1 and then reverses the order of indices 1..n-1,
+// which halves the tables (and the memory pages they take).
+#include "number/kernel/ntt.h"
+
+#include "number/kernel/twins.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+// Entries [h, 2h) of a table: w^0 .. w^(h-1) for w = the given root of order 2h.
+void fill_half_length(const Montgomery& field, uint32_t root, std::size_t h, std::vector<uint32_t>& table) {
+    uint32_t w = field.to_form(1);
+    for (std::size_t j = 0; j < h; ++j) {
+        table[h + j] = w;
+        w = field.multiply(w, root);
+    }
+}
+
+// Grows `table` to serve transforms of length n: fills the levels it lacks.
+void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n, RootTable& table) {
+    const std::size_t old_capacity = table.roots.size();
+    if (old_capacity >= n) return;
+    table.roots.resize(n);
+    const uint32_t g = field.to_form(prime.generator);
+    for (std::size_t h = std::max<std::size_t>(old_capacity, 1); h < n; h *= 2) {
+        const uint32_t root = field.power(g, (prime.prime - 1) / (2 * h));  // order 2h
+        fill_half_length(field, root, h, table.roots);
+    }
+}
+
+// Transforms from this length on make the top stage's twiddles themselves
+// (see top_twiddle), so that the table needs only the levels below it: half
+// the length, and half the memory pages. Shorter ones take every twiddle
+// from the table (at most 64 KiB then), which saves the top stage a
+// multiplication per odd twiddle; the vector passes for h = 4, 2, 1 read its
+// smallest levels.
+constexpr std::size_t kTopPassMinLength = std::size_t{1} << 15;
+
+// Tables up to this length (4 MiB) are kept from one product to the next.
+constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
+
+// The kept table for `prime`, grown to serve transforms of length n <=
+// kKeptTableLength. Kept per thread, so concurrent multiplications in
+// different threads stay safe.
+const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
+    thread_local std::map<uint32_t, RootTable> tables;
+    RootTable& table = tables[prime.prime];
+    // Room for twice the length: transforms tend to double from one product
+    // to the next, and growing without moving keeps the pages already used.
+    if (table.roots.capacity() < n) table.roots.reserve(std::min(2 * n, kKeptTableLength));
+    grow_root_table(prime, field, n, table);
+    return table;
+}
+
+// The constants of one transform length that take exponentiations to find.
+struct LengthConstants {
+    uint32_t top_root = 0;     // w_n, in Montgomery form (never 0)
+    uint32_t final_scale = 0;  // see NttConvolution::final_scale_
+};
+
+// The constants for length 2^log_n modulo `prime`, found once per thread.
+const LengthConstants& length_constants(const NttPrime& prime, const Montgomery& field, int log_n) {
+    thread_local std::map<uint32_t, std::array<LengthConstants, 32>> kept;
+    LengthConstants& constants = kept[prime.prime][static_cast<std::size_t>(log_n)];
+    if (constants.top_root != 0) return constants;
+    constants.top_root = field.power(field.to_form(prime.generator), (prime.prime - 1) >> log_n);  // order n
+    // Plain residues go through the transforms unchanged in scale (twiddles
+    // are in Montgomery form), the pointwise product leaves a factor R^-1, and
+    // the final multiply leaves another: scale by n^-1 * R^2, which in
+    // Montgomery form is to_form(n^-1 * R).
+    const std::size_t n = std::size_t{1} << log_n;
+    const uint32_t n_in_form = field.to_form(static_cast<uint32_t>(n % prime.prime));
+    const uint32_t n_inverse_in_form = field.power(n_in_form, prime.prime - 2);
+    constants.final_scale = field.to_form(field.to_form(field.from_form(n_inverse_in_form)));
+    return constants;
+}
+
+}  // namespace
+
+NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
+    : field_(prime.prime), n_(std::size_t{1} << log_n), table_(&own_table_), top_root_(0), final_scale_(0) {
+    // From kTopPassMinLength on, the top stage makes its own twiddles, so the
+    // table needs only the levels below it: half the length.
+    const std::size_t table_length = n_ >= kTopPassMinLength ? n_ / 2 : n_;
+    if (table_length <= kKeptTableLength) {
+        table_ = &kept_root_table(prime, field_, table_length);
+    } else {
+        grow_root_table(prime, field_, table_length, own_table_);
+    }
+    const LengthConstants& constants = length_constants(prime, field_, log_n);
+    top_root_ = constants.top_root;
+    final_scale_ = constants.final_scale;
+}
+
+// Butterfly passes over one block of 2h values, portable twins. They take
+// the field by value and restrict-qualified pointers so the compiler keeps
+// everything in registers.
+void forward_pass_portable(const Montgomery field, uint32_t* __restrict x, uint32_t* __restrict y,
+                           const uint32_t* __restrict w, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = y[j];
+        x[j] = field.add(u, v);
+        y[j] = field.multiply(field.subtract(u, v), w[j]);
+    }
+}
+
+void inverse_pass_portable(const Montgomery field, uint32_t* __restrict x, uint32_t* __restrict y,
+                           const uint32_t* __restrict w, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = field.multiply(y[j], w[j]);
+        x[j] = field.add(u, v);
+        y[j] = field.subtract(u, v);
+    }
+}
+
+namespace {
+
+// The top stage of a transform (h = n/2) makes its twiddles from the table
+// level below: w_n^(2m) = w_{n/2}^m, and w_n^(2m+1) is that times w_n. One
+// multiplication more per odd twiddle in one stage of log n saves half the
+// root table's memory pages.
+uint32_t top_twiddle(const Montgomery& field, const uint32_t* half_level, uint32_t top_root, std::size_t j) {
+    const uint32_t even = half_level[j / 2];
+    return (j & 1) ? field.multiply(even, top_root) : even;
+}
+
+}  // namespace
+
+void forward_top_pass_portable(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                               uint32_t top_root, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = y[j];
+        x[j] = field.add(u, v);
+        y[j] = field.multiply(field.subtract(u, v), top_twiddle(field, half_level, top_root, j));
+    }
+}
+
+void inverse_top_pass_portable(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                               uint32_t top_root, std::size_t h) {
+    for (std::size_t j = 0; j < h; ++j) {
+        const uint32_t u = x[j];
+        const uint32_t v = field.multiply(y[j], top_twiddle(field, half_level, top_root, j));
+        x[j] = field.add(u, v);
+        y[j] = field.subtract(u, v);
+    }
+}
+
+void forward_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    for (std::size_t h = n / 2; h >= 1; h /= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            forward_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+void inverse_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    for (std::size_t h = 1; h < n; h *= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * h) {
+            inverse_pass_portable(field, values + start, values + start + h, roots + h, h);
+        }
+    }
+}
+
+namespace {
+
+// The vector twins work on eight values at a time.
+constexpr std::size_t kVectorWidth = 8;
+
+// Whether the vector twin of a pass over `count` values can be used.
+[[maybe_unused]] bool use_vector_kernels(std::size_t count) {
+    return NUMBER_VECTOR_KERNELS && count % kVectorWidth == 0 && vector_kernels_enabled();
+}
+
+void forward_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return forward_pass_avx2(field, x, y, w, h);
+#endif
+    forward_pass_portable(field, x, y, w, h);
+}
+
+void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return inverse_pass_avx2(field, x, y, w, h);
+#endif
+    inverse_pass_portable(field, x, y, w, h);
+}
+
+void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return forward_top_pass_avx2(field, x, y, half_level, top_root, h);
+#endif
+    forward_top_pass_portable(field, x, y, half_level, top_root, h);
+}
+
+void inverse_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
+                      uint32_t top_root, std::size_t h) {
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(h)) return inverse_top_pass_avx2(field, x, y, half_level, top_root, h);
+#endif
+    inverse_top_pass_portable(field, x, y, half_level, top_root, h);
+}
+
+// Blocks up to this many values (64 KiB) are transformed stage by stage; larger
+// ones are split so that the work on each half stays in cache. On these
+// machines (large L2) bench/number_bench BM_TransformRoundTrip measured 2^12,
+// 2^14 and 2^16 alike, within noise (about 3.2 G butterflies/s at 2^20);
+// 64 KiB also suits processors with smaller caches.
+constexpr std::size_t kIterativeBlock = std::size_t{1} << 14;
+
+// Decimation in frequency over values[0, n): the first stage pairs the two
+// halves, then each half is a transform of its own.
+void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    if (n > kIterativeBlock) {
+        const std::size_t h = n / 2;
+        forward_pass(field, values, values + h, roots + h, h);
+        forward_block(field, roots, values, h);
+        forward_block(field, roots, values + h, h);
+        return;
+    }
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(n)) return forward_stages_avx2(field, roots, values, n);
+#endif
+    forward_stages_portable(field, roots, values, n);
+}
+
+// Decimation in time: the mirror image of forward_block.
+void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n) {
+    if (n > kIterativeBlock) {
+        const std::size_t h = n / 2;
+        inverse_block(field, roots, values, h);
+        inverse_block(field, roots, values + h, h);
+        inverse_pass(field, values, values + h, roots + h, h);
+        return;
+    }
+#if NUMBER_VECTOR_KERNELS
+    if (use_vector_kernels(n)) return inverse_stages_avx2(field, roots, values, n);
+#endif
+    inverse_stages_portable(field, roots, values, n);
+}
+
+}  // namespace
+
+void NttConvolution::forward(std::vector<uint32_t>& a) const {
+    const uint32_t* roots = table_->roots.data();
+    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a.data(), n_);
+    const std::size_t h = n_ / 2;
+    forward_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+    forward_block(field_, roots, a.data(), h);
+    forward_block(field_, roots, a.data() + h, h);
+}
+
+void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
+    // A square reads each value twice before it writes it.
+    montgomery_multiply_each(field_, a.data(), b.data(), n_);
+}
+
+void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
+
+void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_factors) const {
+    // Decimation in time with the forward roots gives n * x[-i mod n] at index
+    // i (the transform with w instead of w^-1 runs the indices backwards):
+    // reversing indices 1..n-1 puts x back in order, and the final scale
+    // removes the factor n.
+    const uint32_t* roots = table_->roots.data();
+    if (n_ < kTopPassMinLength) {
+        inverse_block(field_, roots, a.data(), n_);
+    } else {
+        const std::size_t h = n_ / 2;
+        inverse_block(field_, roots, a.data(), h);
+        inverse_block(field_, roots, a.data() + h, h);
+        inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+    }
+    std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
+    if (scaled_factors) {
+        montgomery_multiply_each(field_, a.data(), scaled_factors, n_);
+    } else {
+        montgomery_multiply_all(field_, a.data(), final_scale_, n_);
+    }
+}

@@ -1,0 +1,57 @@
+// Number-theoretic transforms over NTT-friendly primes p = c * 2^k + 1 < 2^31
+// (internal to the number library).
+#ifndef NUMBER_KERNEL_NTT_H
+#define NUMBER_KERNEL_NTT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "number/kernel/montgomery.h"
+
+struct NttPrime {
+    uint32_t prime;
+    uint32_t generator;       // a primitive root modulo prime
+    int max_log_length;       // 2^max_log_length divides prime - 1
+};
+
+// Twiddle factors for one prime: entry h + j is w_{2h}^j in Montgomery form,
+// for every half-length h < capacity and j < h, where w_{2h} is the primitive
+// 2h-th root of unity g^((p-1)/2h). An entry does not depend on the transform
+// length, so one table serves every length up to its capacity.
+struct RootTable {
+    std::vector<uint32_t> roots;
+};
+
+// Cyclic convolution of length n = 2^log_n modulo one prime. Inputs and
+// outputs are plain residues < prime.
+class NttConvolution {
+public:
+    // `log_n` must not exceed prime.max_log_length.
+    NttConvolution(const NttPrime& prime, int log_n);
+
+    // Forward transform in place; the output is in bit-reversed order.
+    void forward(std::vector<uint32_t>& values) const;
+    // Pointwise product of two forward transforms, into `values`.
+    void multiply_pointwise(std::vector<uint32_t>& values, const std::vector<uint32_t>& other) const;
+    // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
+    // that multiply_pointwise left undone; output in natural order.
+    void inverse(std::vector<uint32_t>& values) const;
+    // The same with output i also multiplied by f_i, given as
+    // scaled_factors[i] = Montgomery multiply(final_scale(), f_i in
+    // Montgomery form): the scaling and the factors take one pass.
+    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const;
+    uint32_t final_scale() const { return final_scale_; }
+
+    std::size_t length() const { return n_; }
+
+private:
+    Montgomery field_;
+    std::size_t n_;
+    RootTable own_table_;      // for lengths too large to keep cached
+    const RootTable* table_;   // own_table_ or the thread's cached table
+    uint32_t top_root_;        // w_n, a primitive n-th root of unity (Montgomery form)
+    uint32_t final_scale_;     // makes inverse() return the true convolution
+};
+
+#endif  // NUMBER_KERNEL_NTT_H

@@ -1,0 +1,114 @@
+// Internal helpers on a magnitude held as decimal digit cells, least
+// significant first. Not part of the public interface.
+#ifndef NUMBER_NATURAL_CELLS_H
+#define NUMBER_NATURAL_CELLS_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using DigitCells = std::vector<int32_t>;
+
+// The cells a value stands for: an empty value (no cells) is zero, one cell
+// 0. Members read a receiver or argument that may be empty through this.
+inline const DigitCells& cells_or_zero(const DigitCells& cells) {
+    static const DigitCells kZero(1, 0);
+    return cells.empty() ? kZero : cells;
+}
+
+// Cell count less the run of zero cells on top; 0 for zero or no cells.
+inline std::size_t significant_length(const DigitCells& cells) {
+    std::size_t n = cells.size();
+    while (n > 0 && cells[n - 1] == 0) --n;
+    return n;
+}
+
+// Whether the cells stand for zero (no significant cell; also no cell).
+inline bool is_zero_magnitude(const DigitCells& cells) { return significant_length(cells) == 0; }
+
+// -1, 0 or 1 as |a| is less than, equal to or greater than |b|. Zero cells on
+// top are ignored, so padded and normalized forms of one value compare equal.
+inline int compare_magnitudes(const DigitCells& a, const DigitCells& b) {
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la != lb) return la > lb ? 1 : -1;
+    for (std::size_t i = la; i-- > 0;) {
+        if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+// The value of cells[0, count), count <= 19.
+inline uint64_t word_value(const int32_t* cells, std::size_t count) {
+    uint64_t value = 0;
+    for (std::size_t i = count; i-- > 0;) value = value * 10 + static_cast<uint64_t>(cells[i]);
+    return value;
+}
+
+// Removes zero cells on top, keeping a single cell 0 for zero.
+inline void trim_zero_cells(DigitCells& cells) {
+    cells.resize(significant_length(cells));
+    if (cells.empty()) cells.push_back(0);
+}
+
+// Storage a value may keep beyond its cells: four pages' worth of cells, or
+// an eighth of its cells when that is more. Operations allocate exactly what
+// they need; a value holds more only while it grows into room reserved for
+// it (the report reserves room for its squarings).
+constexpr std::size_t kSlackCells = 4096;  // 16 KiB: four pages of 4 KiB
+
+inline std::size_t most_kept_capacity(std::size_t cells) { return cells + std::max(kSlackCells, cells / 8); }
+
+// Gives back storage beyond the slack by moving the cells to an exact copy.
+inline void release_excess_storage(DigitCells& cells) {
+    if (cells.capacity() > most_kept_capacity(cells.size())) DigitCells(cells).swap(cells);
+}
+
+// For an operation that may leave its receiver with fewer cells than the
+// `previous` count: storage is kept while a value grows, since it may have
+// been reserved for that, and given back beyond the slack once it shrinks.
+inline void release_after_shrinking(DigitCells& cells, std::size_t previous) {
+    if (cells.size() < previous) release_excess_storage(cells);
+}
+
+// out = cells, in out's own storage when it has room: room reserved for a
+// value's growth stays in use. Costs a copy only then.
+inline void store_cells(DigitCells& out, DigitCells&& cells) {
+    if (out.capacity() >= cells.size()) {
+        out.assign(cells.begin(), cells.end());
+    } else {
+        out.swap(cells);
+    }
+}
+
+// Room for `count` cells, allocated exactly when the storage must grow
+// (std::vector's own growth may double it).
+inline void reserve_exactly(DigitCells& cells, std::size_t count) {
+    if (cells.capacity() < count) cells.reserve(count);
+}
+
+// The run of zero cells at the bottom: a * 10^s times b * 10^t is
+// (a * b) * 10^(s + t), so products leave these out and put them back.
+inline std::size_t low_zero_cells(const DigitCells& cells) {
+    std::size_t count = 0;
+    while (count < cells.size() && cells[count] == 0) ++count;
+    return count;
+}
+
+// Makes `out` hold `count` cells. Its storage is kept when it is big enough:
+// a caller that knows how long its values grow (the report's squarings)
+// reserves the room once, and products then reuse pages already touched,
+// which on these machines cost about 11 us each on first touch. Otherwise
+// the product gets storage for exactly its cells, so that values kept in
+// numbers hold no more memory than they need.
+inline void make_room(DigitCells& out, std::size_t count) {
+    if (out.capacity() < count) {
+        DigitCells fresh;
+        fresh.reserve(count);
+        out.swap(fresh);
+    }
+    out.resize(count);
+}
+
+#endif  // NUMBER_NATURAL_CELLS_H

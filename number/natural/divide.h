@@ -1,0 +1,47 @@
+// Division of magnitudes held as decimal digit cells (internal to the number
+// library). Each method lives in its own file; divide.cpp chooses.
+//
+// Every method takes the dividend's and the divisor's significant cells
+// (a_count >= d_count, the divisor's top cell not zero), writes the quotient
+// to `quotient` unless it is null, and the remainder to `remainder`; both come
+// out normalized.
+#ifndef NUMBER_NATURAL_DIVIDE_H
+#define NUMBER_NATURAL_DIVIDE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "number/kernel/tuning.h"
+#include "number/natural/cells.h"
+
+// Divisors below 10^kWordDivisorMaxDigits are one machine word.
+constexpr std::size_t kWordDivisorMaxDigits = 12;
+
+
+// Short division by a divisor of at most kWordDivisorMaxDigits cells
+// (divide_word.cpp). Linear in the dividend's length.
+void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                 DigitCells* quotient, DigitCells& remainder);
+
+// Long division on packed limbs (divide_basecase.cpp). Costs about
+// (quotient length) x (divisor length) / 64 machine multiplications.
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                       DigitCells* quotient, DigitCells& remainder);
+
+// Division through a Newton reciprocal and fast products
+// (divide_newton.cpp). Costs a few products of the divisor's length per
+// divisor length of quotient.
+void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                   DigitCells* quotient, DigitCells& remainder);
+
+// Chooses among the methods above by the operands' lengths and the
+// crossovers in kernel/tuning.h (divide.cpp).
+void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                  DigitCells* quotient, DigitCells& remainder);
+
+// Divides magnitudes (normalized or padded; the divisor not zero):
+// `quotient` (unless null) and `remainder` come out normalized.
+void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, DigitCells* quotient,
+                       DigitCells& remainder);
+
+#endif  // NUMBER_NATURAL_DIVIDE_H

@@ -1,0 +1,247 @@
+// Long division on packed limbs, with deferred borrows.
+//
+// The decimal cells are packed eight to a limb, so the division runs in base
+// b = 10^8 and finds one quotient limb (eight digits) per step. Each step is
+// the classic one: guess the next quotient limb q from the top of the running
+// remainder, then subtract q * d, shifted into place, from the remainder.
+//
+// What makes it fast is what it leaves out.
+//
+// No borrows in the subtraction. The remainder is held in signed 64-bit limbs
+// and q * d[i] is simply subtracted from limb i, with no borrow carried to
+// the next limb: the loop is a plain multiply-subtract that the compiler can
+// unroll and vectorize. A limb thus drifts away from 0..b-1, by less than
+// |q| * b < 2^55 per step; it takes at most one subtraction per step that
+// covers it, so kStepsBetweenCarries steps keep it far inside 2^63, and a
+// carry pass then moves the drift back up into the top limb.
+//
+// No exact quotient limb. The guess is the quotient of the remainder's top
+// four limbs by the divisor's top three, both as double: the remainder's
+// lower limbs and the divisor's tail change that quotient by far less than
+// one, and double rounding changes it by less than one more, so q is the
+// true next quotient limb of the window plus or minus one. A q that is one
+// too small leaves a remainder between d and 2d, which the next step's guess
+// (then up to 2b) takes back; one too large leaves a negative remainder,
+// which the next guess (then negative) gives back. No step ever undoes its
+// work: every step subtracts exactly q * d * b^k, so
+//
+//     dividend = (sum over k of q_k * b^k) * d + remainder
+//
+// holds throughout, whatever the guesses are. At the end the remainder is
+// carried into canonical limbs, brought into 0..d-1 by adding or subtracting
+// d once or twice (adjusting the lowest quotient limb), and the quotient
+// limbs, which may lie a little outside 0..b-1, are carried as well. The
+// guesses only decide how close to the answer that last fix-up starts.
+//
+// Cost: (quotient limbs) x (divisor limbs) multiply-subtracts, 64 times fewer
+// than digit by digit, plus linear packing and unpacking.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "number/kernel/check.h"
+#include "number/kernel/limb_arithmetic.h"
+#include "number/kernel/limbs.h"
+#include "number/natural/divide.h"
+
+namespace {
+
+constexpr int64_t kBase = kLimbBase;  // b = 10^8, in the remainder's type
+
+// Each limb takes at most one subtraction of |q * d[i]| <= (2b + 1) * b per
+// step, so between carry passes its drift stays below 2^61. The fold of the
+// top limb adds another value of that size at most (the top limb is the
+// window's small value plus the drift below it divided by b), so every sum
+// stays inside int64.
+constexpr std::size_t kStepsBetweenCarries = 100;
+static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
+              "deferred borrows must fit int64");
+
+using Limbs = std::vector<int64_t>;
+
+// Limbs of b = 10^8 from decimal cells, least significant first, with
+// `extra` zero limbs on top.
+Limbs pack(const int32_t* cells, std::size_t count, std::size_t extra) {
+    std::vector<uint32_t> packed(limb_count(count, kLimbDigits));
+    pack_limbs(cells, count, kLimbDigits, packed.data());
+    Limbs limbs(packed.size() + extra, 0);
+    std::copy(packed.begin(), packed.end(), limbs.begin());
+    return limbs;
+}
+
+// Normalized decimal cells of the first `count` limbs, which are all in
+// 0..b-1.
+DigitCells unpack(const Limbs& limbs, std::size_t count) {
+    const std::vector<uint32_t> packed(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
+    DigitCells cells(count * kLimbDigits);
+    unpack_limbs(packed.data(), kLimbDigits, cells.size(), cells.data());
+    trim_zero_cells(cells);
+    return cells;
+}
+
+// Floored division of a limb by b: the carry it passes up, and the limb left
+// in 0..b-1.
+int64_t take_carry(int64_t& limb) {
+    int64_t carry = limb / kBase;
+    limb -= carry * kBase;
+    if (limb < 0) {
+        limb += kBase;
+        --carry;
+    }
+    return carry;
+}
+
+// Brings limbs[from, to) into 0..b-1, passing what is left over to
+// limbs[to], which may end anywhere (it holds the sign of the value).
+void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
+    int64_t carry = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        limbs[i] += carry;
+        carry = take_carry(limbs[i]);
+    }
+    limbs[to] += carry;
+}
+
+// -1, 0 or 1 as the canonical limbs r[0, n] compare with d[0, n) (r[n] may
+// be above zero).
+int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
+    if (r[n] != 0) return r[n] > 0 ? 1 : -1;
+    for (std::size_t i = n; i-- > 0;) {
+        if (r[i] != d[i]) return r[i] > d[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+// The top of the divisor as a double: three limbs, so that what is left out
+// weighs less than 10^-16 of it.
+double divisor_top(const Limbs& d, std::size_t n) {
+    double top = 0;
+    for (std::size_t k = 0; k < 3; ++k) top = top * kBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
+    return top;
+}
+
+// The top four limbs of the window r[k, k+n], top first, kept in registers
+// from one step to the next: the next guess then waits only for a few
+// scalar products, not for the whole subtraction to reach memory. Limbs
+// below r[0] are zero.
+struct WindowTop {
+    int64_t limb[4];
+};
+
+WindowTop load_window_top(const Limbs& r, std::size_t k, std::size_t n) {
+    WindowTop top{};
+    for (std::size_t j = 0; j < 4; ++j) top.limb[j] = k + n >= j ? r[k + n - j] : 0;
+    return top;
+}
+
+// The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
+// folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
+WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, std::size_t k, std::size_t n,
+                          int64_t q) {
+    WindowTop next{};
+    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kBase;
+    next.limb[1] = top.limb[2] - q * d[n - 2];
+    next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
+    // Read before this step's subtraction reaches it, so it is loaded early.
+    const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
+    next.limb[3] = below - (n >= 4 ? q * d[n - 4] : 0);
+    return next;
+}
+
+// The guess for the quotient limb at position k: the window's top four
+// limbs over the divisor's top three, at the same scale. The top two limbs
+// cancel each other in large part (the top one holds what the folds brought
+// up, the next one the borrows deferred into it), so they are combined
+// exactly in integers first; in double, each of them alone would carry a
+// rounding error weighing several units of the quotient. What is left
+// reaches about 2 * 10^16, above 2^53, so its conversion may round; that is
+// a relative error of 2^-53, one of the few counted below.
+//
+// The guess is on the critical path of the whole division (the next one
+// waits for it), so it is arranged for a short chain: the high pair and the
+// low pair are scaled by the divisor top's inverse separately,
+//
+//     q = high * (b^2 / top) + low * (1 / top),   low = t2 * b + t3,
+//
+// and the low pair's product overlaps with the high pair's conversion. The
+// few roundings add a relative error near 2^-50, far below one unit of q.
+// Nothing here needs IEEE double rounding to the last bit: a 32-bit build on
+// the x87 unit may keep intermediates in 80 bits or round them twice, which
+// changes each error by a bit or so, still far below one unit. And the guess
+// only decides how much fix-up the end does, never whether it is right.
+struct GuessScale {
+    double high;  // b^2 / (the divisor's top)
+    double low;   // 1 / (the divisor's top)
+};
+
+int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
+    const double high = static_cast<double>(top.limb[0] * kBase + top.limb[1]);
+    const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
+    const double quotient = high * scale.high + low * scale.low;
+    // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
+    // where truncation floors. The shift rounds away fraction bits below
+    // 2^-20, which may give the floor of a value that much larger: one more
+    // error far below one unit.
+    constexpr int64_t kShift = int64_t{1} << 32;
+    return static_cast<int64_t>(quotient + static_cast<double>(kShift)) - kShift;
+}
+
+}  // namespace
+
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+                       DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+    const Limbs d = pack(d_cells, d_count, 0);
+    const std::size_t n = d.size();
+    Limbs r = pack(a, a_count, 1);  // one zero limb on top for the first window
+    const std::size_t m = r.size() - 1;
+    const std::size_t steps = m - n + 1;  // quotient limbs
+    Limbs q(steps, 0);
+    const double d_inverse = 1.0 / divisor_top(d, n);
+    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
+    const LimbMultiple multiple(d.data(), n);
+
+    WindowTop top = load_window_top(r, steps - 1, n);
+    for (std::size_t k = steps, done = 0; k-- > 0;) {
+        // The window r[k, k+n] holds the running remainder; its quotient by
+        // d is below about 2b.
+        const int64_t guess = guess_quotient_limb(top, scale);
+        q[k] = guess;
+        if (k > 0) top = next_window_top(top, r, d, k, n, guess);
+        if (guess != 0) multiple.subtract_from(r.data() + k, guess);
+        // The window's value is now below about 2 * d * b^k in magnitude, so
+        // its top limb folds into the one below without overflow.
+        r[k + n - 1] += r[k + n] * kBase;
+        r[k + n] = 0;
+        if (++done % kStepsBetweenCarries == 0 && k > 0) {
+            carry_up(r, k, k + n - 1);
+            top = load_window_top(r, k - 1, n);
+        }
+    }
+
+    // Canonical remainder limbs, the sign in the top one; then into 0..d-1.
+    carry_up(r, 0, n);
+    int rounds = 0;
+    while (r[n] < 0) {
+        for (std::size_t i = 0; i < n; ++i) r[i] += d[i];
+        carry_up(r, 0, n);
+        --q[0];
+        ++rounds;
+    }
+    while (compare_to_divisor(r, d, n) >= 0) {
+        for (std::size_t i = 0; i < n; ++i) r[i] -= d[i];
+        carry_up(r, 0, n);
+        ++q[0];
+        ++rounds;
+    }
+    NUMBER_CHECK(rounds <= 2);
+    remainder = unpack(r, n);
+
+    if (quotient) {
+        // The quotient is not negative, so the top limb's carry is zero.
+        q.push_back(0);
+        carry_up(q, 0, steps);
+        NUMBER_CHECK(q[steps] == 0);
+        *quotient = unpack(q, steps);
+    }
+}

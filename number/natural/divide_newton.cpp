@@ -1,0 +1,282 @@
+// Division by Newton's method: a reciprocal of the divisor, then quotients
+// by multiplication.
+//
+// Long division finds one quotient digit per pass over the divisor, so it
+// costs (quotient length) x (divisor length). Multiplication is much cheaper
+// than that for long operands, and a quotient is a product: A / D = A * (1/D).
+// So we compute 1/D once, to as many digits as the quotient needs, and then
+// each quotient costs two products: one for the estimate, one to check it.
+//
+// The reciprocal. For a divisor D of p digits (10^(p-1) <= D < 10^p) we want
+// Y = 10^(2p) / D, at most 10^(p+1) (p + 1 digits, or p + 2 for D = 10^(p-1)). Newton's iteration for 1/D,
+//
+//     y' = y + y * (1 - D * y),
+//
+// doubles the number of correct digits per step: if y = (1 - e) / D then
+// y' = (1 - e^2) / D. So a reciprocal of half the precision, from the top
+// h = p/2 + 3 digits of D, is lifted to full precision by one step. In
+// integers, with D_h the top h digits of D and Y_h = 10^(2h) / D_h:
+//
+//     X = Y_h * 10^(p-h)                    (Y to about h digits)
+//     F = 10^(p+h) - D * Y_h                (10^(2p) - D * X, over 10^(p-h))
+//     Y = X + Y_h * F / 10^(2h).
+//
+// F is small: D * Y_h agrees with 10^(p+h) in about h digits, so F has
+// about p - h + 1 digits and the second product is a short one. Its low
+// digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
+// less than Y_h / 10^(h+2): about 1/10, since Y_h is at most 10^(h+1) + 2
+// (above the bottom level Y_h may exceed the exact 10^(2h)/D_h by up to 3).
+//
+// How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
+// Y_h is an exact floor, and shown next for every level). Then X, as an
+// approximation of 10^(2p)/D, has relative error e below (3 + 10) * 10^-h:
+// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h. The
+// Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
+// is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
+// F and the final quotient adds less than 1.2. So |Y - 10^(2p)/D| < 3 holds
+// again, at every level. Each level costs a product of p by h digits and
+// one of about h by h; over all levels about one and a half products of
+// the divisor's length.
+//
+// The quotient. For C < D * 10^k (a quotient of at most k digits) we use the
+// reciprocal of D's top p = k + 3 digits, D_p:
+//
+//     Q~ = (C / 10^(n-2)) * Y / 10^(p+2)
+//
+// where n is the length of D and the divisions are truncating. C / D and
+// C_p / D_p (C_p = C / 10^(n-p)) differ by less than 10^(k+1-p) + 10^(1-p),
+// about 0.01: with s = 10^(n-p), C / D lies between C_p / (D_p + 1) and
+// (C_p + 1) / D_p, and C_p / (D_p (D_p + 1)) < 10^k / D_p <= 10^(k+1-p)
+// because C_p < (D_p + 1) * 10^k. The error of Y moves Q~ by at most
+// 3 * 10^(k-p) < 0.01, and dropping C_p's low p - 2 digits by less than
+// Y / 10^(p+2), about 0.1. So before its final truncation Q~ is within 0.13
+// of C / D, and Q~ is the true quotient or one off either way: R = C - Q~ * D,
+// with at most one addition or subtraction of D, gives the exact quotient
+// and remainder. Exactness rests only on that last
+// check, which compares R with 0 and D: the estimates decide how many
+// corrections it makes, never whether the result is right.
+//
+// A long quotient is found in pieces of k <= n - 3 digits, like digits in
+// long division: the remainder of one piece, followed by the next k digits
+// of the dividend, is the next C. All pieces share one reciprocal.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "number/kernel/check.h"
+#include "number/natural/add.h"
+#include "number/natural/divide.h"
+#include "number/natural/multiply.h"
+
+namespace {
+
+// Digits of the reciprocal beyond half the precision, and of the divisor
+// beyond a quotient piece's length; the bounds above rely on 3.
+constexpr std::size_t kGuardDigits = 3;
+static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
+
+// A signed value: F and a piece's running remainder may fall below zero.
+struct SignedCells {
+    DigitCells magnitude;  // normalized
+    bool negative;
+};
+
+// The value of cells[from, to), normalized.
+DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to) {
+    DigitCells value(cells + from, cells + to);
+    trim_zero_cells(value);
+    return value;
+}
+
+DigitCells ten_to_the(std::size_t exponent) {
+    DigitCells cells(exponent + 1, 0);
+    cells[exponent] = 1;
+    return cells;
+}
+
+// value / 10^count, truncated.
+void drop_low_digits(DigitCells& value, std::size_t count) {
+    if (count >= value.size()) {
+        value.assign(1, 0);
+        return;
+    }
+    value.erase(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// value * 10^count.
+void append_low_zeros(DigitCells& value, std::size_t count) {
+    if (is_zero_magnitude(value)) return;
+    value.insert(value.begin(), count, 0);
+}
+
+// value += (term_negative ? -1 : 1) * term, with a zero that is not
+// negative.
+void add_term(SignedCells& value, const DigitCells& term, bool term_negative) {
+    if (value.negative == term_negative) {
+        value.magnitude = add_cells(value.magnitude, term);
+        return;
+    }
+    if (compare_magnitudes(value.magnitude, term) >= 0) {
+        value.magnitude = subtract_cells(value.magnitude, term);
+    } else {
+        value.magnitude = subtract_cells(term, value.magnitude);
+        value.negative = term_negative;
+    }
+    if (is_zero_magnitude(value.magnitude)) value.negative = false;
+}
+
+// value + 1 and value - 1 (value > 0) for normalized cells.
+void increment(DigitCells& value) {
+    for (int32_t& cell : value) {
+        if (cell != 9) {
+            ++cell;
+            return;
+        }
+        cell = 0;
+    }
+    value.push_back(1);
+}
+
+void decrement(DigitCells& value) {
+    for (int32_t& cell : value) {
+        if (cell != 0) {
+            --cell;
+            break;
+        }
+        cell = 9;
+    }
+    trim_zero_cells(value);
+}
+
+// About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
+DigitCells reciprocal(const int32_t* d, std::size_t p) {
+    if (p < tuning.reciprocal_long_division_cells) {
+        // Small enough for long division, which gives the exact floor.
+        const DigitCells numerator = ten_to_the(2 * p);
+        DigitCells quotient;
+        DigitCells remainder;
+        divide_cells(numerator.data(), numerator.size(), d, p, &quotient, remainder);
+        return quotient;
+    }
+    const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
+    const DigitCells top_reciprocal = reciprocal(d + (p - h), h);
+
+    SignedCells correction{ten_to_the(p + h), false};  // F = 10^(p+h) - D * Y_h
+    add_term(correction, multiply_cells(slice(d, 0, p), top_reciprocal), true);
+    drop_low_digits(correction.magnitude, h - 2);
+    multiply_cells_into(correction.magnitude, top_reciprocal);
+    drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
+
+    SignedCells result{top_reciprocal, false};
+    append_low_zeros(result.magnitude, p - h);
+    add_term(result, correction.magnitude, correction.negative);
+    return std::move(result.magnitude);
+}
+
+// Newton's method for one divisor D = d[0, n), with a reciprocal of its top
+// `precision` digits made once that serves every quotient piece. Needs a
+// divisor of more than kGuardDigits cells; takes dividends of any length, a
+// quotient piece of at most piece_length digits per pair of products.
+class NewtonDivider {
+public:
+    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
+    void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
+
+    // The longest piece for a divisor of d_count cells.
+    static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
+    // Equal pieces, none longer than longest_piece, for a quotient of
+    // quotient_count digits.
+    static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
+
+private:
+    DigitCells divide_piece(SignedCells& c) const;
+
+    DigitCells divisor_;
+    std::size_t piece_length_;
+    std::size_t precision_;
+    DigitCells reciprocal_;
+};
+
+// Copies the digits of `piece` (fewer than `count`) to out[0, count).
+void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
+    std::fill(out, out + count, 0);
+    if (!is_zero_magnitude(piece)) std::copy(piece.begin(), piece.end(), out);
+}
+
+}  // namespace
+
+NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length)
+    : divisor_(slice(d, 0, d_count)),
+      piece_length_(piece_length),
+      precision_(piece_length + kGuardDigits),
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {}
+
+std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::size_t d_count) {
+    // Pieces of equal length, none longer than d_count - kGuardDigits.
+    const std::size_t longest_piece = NewtonDivider::longest_piece(d_count);
+    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
+    return (quotient_count + pieces - 1) / pieces;
+}
+
+// For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
+// quotient is returned.
+DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
+    const std::size_t n = divisor_.size();
+    DigitCells quotient = c.magnitude;
+    drop_low_digits(quotient, n - 2);
+    multiply_cells_into(quotient, reciprocal_);
+    drop_low_digits(quotient, precision_ + 2);
+    add_term(c, multiply_cells(quotient, divisor_), true);
+    // The estimate is the quotient or one off (see above): step to it.
+    int rounds = 0;
+    while (c.negative) {
+        add_term(c, divisor_, false);
+        decrement(quotient);
+        ++rounds;
+    }
+    while (compare_magnitudes(c.magnitude, divisor_) >= 0) {
+        c.magnitude = subtract_cells(c.magnitude, divisor_);
+        increment(quotient);
+        ++rounds;
+    }
+    NUMBER_CHECK(rounds <= 1);
+    return quotient;
+}
+
+void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
+                           DigitCells& remainder) const {
+    const std::size_t n = divisor_.size();
+    if (a_count < n) {
+        if (quotient) quotient->assign(1, 0);
+        remainder.assign(a, a + a_count);
+        trim_zero_cells(remainder);
+        return;
+    }
+    const std::size_t quotient_count = a_count - n + 1;
+    if (quotient) quotient->assign(quotient_count, 0);
+    // The top n - 1 digits are below D; each piece brings down the next
+    // digits, most significant first.
+    std::size_t position = a_count - (n - 1);
+    DigitCells rest = slice(a, position, a_count);
+    while (position > 0) {
+        const std::size_t count = std::min(piece_length_, position);
+        position -= count;
+        SignedCells chunk{slice(a, position, position + count), false};
+        if (!is_zero_magnitude(rest)) {
+            chunk.magnitude.resize(count, 0);  // pad the low part to its width
+            chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
+        }
+        const DigitCells piece = divide_piece(chunk);
+        if (quotient) write_piece(piece, quotient->data() + position, count);
+        rest = std::move(chunk.magnitude);
+    }
+    if (quotient) trim_zero_cells(*quotient);
+    remainder = std::move(rest);
+}
+
+void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                   DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
+    const std::size_t piece_length = NewtonDivider::even_piece_length(a_count - d_count + 1, d_count);
+    NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
+}

@@ -1,0 +1,59 @@
+// Short division: a divisor below 10^12 is one machine word, and the
+// dividend is consumed several digits per hardware division.
+#include <cstdint>
+
+#include "number/kernel/check.h"
+#include "number/natural/divide.h"
+#include "number/kernel/limbs.h"
+
+namespace {
+
+// The running remainder r < d < 10^12 takes kDigitsPerStep digits at a time:
+// r * 10^7 + chunk < 10^19 < 2^64, and each step's quotient is below 10^7.
+constexpr int kDigitsPerStep = 7;
+static_assert(kWordDivisorMaxDigits + kDigitsPerStep <= 19, "a step must fit 64 bits");
+
+DigitCells cells_of_word(uint64_t value) {
+    DigitCells cells;
+    do {
+        cells.push_back(static_cast<int32_t>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    return cells;
+}
+
+}  // namespace
+
+// The quotient digit of dividend cell i goes to quotient cell i, so the
+// quotient is written in place, most significant step first.
+void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                 DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
+    const uint64_t divisor = word_value(d, d_count);
+    int32_t* q = nullptr;
+    if (quotient) {
+        quotient->assign(a_count, 0);
+        q = quotient->data();
+    }
+    uint64_t rest = 0;
+    std::size_t position = a_count;  // cells [position, a_count) are consumed
+    // The first step takes the odd-sized top chunk so that later steps are
+    // full; at least one cell is consumed per step.
+    std::size_t step = a_count % std::size_t{kDigitsPerStep};
+    if (step == 0) step = kDigitsPerStep;
+    uint64_t scale = power_of_ten(static_cast<int>(step));
+    while (position > 0) {
+        uint64_t chunk = 0;
+        for (std::size_t k = 0; k < step; ++k) chunk = chunk * 10 + static_cast<uint64_t>(a[--position]);
+        const uint64_t current = rest * scale + chunk;
+        rest = current % divisor;
+        if (q) {
+            uint64_t part = current / divisor;  // below 10^step
+            for (std::size_t k = 0; k < step; ++k, part /= 10) q[position + k] = static_cast<int32_t>(part % 10);
+        }
+        step = kDigitsPerStep;
+        scale = power_of_ten(kDigitsPerStep);
+    }
+    if (quotient) trim_zero_cells(*quotient);
+    remainder = cells_of_word(rest);
+}

@@ -1,0 +1,41 @@
+// The choice among the multiplication methods by the operands' lengths.
+#include "number/natural/multiply.h"
+
+#include <algorithm>
+
+#include "number/kernel/tuning.h"
+
+namespace {
+
+// Whether long multiplication of limbs is the faster method for these
+// lengths (both above kWordMultiplierCells); see kernel/tuning.h.
+bool basecase_is_faster(std::size_t a, std::size_t b) {
+    const std::size_t shorter = std::min(a, b);
+    const std::size_t longer = std::max(a, b);
+    return shorter < tuning.ntt_threshold_cells ||
+           (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter);
+}
+
+}  // namespace
+
+void multiply_cells_into(DigitCells& product, const DigitCells& other) {
+    if (other.size() <= kWordMultiplierCells) {
+        word_product_into(product, other, product);
+    } else if (product.size() <= kWordMultiplierCells) {
+        word_product_into(other, product, product);
+    } else if (basecase_is_faster(product.size(), other.size())) {
+        basecase_product_into(product, other, product);
+    } else {
+        ntt_product_into(product, other, product);
+    }
+}
+
+DigitCells multiply_cells(const DigitCells& a, const DigitCells& b) {
+    DigitCells product = a;
+    if (&a == &b) {
+        multiply_cells_into(product, product);  // a square
+    } else {
+        multiply_cells_into(product, b);
+    }
+    return product;
+}

@@ -1,0 +1,70 @@
+// Multiplication of magnitudes held as decimal digit cells (internal to the
+// number library). Each method lives in a file named after it
+// (multiply_word.cpp, multiply_basecase.cpp, multiply_ntt.cpp); multiply.cpp
+// chooses among them by the crossovers in tuning.h.
+#ifndef NUMBER_NATURAL_MULTIPLY_H
+#define NUMBER_NATURAL_MULTIPLY_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "number/natural/cells.h"
+
+// A factor of a product: a run of cells, least significant first.
+struct CellRange {
+    const int32_t* cells;
+    std::size_t count;
+};
+
+// The factors of a * b without the zero cells at their bottoms: a * 10^s
+// times b * 10^t is (a * b) * 10^(s + t), so a product method multiplies
+// the ranges and writes them low_zeros = s + t cells up. `zero` when either
+// factor is zero (or has no cells); the ranges are empty then.
+struct ProductFactors {
+    CellRange a;
+    CellRange b;
+    std::size_t low_zeros;
+    bool zero;
+};
+
+inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) {
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    if (la == 0 || lb == 0) return ProductFactors{{a.data(), 0}, {b.data(), 0}, 0, true};
+    const std::size_t za = low_zero_cells(a);
+    const std::size_t zb = low_zero_cells(b);
+    return ProductFactors{{a.data() + za, la - za}, {b.data() + zb, lb - zb}, za + zb, false};
+}
+
+// product = product * other for normalized magnitudes (either may also be
+// empty, which is zero), by the method their lengths call for; other may be
+// product itself. The product is normalized.
+void multiply_cells_into(DigitCells& product, const DigitCells& other);
+// The same, into a fresh value.
+DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
+
+// Cells of at most kWordMultiplierCells form one machine word.
+constexpr std::size_t kWordMultiplierCells = 8;
+
+// out = a * word, word of at most kWordMultiplierCells cells, in one
+// carrying pass (multiply_word.cpp); out may be either operand.
+void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out);
+
+// out = a * b for normalized magnitudes by long multiplication of limbs of
+// eight digits (kernel/limb_arithmetic.h): packs the cells (leaving out zero cells at
+// the bottom), multiplies, and writes the product's cells. Operands of any
+// length; out may be a or b (or both); a and b being one object is a square.
+void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+DigitCells basecase_product(const DigitCells& a, const DigitCells& b);
+
+// Product by number-theoretic transform, exact for operands of any size
+// (longer ones are split). Recognises squaring when a and b are one object.
+DigitCells ntt_product(const DigitCells& a, const DigitCells& b);
+// The same with transforms no longer than 2^max_log_length: longer operands
+// are split. Lets tests reach the splitting with small operands.
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length);
+// out = a * b, where out may be a or b (or both): the product reuses out's
+// storage when it is large enough.
+void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+
+#endif  // NUMBER_NATURAL_MULTIPLY_H

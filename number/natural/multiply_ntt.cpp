@@ -1,0 +1,135 @@
+// Multiplication by number-theoretic transform: the decimal cells are packed
+// into limbs of K digits (base 10^K), the limb sequences' product is found
+// by the two-prime convolution (kernel/convolution.h), and its exact columns
+// are carried back into decimal cells.
+//
+// Exactness: column j of the product of limb sequences of lengths la <= lb
+// is a sum of at most la products of limbs below 10^K, so it is below
+// la * (10^K - 1)^2. digits_per_limb() takes the largest K for which that
+// stays below P0 * P1, so the residues determine every column.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "number/kernel/carry.h"
+#include "number/kernel/check.h"
+#include "number/kernel/convolution.h"
+#include "number/kernel/limbs.h"
+#include "number/natural/multiply.h"
+
+namespace {
+
+constexpr int kMaxDigitsPerLimb = 7;
+constexpr int kMinDigitsPerLimb = 4;
+
+// The largest limb size whose column bound stays below P0 * P1 for a
+// shorter operand of `shorter` cells. 4-digit limbs serve any operand that
+// fits memory: up to about 4 * 10^10 of them.
+int digits_per_limb(std::size_t shorter) {
+    NUMBER_CHECK(limb_count(shorter, kMinDigitsPerLimb) <= max_column_terms(power_of_ten(kMinDigitsPerLimb) - 1));
+    for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
+        const uint64_t largest_limb = power_of_ten(k) - 1;
+        if (limb_count(shorter, k) <= max_column_terms(largest_limb)) return k;
+    }
+    return kMinDigitsPerLimb;
+}
+
+template <int K>
+constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
+
+// Adds value * 10^position to the cells, carrying as far as needed; the sum
+// must fit the cell_count cells.
+void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, uint64_t value) {
+    for (std::size_t i = position; value != 0 && i < cell_count; ++i) {
+        const uint64_t sum = static_cast<uint64_t>(cells[i]) + value;
+        value = sum / 10;
+        cells[i] = static_cast<int32_t>(sum - value * 10);
+    }
+    NUMBER_CHECK(value == 0);  // the sum fits the cells
+}
+
+// The limbs are carried as kChains stretches side by side (kernel/carry.h),
+// each from a carry of zero, and the carry out of each stretch is added into
+// the cells where the next begins. A stretch's own sum is at most the
+// product, so past the product's length it only meets zeros.
+constexpr std::size_t kChains = kCarryChains;
+
+// Writes out[0, cell_count): the product's exact columns, read a block at a
+// time, carried into limbs of K digits and split into cells.
+template <int K>
+void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::size_t cell_count) {
+    const std::size_t limb_total = limb_count(cell_count, K);
+    constexpr std::size_t kBlock = 64;
+    const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
+    uint64_t exact[kChains][kBlock];
+    uint32_t limbs[kChains][kBlock];
+    uint64_t carry[kChains] = {};
+    const uint64_t* const exact_rows[kChains] = {exact[0], exact[1], exact[2], exact[3]};
+    uint32_t* const limb_rows[kChains] = {limbs[0], limbs[1], limbs[2], limbs[3]};
+    for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
+        for (std::size_t c = 0; c < kChains; ++c) product.columns(c * stretch + offset, kBlock, exact[c]);
+        carry_chains<kLimbRadix<K>>(exact_rows, kBlock, carry, limb_rows);
+        for (std::size_t c = 0; c < kChains; ++c) {
+            const std::size_t cell = (c * stretch + offset) * K;
+            if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);
+        }
+    }
+    NUMBER_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
+    for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
+}
+
+// out = a * b with `zeros` zero cells below. The operands are read only
+// while their limbs are packed, so `out` may be one of them.
+template <int K>
+void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
+                            DigitCells& out) {
+    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length);
+    pack_limbs(a.cells, a.count, K, product.a_limbs());
+    if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
+    product.compute();
+    make_room(out, zeros + a.count + b.count);
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
+}
+
+// out = a * b with transforms no longer than 2^max_log_length.
+void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length) {
+    const bool squaring = &a == &b;
+    // The zero cells at the bottom (powers of factorials have many) are left
+    // out and put back below the product.
+    const ProductFactors factors = product_factors(a, b);
+    if (factors.zero) {
+        out.assign(1, 0);
+        return;
+    }
+    const CellRange ra = factors.a;
+    const CellRange rb = factors.b;
+    const std::size_t zeros = factors.low_zeros;
+    switch (digits_per_limb(std::min(ra.count, rb.count))) {
+        case 7: transform_product_into<7>(ra, rb, squaring, zeros, max_log_length, out); break;
+        case 6: transform_product_into<6>(ra, rb, squaring, zeros, max_log_length, out); break;
+        case 5: transform_product_into<5>(ra, rb, squaring, zeros, max_log_length, out); break;
+        default: transform_product_into<4>(ra, rb, squaring, zeros, max_log_length, out); break;
+    }
+    trim_zero_cells(out);
+}
+
+}  // namespace
+
+DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
+    DigitCells product;
+    limited_product_into(a, b, product, kProductMaxLogLength);
+    return product;
+}
+
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
+    DigitCells product;
+    limited_product_into(a, b, product, max_log_length);
+    return product;
+}
+
+void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    limited_product_into(a, b, out, kProductMaxLogLength);
+}

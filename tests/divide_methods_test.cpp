@@ -1,0 +1,130 @@
+// Each division method against GMP, with the vector kernels and with their
+// portable twins: lengths on both sides of the thresholds that choose among
+// them, long division and Newton's method each on its own, repeating digit
+// patterns that strain the quotient guesses, and dividends of up to a million
+// digits (several Newton levels, quotients in several pieces).
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "number/natural/divide.h"
+#include "tests/big_int_test_support.h"
+#include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
+
+namespace {
+
+class DivideMethods : public VectorAndPortable {};
+
+// A divisor of the given length and kind: random, 10^k, 10^k - 1 (all
+// nines), or 10^(k-1) + 1.
+std::string divisor_of(Operands& source, std::size_t length, int kind) {
+    switch (kind) {
+        case 0: return source.digits(length, Shape::kPowerOfTen);
+        case 1: return source.digits(length, Shape::kNines);
+        case 2: return "1" + std::string(length - 2, '0') + "1";
+        default: return source.digits(length, Shape::kRandom);
+    }
+}
+
+// A dividend with a quotient of about `quotient_length` digits by d: a
+// random one, an exact multiple (also negated: its remainder is a negative
+// zero), or one below a multiple (the largest remainder).
+std::string dividend_of(Operands& source, const std::string& d, std::size_t quotient_length, int kind) {
+    Mpz factor(source.digits(quotient_length, kind == 3 ? Shape::kNines : Shape::kRandom));
+    Mpz product, d_value(d);
+    mpz_mul(product.get(), d_value.get(), factor.get());
+    if (kind == 1) mpz_sub_ui(product.get(), product.get(), 1);
+    if (kind == 2) mpz_add(product.get(), product.get(), Mpz(source.digits(d.size(), Shape::kRandom)).get());
+    return product.text(10);
+}
+
+// Lengths on both sides of each method's threshold: word-sized divisors,
+// the packed limbs' edges, and each bound of the switch to Newton's method
+// (the divisor's length, the quotient's, and their product).
+TEST_P(DivideMethods, DivideAcrossMethodThresholds) {
+    Operands source(0x5eed0009);
+    const std::size_t short_divisors[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25};
+    const std::size_t short_quotients[] = {1, 2, 8, 9, kNewtonMinQuotientCells};
+    std::vector<std::pair<std::size_t, std::size_t>> shapes;  // divisor length, quotient length
+    for (std::size_t d_length : short_divisors) {
+        for (std::size_t q_length : short_quotients) shapes.emplace_back(d_length, q_length);
+    }
+    const std::size_t work = kNewtonMinWorkCells;
+    for (std::size_t step : {0, 1}) {
+        shapes.emplace_back(kNewtonMinDivisorCells - 1 + step, 4 * work);
+        shapes.emplace_back(4 * work, kNewtonMinQuotientCells - 1 + step);
+        shapes.emplace_back(work, work - 1 + step);
+        shapes.emplace_back(kNewtonMinDivisorCells, work * work / kNewtonMinDivisorCells - 1 + step);
+    }
+    int kind = 0;
+    for (const auto& [d_length, q_length] : shapes) {
+        const std::string d = divisor_of(source, d_length, kind % 4);
+        const std::string x = dividend_of(source, d, q_length, kind % 4);
+        check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
+        ++kind;
+    }
+    // Dividends as long as the divisor or one digit longer.
+    for (std::size_t d_length : {13, 100, 6000, 20000}) {
+        const std::string d = divisor_of(source, d_length, 3);
+        check_division(source.digits(d_length, Shape::kNines), d);
+        check_division("-" + source.digits(d_length + 1, Shape::kRandom), d);
+        check_division(d, d);
+    }
+}
+
+// Repeating digit patterns whose top limb holds a single digit keep the
+// quotient guesses near the edge of their precision for thousands of steps
+// (found by the fuzzer: a guess that lost the low bits of the remainder's
+// top limbs let the deferred borrows overflow).
+TEST_P(DivideMethods, DivideRepeatingPatterns) {
+    const auto repeated = [](const std::string& unit, std::size_t length) {
+        std::string text;
+        while (text.size() < length) text += unit;
+        return text.substr(0, length);
+    };
+    check_division(repeated("706", 20000), repeated("1981", 1097));
+    check_division(repeated("9", 20000), repeated("10", 1097));
+    check_division(repeated("1", 30000), repeated("19", 2001));
+    check_division("-" + repeated("706", 20000), repeated("1981", 8193));
+}
+
+// Each method on its own, at lengths where the chooser would not pick it.
+TEST_P(DivideMethods, EachDivisionMethod) {
+    Operands source(0x5eed000a);
+    using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+    const Method methods[] = {basecase_divide, newton_divide};
+    for (int i = 0; i < 120; ++i) {
+        const std::string d = divisor_of(source, 13 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
+        const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
+        Mpz x_value(x), d_value(d), quotient, remainder;
+        mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
+        const BigInt a = dec(x);
+        const BigInt b = dec(d);
+        for (Method method : methods) {
+            BigInt q, r;
+            method(a.digits.data(), a.digits.size(), b.digits.data(), b.digits.size(), &q.digits, r.digits);
+            EXPECT_TRUE(same_text(state_of(q), expected_state(quotient, false))) << x.size() << " / " << d.size();
+            EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+        }
+    }
+}
+
+// Several Newton levels, and quotients in several pieces.
+TEST_P(DivideMethods, DivideHugeOperands) {
+    Operands source(0x5eed000b);
+    const std::string million = source.digits(1000000, Shape::kRandom);
+    check_division(million, source.digits(500000, Shape::kRandom));
+    check_division("-" + million, source.digits(100000, Shape::kNines));
+    const std::string d = source.digits(150001, Shape::kRandom);
+    check_division("-" + dividend_of(source, d, 200000, 0), d);  // a negative-zero remainder
+    check_division(dividend_of(source, d, 150000, 1), d);
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, DivideMethods, ::testing::Values(true, false), kernels_name);
+
+}  // namespace
