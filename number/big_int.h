@@ -82,7 +82,7 @@ public:
 
     // ---- Members: in place, never throwing, negative zero distinct ----
 
-    // Core (big_int.cpp).
+    // Core (integer/big_int.cpp).
     bool assign(int32_t value);  // always true
     void copy_from(const BigInt& other);
     void normalize();  // resolves carries/borrows; never touches the sign
@@ -92,7 +92,7 @@ public:
     bool is_negative() const;
     bool is_even() const;
 
-    // Additive arithmetic (big_int.cpp). add and subtract follow the signs;
+    // Additive arithmetic (integer/big_int.cpp). add and subtract follow the signs;
     // only a sum of two negative zeros is a negative zero.
     void add(const BigInt& other);
     void add_magnitude(const BigInt& other);  // sign untouched
@@ -102,7 +102,7 @@ public:
     // equal magnitudes of different signs (5 and -5) are refused.
     [[nodiscard]] bool subtract_magnitude(const BigInt& other);
 
-    // Text conversion (text.cpp, hex_text.cpp). parse accepts an optional
+    // Text conversion (integer/text.cpp, natural/hex_text.cpp). parse accepts an optional
     // leading '-' and one or more digits of the radix; on rejection it
     // returns false and leaves the value unchanged.
     [[nodiscard]] bool parse(std::string text, bool hex);
@@ -112,7 +112,7 @@ public:
     // between '-' and the digits) is set, and the width is then reset to 0.
     void print(std::ostream& out, bool hex) const;
 
-    // Multiplication (multiply.cpp) and division (divide.cpp).
+    // Multiplication (integer/multiply.cpp) and division (integer/divide.cpp).
     void multiply(const BigInt& other);
     // Truncating division: this becomes the quotient, `remainder` takes the
     // dividend's sign. False (nothing changed) for a zero divisor. The
@@ -123,7 +123,7 @@ public:
     [[nodiscard]] bool modulo(const BigInt& divisor);  // this becomes the remainder
 
     // ---- Value operations: as the built-in integers behave ----
-    // (conversions.cpp, operators.cpp)
+    // (integer/conversions.cpp, integer/operators.cpp)
 
     // The exact value of any built-in integer, implicitly: BigInt x = 42.
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
