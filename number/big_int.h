@@ -26,9 +26,10 @@
 // still be assigned to or destroyed).
 // Negative zero (one cell 0, negative set) is a distinct value for them:
 // parse("-0"), multiply and divide can produce it ((-5) * 0, and the
-// remainder of (-10) / 5), add gives it for (-0) + (-0), and equals,
-// is_negative and print tell it apart from zero. Arithmetic that cancels to
-// zero (5 + (-5), 5 - 5) gives a zero that is not negative.
+// remainder of (-10) / 5), add and subtract keep it for (-0) + (-0) and
+// (-0) - 0, and equals, is_negative and print tell it apart from zero.
+// Arithmetic that cancels to zero (5 + (-5), 5 - 5) gives a zero that is
+// not negative.
 //
 // The value operations (the second section) behave as the built-in integer
 // types do, so that BigInt drops into ordinary C++ code and standard
@@ -92,8 +93,9 @@ public:
     bool is_negative() const;
     bool is_even() const;
 
-    // Additive arithmetic (integer/big_int.cpp). add and subtract follow the signs;
-    // only a sum of two negative zeros is a negative zero.
+    // Additive arithmetic (integer/big_int.cpp). add and subtract follow the
+    // signs; the only negative zeros they give are (-0) + (-0) and (-0) - 0,
+    // where the magnitudes are added under the receiver's sign.
     void add(const BigInt& other);
     void add_magnitude(const BigInt& other);  // sign untouched
     void subtract(const BigInt& other);
@@ -102,9 +104,9 @@ public:
     // equal magnitudes of different signs (5 and -5) are refused.
     [[nodiscard]] bool subtract_magnitude(const BigInt& other);
 
-    // Text conversion (integer/text.cpp, natural/hex_text.cpp). parse accepts an optional
-    // leading '-' and one or more digits of the radix; on rejection it
-    // returns false and leaves the value unchanged.
+    // Text conversion (integer/text.cpp, natural/hex_text.cpp). parse
+    // accepts an optional leading '-' and one or more digits of the radix; on
+    // rejection it returns false and leaves the value unchanged.
     [[nodiscard]] bool parse(std::string text, bool hex);
     // Writes an optional '-' and the digits (upper-case when hex) as a stream
     // inserts a built-in integer: padded with the fill character to the
