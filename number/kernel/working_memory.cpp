@@ -70,17 +70,14 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
             fitting = i;
         }
     }
-    std::vector<T> buffer;
-    if (fitting < kept.size()) {
-        buffer = remove_kept(kept, fitting);
-    } else if (!kept.empty() && most_capacity == SIZE_MAX) {
-        buffer = remove_kept(kept, index_of_largest(kept));  // grown below: its pages are reused up to its old size
+    // None fits: a fresh one, and the kept ones stay for the requests they
+    // fit (growing one would free it to the allocator).
+    if (fitting == kept.size()) {
+        std::vector<T> fresh;
+        fresh.reserve(count);
+        return fresh;
     }
-    if (buffer.capacity() < count) {
-        buffer.clear();
-        buffer.reserve(count);
-    }
-    return buffer;
+    return remove_kept(kept, fitting);
 }
 
 template <typename T>

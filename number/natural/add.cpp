@@ -20,7 +20,7 @@ std::vector<uint32_t> limbs_of(const DigitCells& cells, std::size_t limb_total) 
 }
 
 DigitCells cells_of(std::vector<uint32_t>&& limbs, std::size_t cell_count) {
-    DigitCells cells = take_buffer<int32_t>(cell_count, most_kept_capacity(cell_count));
+    DigitCells cells = take_buffer<int32_t>(cell_count);
     cells.resize(cell_count);
     unpack_limbs(limbs.data(), kLimbDigits, cell_count, cells.data());
     give_back_buffer(std::move(limbs));

@@ -83,8 +83,9 @@ struct SignedCells {
 };
 
 // The value of cells[from, to), normalized.
-DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to) {
-    DigitCells value = take_buffer<int32_t>(to - from);
+// With room for `room` cells in all (cells put on top later).
+DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to, std::size_t room = 0) {
+    DigitCells value = take_buffer<int32_t>(std::max(room, to - from));
     value.assign(cells + from, cells + to);
     trim_zero_cells(value);
     return value;
@@ -176,7 +177,9 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
 
-    SignedCells result{std::move(top_reciprocal), false};
+    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
+    result.magnitude.assign(top_reciprocal.begin(), top_reciprocal.end());
+    give_back_buffer(std::move(top_reciprocal));
     append_low_zeros(result.magnitude, p - h);
     add_term(result, correction.magnitude, correction.negative);
     give_back_buffer(std::move(correction.magnitude));
@@ -286,7 +289,7 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     while (position > 0) {
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
-        SignedCells chunk{slice(a, position, position + count), false};
+        SignedCells chunk{slice(a, position, position + count, count + rest.size() + 1), false};
         if (!is_zero_magnitude(rest)) {
             chunk.magnitude.resize(count, 0);  // pad the low part to its width
             chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
