@@ -11,7 +11,7 @@ std::size_t bytes_of(const std::vector<T>& buffer) {
     return buffer.capacity() * sizeof(T);
 }
 
-// The kept buffers of one element type, in no order.
+// The kept buffers of one element type, oldest given back first.
 template <typename T>
 std::vector<std::vector<T>>& kept_buffers() {
     thread_local std::vector<std::vector<T>> kept;
@@ -27,28 +27,9 @@ std::size_t& kept_bytes() {
 template <typename T>
 std::vector<T> remove_kept(std::vector<std::vector<T>>& kept, std::size_t index) {
     std::vector<T> buffer = std::move(kept[index]);
-    kept[index] = std::move(kept.back());
-    kept.pop_back();
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(index));
     kept_bytes() -= bytes_of(buffer);
     return buffer;
-}
-
-template <typename T>
-std::size_t index_of_largest(const std::vector<std::vector<T>>& kept) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < kept.size(); ++i) {
-        if (kept[i].capacity() > kept[best].capacity()) best = i;
-    }
-    return best;
-}
-
-template <typename T>
-std::size_t index_of_smallest(const std::vector<std::vector<T>>& kept) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < kept.size(); ++i) {
-        if (kept[i].capacity() < kept[best].capacity()) best = i;
-    }
-    return best;
 }
 
 template <typename T>
@@ -87,8 +68,11 @@ void give_back_buffer(std::vector<T>&& buffer) {
     buffer.clear();
     kept_bytes() += bytes_of(buffer);
     kept.push_back(std::move(buffer));
-    while (kept_bytes() > kKeptWorkingBytes && !kept.empty()) remove_kept(kept, index_of_largest(kept));
-    while (kept.size() > kKeptWorkingBuffers) remove_kept(kept, index_of_smallest(kept));
+    // Past the bound the buffers given back longest ago go first: what the
+    // recent calls used stays.
+    while ((kept_bytes() > kKeptWorkingBytes || kept.size() > kKeptWorkingBuffers) && !kept.empty()) {
+        remove_kept(kept, 0);
+    }
 }
 
 void release_pooled_buffers() {

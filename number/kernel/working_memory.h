@@ -13,9 +13,9 @@
 //
 // Bound: a thread keeps at most kKeptWorkingBuffers buffers of each element
 // type and at most kKeptWorkingBytes bytes of them in all; past that the
-// largest buffers are freed first when the bytes are too many, the smallest
-// when the buffers are. So the pool holds what the largest recent call
-// needed, up to the cap. release_pooled_buffers() frees all of the calling
+// buffers given back longest ago are freed first. So the pool holds what
+// the recent calls needed, up to the cap (a division of 2*10^6 digits by
+// 10^6 keeps about 63 MB, one of 10^6 by 5*10^5 about 35 MB). release_pooled_buffers() frees all of the calling
 // thread's buffers; a thread's pool is freed when the thread ends. Threads
 // never share a pool, so no locking is needed.
 #ifndef NUMBER_KERNEL_WORKING_MEMORY_H
@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr std::size_t kKeptWorkingBytes = std::size_t{64} << 20;  // 64 MiB per thread
+constexpr std::size_t kKeptWorkingBytes = std::size_t{128} << 20;  // 128 MiB per thread
 constexpr std::size_t kKeptWorkingBuffers = 32;                   // per element type
 
 // An empty vector with room for at least `count` elements: the smallest kept
