@@ -128,11 +128,11 @@ inline std::size_t low_zero_cells(const DigitCells& cells) {
 inline void make_room(DigitCells& out, std::size_t count) {
     if (out.capacity() < count) {
         // A kept buffer of the thread's working memory within the value's
-        // bound, else a fresh one of exactly `count`; the old storage goes
-        // to the working memory.
+        // bound, else a fresh one of exactly `count`. The old storage is
+        // freed: kept, the storage of values multiplied once (products in
+        // a loop of fresh values) would crowd the working memory out.
         DigitCells fresh = take_buffer<int32_t>(count, most_kept_capacity(count));
         out.swap(fresh);
-        give_back_buffer(std::move(fresh));
     }
     out.resize(count);
 }
