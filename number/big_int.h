@@ -15,6 +15,17 @@
 // is given back when an operation shortens it). Room reserved in `digits`
 // for growth is kept and used while the value grows into it.
 //
+// Working memory: the intermediate values of division, radix conversion,
+// sums and the transform products live in buffers that each thread keeps
+// from one operation to the next, so that a loop of operations on numbers
+// of like size touches no fresh memory pages after its first call. Each
+// thread keeps at most 128 MiB of buffers (32 per element type; past that
+// those given back longest ago are freed first), plus the transform's vectors of up to 4 MiB
+// each and its root tables of up to 4 MiB per prime. Threads never share
+// it: operations may run on several threads at once, on different values.
+// release_working_memory() frees the calling thread's; a thread's is freed
+// when the thread ends. It is not part of any value's storage.
+//
 // The class has two faces over the same value.
 //
 // The members (the first section below) work in place in the style of a C
@@ -241,6 +252,11 @@ BigInt pow(const BigInt& base, Integer exponent) {
 
 // |value|, never a negative zero.
 BigInt abs(BigInt value);
+
+// Frees the working memory the calling thread keeps between operations
+// (see "Working memory" at the top). Values are untouched; the next
+// operation allocates what it needs afresh.
+void release_working_memory();
 
 // A hash that agrees with ==: zero and negative zero hash alike.
 std::size_t hash_value(const BigInt& value) noexcept;

@@ -167,4 +167,45 @@ TEST(Storage, ReservedRoomIsUsedWhileTheValueGrows) {
     EXPECT_EQ(one.digits.data(), one_storage);
 }
 
+// A quotient and a remainder go into the receiving values' own storage
+// when it has the room, by every division method: a loop that refills and
+// divides touches no fresh memory for its results. The results are checked
+// by q * d + r == x.
+TEST(Storage, QuotientAndRemainderAreWrittenIntoTheValuesRoom) {
+    const struct {
+        std::size_t dividend;
+        std::size_t divisor;
+    } cases[] = {{20000, 10}, {3000, 1500}, {60000, 6000}};  // one word, long division, Newton
+    for (const auto& c : cases) {
+        const BigInt x = digits_value(c.dividend, '7');
+        const BigInt d = digits_value(c.divisor, '3');
+        BigInt q = x;  // storage of exactly its cells
+        BigInt r = dec("5");
+        r.digits.reserve(c.divisor);
+        const int32_t* q_storage = q.digits.data();
+        const int32_t* r_storage = r.digits.data();
+        ASSERT_TRUE(q.divide(d, r));
+        EXPECT_EQ(q.digits.data(), q_storage) << c.dividend << " by " << c.divisor << " (quotient)";
+        EXPECT_EQ(r.digits.data(), r_storage) << c.dividend << " by " << c.divisor << " (remainder)";
+        EXPECT_TRUE(holds_little_more(q));
+        BigInt check = q;
+        check.multiply(d);
+        check.add(r);
+        EXPECT_TRUE(check.equals(x)) << c.dividend << " by " << c.divisor;
+
+        // modulo leaves the remainder in the dividend's storage when the
+        // remainder is long enough to keep it within the bound.
+        BigInt m = digits_value(c.divisor + 1, '7');
+        const int32_t* m_storage = m.digits.data();
+        ASSERT_TRUE(m.modulo(d));
+        EXPECT_EQ(m.digits.data(), m_storage) << c.divisor << " (modulo)";
+        BigInt m_check = digits_value(c.divisor + 1, '7');
+        BigInt ignored;
+        ASSERT_TRUE(m_check.divide(d, ignored));
+        m_check.multiply(d);
+        m_check.add(m);
+        EXPECT_TRUE(m_check.equals(digits_value(c.divisor + 1, '7'))) << c.divisor << " (modulo)";
+    }
+}
+
 }  // namespace

@@ -28,7 +28,8 @@ bool BigInt::assign(int32_t value) {
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
     const std::size_t previous = digits.size();
-    digits = other.digits;
+    make_room_for_refill(digits, other.digits.size());
+    digits.assign(other.digits.begin(), other.digits.end());
     negative = other.negative;
     release_after_shrinking(digits, previous);
 }

@@ -486,3 +486,9 @@ void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) c
     }
     std::fill(out + known, out + count, 0);
 }
+
+void release_transform_scratch() {
+    TransformScratch& scratch = transform_scratch();
+    scratch = TransformScratch();
+    release_root_tables();
+}

@@ -92,4 +92,9 @@ private:
     std::vector<uint64_t> split_columns_;
 };
 
+// Frees the calling thread's transform working memory (residues, the second
+// operand's transform, twist and root tables); the next product allocates it
+// afresh. Not while a LimbProduct of this thread is alive.
+void release_transform_scratch();
+
 #endif  // NUMBER_KERNEL_CONVOLUTION_H

@@ -49,9 +49,13 @@ constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
 // The kept table for `prime`, grown to serve transforms of length n <=
 // kKeptTableLength. Kept per thread, so concurrent multiplications in
 // different threads stay safe.
-const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
+std::map<uint32_t, RootTable>& root_tables() {
     thread_local std::map<uint32_t, RootTable> tables;
-    RootTable& table = tables[prime.prime];
+    return tables;
+}
+
+const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
+    RootTable& table = root_tables()[prime.prime];
     // Room for twice the length: transforms tend to double from one product
     // to the next, and growing without moving keeps the pages already used.
     if (table.roots.capacity() < n) table.roots.reserve(std::min(2 * n, kKeptTableLength));
@@ -288,3 +292,5 @@ void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_fa
         montgomery_multiply_all(field_, a.data(), final_scale_, n_);
     }
 }
+
+void release_root_tables() { root_tables().clear(); }

@@ -54,4 +54,8 @@ private:
     uint32_t final_scale_;     // makes inverse() return the true convolution
 };
 
+// Frees the calling thread's kept root tables (at most 4 MiB per prime);
+// the next transform builds them again.
+void release_root_tables();
+
 #endif  // NUMBER_KERNEL_NTT_H

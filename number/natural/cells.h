@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "number/kernel/working_memory.h"
 
 using DigitCells = std::vector<int32_t>;
 
@@ -60,9 +63,27 @@ constexpr std::size_t kSlackCells = 4096;  // 16 KiB: four pages of 4 KiB
 
 inline std::size_t most_kept_capacity(std::size_t cells) { return cells + std::max(kSlackCells, cells / 8); }
 
-// Gives back storage beyond the slack by moving the cells to an exact copy.
+// Gives back storage beyond the slack by moving the cells to storage within
+// the bound (a buffer of the thread's working memory, or an exact copy); the
+// old storage goes to the working memory, so that a value refilled in a loop
+// (copy, then divide) finds its pages already touched.
 inline void release_excess_storage(DigitCells& cells) {
-    if (cells.capacity() > most_kept_capacity(cells.size())) DigitCells(cells).swap(cells);
+    if (cells.capacity() > most_kept_capacity(cells.size())) {
+        DigitCells kept = take_buffer<int32_t>(cells.size(), most_kept_capacity(cells.size()));
+        kept.assign(cells.begin(), cells.end());
+        kept.swap(cells);
+        give_back_buffer(std::move(kept));
+    }
+}
+
+// Room for `count` cells, the contents dropped: the value's own storage when
+// it has the room, else a buffer of the thread's working memory within the
+// value's bound (or a fresh one of exactly `count`).
+inline void make_room_for_refill(DigitCells& cells, std::size_t count) {
+    if (cells.capacity() >= count) return;
+    DigitCells fresh = take_buffer<int32_t>(count, most_kept_capacity(count));
+    fresh.swap(cells);
+    give_back_buffer(std::move(fresh));
 }
 
 // For an operation that may leave its receiver with fewer cells than the
@@ -74,12 +95,14 @@ inline void release_after_shrinking(DigitCells& cells, std::size_t previous) {
 
 // out = cells, in out's own storage when it has room: room reserved for a
 // value's growth stays in use. Costs a copy only then.
+// The buffer left over goes to the thread's working memory.
 inline void store_cells(DigitCells& out, DigitCells&& cells) {
     if (out.capacity() >= cells.size()) {
         out.assign(cells.begin(), cells.end());
     } else {
         out.swap(cells);
     }
+    give_back_buffer(std::move(cells));
 }
 
 // Room for `count` cells, allocated exactly when the storage must grow
@@ -104,8 +127,11 @@ inline std::size_t low_zero_cells(const DigitCells& cells) {
 // numbers hold no more memory than they need.
 inline void make_room(DigitCells& out, std::size_t count) {
     if (out.capacity() < count) {
-        DigitCells fresh;
-        fresh.reserve(count);
+        // A kept buffer of the thread's working memory within the value's
+        // bound, else a fresh one of exactly `count`. The old storage is
+        // freed: kept, the storage of values multiplied once (products in
+        // a loop of fresh values) would crowd the working memory out.
+        DigitCells fresh = take_buffer<int32_t>(count, most_kept_capacity(count));
         out.swap(fresh);
     }
     out.resize(count);

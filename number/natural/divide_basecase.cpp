@@ -42,6 +42,7 @@
 #include "number/kernel/check.h"
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
+#include "number/kernel/working_memory.h"
 #include "number/natural/divide.h"
 
 namespace {
@@ -59,24 +60,25 @@ static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61
 
 using Limbs = std::vector<int64_t>;
 
-// Limbs of b = 10^8 from decimal cells, least significant first, with
-// `extra` zero limbs on top.
-Limbs pack(const int32_t* cells, std::size_t count, std::size_t extra) {
-    std::vector<uint32_t> packed(limb_count(count, kLimbDigits));
-    pack_limbs(cells, count, kLimbDigits, packed.data());
-    Limbs limbs(packed.size() + extra, 0);
-    std::copy(packed.begin(), packed.end(), limbs.begin());
-    return limbs;
+// limbs = the limbs of b = 10^8 from decimal cells, least significant
+// first, with `extra` zero limbs on top.
+void pack(const int32_t* cells, std::size_t count, std::size_t extra, Limbs& limbs) {
+    const std::size_t packed_count = limb_count(count, kLimbDigits);
+    ScratchBuffer<uint32_t> packed(packed_count);
+    packed->resize(packed_count);
+    pack_limbs(cells, count, kLimbDigits, packed->data());
+    limbs.assign(packed->begin(), packed->end());
+    limbs.resize(packed_count + extra, 0);
 }
 
-// Normalized decimal cells of the first `count` limbs, which are all in
-// 0..b-1.
-DigitCells unpack(const Limbs& limbs, std::size_t count) {
-    const std::vector<uint32_t> packed(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
-    DigitCells cells(count * kLimbDigits);
-    unpack_limbs(packed.data(), kLimbDigits, cells.size(), cells.data());
+// cells = the normalized decimal cells of the first `count` limbs, which are
+// all in 0..b-1, in the cells' own storage when it has the room.
+void unpack(const Limbs& limbs, std::size_t count, DigitCells& cells) {
+    ScratchBuffer<uint32_t> packed(count);
+    packed->assign(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
+    make_room(cells, count * kLimbDigits);
+    unpack_limbs(packed->data(), kLimbDigits, cells.size(), cells.data());
     trim_zero_cells(cells);
-    return cells;
 }
 
 // Floored division of a limb by b: the carry it passes up, and the limb left
@@ -191,12 +193,19 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
     NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
-    const Limbs d = pack(d_cells, d_count, 0);
+    // The limbs are the calling thread's working memory, kept between calls.
+    ScratchBuffer<int64_t> d_limbs(limb_count(d_count, kLimbDigits));
+    ScratchBuffer<int64_t> r_limbs(limb_count(a_count, kLimbDigits) + 1);
+    ScratchBuffer<int64_t> q_limbs(limb_count(a_count, kLimbDigits) + 1);
+    pack(d_cells, d_count, 0, *d_limbs);
+    const Limbs& d = *d_limbs;
     const std::size_t n = d.size();
-    Limbs r = pack(a, a_count, 1);  // one zero limb on top for the first window
+    Limbs& r = *r_limbs;
+    pack(a, a_count, 1, r);  // one zero limb on top for the first window
     const std::size_t m = r.size() - 1;
     const std::size_t steps = m - n + 1;  // quotient limbs
-    Limbs q(steps, 0);
+    Limbs& q = *q_limbs;
+    q.assign(steps, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
     const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
     const LimbMultiple multiple(d.data(), n);
@@ -235,13 +244,13 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         ++rounds;
     }
     NUMBER_CHECK(rounds <= 2);
-    remainder = unpack(r, n);
+    unpack(r, n, remainder);
 
     if (quotient) {
         // The quotient is not negative, so the top limb's carry is zero.
         q.push_back(0);
         carry_up(q, 0, steps);
         NUMBER_CHECK(q[steps] == 0);
-        *quotient = unpack(q, steps);
+        unpack(q, steps, *quotient);
     }
 }

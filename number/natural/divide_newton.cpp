@@ -64,6 +64,7 @@
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/working_memory.h"
 #include "number/natural/add.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
@@ -82,14 +83,17 @@ struct SignedCells {
 };
 
 // The value of cells[from, to), normalized.
-DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to) {
-    DigitCells value(cells + from, cells + to);
+// With room for `room` cells in all (cells put on top later).
+DigitCells slice(const int32_t* cells, std::size_t from, std::size_t to, std::size_t room = 0) {
+    DigitCells value = take_buffer<int32_t>(std::max(room, to - from));
+    value.assign(cells + from, cells + to);
     trim_zero_cells(value);
     return value;
 }
 
 DigitCells ten_to_the(std::size_t exponent) {
-    DigitCells cells(exponent + 1, 0);
+    DigitCells cells = take_buffer<int32_t>(exponent + 1);
+    cells.assign(exponent + 1, 0);
     cells[exponent] = 1;
     return cells;
 }
@@ -112,16 +116,17 @@ void append_low_zeros(DigitCells& value, std::size_t count) {
 // value += (term_negative ? -1 : 1) * term, with a zero that is not
 // negative.
 void add_term(SignedCells& value, const DigitCells& term, bool term_negative) {
+    DigitCells result;
     if (value.negative == term_negative) {
-        value.magnitude = add_cells(value.magnitude, term);
-        return;
-    }
-    if (compare_magnitudes(value.magnitude, term) >= 0) {
-        value.magnitude = subtract_cells(value.magnitude, term);
+        result = add_cells(value.magnitude, term);
+    } else if (compare_magnitudes(value.magnitude, term) >= 0) {
+        result = subtract_cells(value.magnitude, term);
     } else {
-        value.magnitude = subtract_cells(term, value.magnitude);
+        result = subtract_cells(term, value.magnitude);
         value.negative = term_negative;
     }
+    value.magnitude.swap(result);
+    give_back_buffer(std::move(result));
     if (is_zero_magnitude(value.magnitude)) value.negative = false;
 }
 
@@ -152,24 +157,32 @@ void decrement(DigitCells& value) {
 DigitCells reciprocal(const int32_t* d, std::size_t p) {
     if (p < tuning.reciprocal_long_division_cells) {
         // Small enough for long division, which gives the exact floor.
-        const DigitCells numerator = ten_to_the(2 * p);
-        DigitCells quotient;
-        DigitCells remainder;
+        DigitCells numerator = ten_to_the(2 * p);
+        DigitCells quotient = take_buffer<int32_t>(p + 1);
+        DigitCells remainder = take_buffer<int32_t>(p);
         divide_cells(numerator.data(), numerator.size(), d, p, &quotient, remainder);
+        give_back_buffer(std::move(numerator));
+        give_back_buffer(std::move(remainder));
         return quotient;
     }
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
-    const DigitCells top_reciprocal = reciprocal(d + (p - h), h);
+    DigitCells top_reciprocal = reciprocal(d + (p - h), h);
 
     SignedCells correction{ten_to_the(p + h), false};  // F = 10^(p+h) - D * Y_h
-    add_term(correction, multiply_cells(slice(d, 0, p), top_reciprocal), true);
+    DigitCells low = slice(d, 0, p);
+    multiply_cells_into(low, top_reciprocal);
+    add_term(correction, low, true);
+    give_back_buffer(std::move(low));
     drop_low_digits(correction.magnitude, h - 2);
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
 
-    SignedCells result{top_reciprocal, false};
+    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
+    result.magnitude.assign(top_reciprocal.begin(), top_reciprocal.end());
+    give_back_buffer(std::move(top_reciprocal));
     append_low_zeros(result.magnitude, p - h);
     add_term(result, correction.magnitude, correction.negative);
+    give_back_buffer(std::move(correction.magnitude));
     return std::move(result.magnitude);
 }
 
@@ -180,6 +193,9 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
 class NewtonDivider {
 public:
     NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
+    ~NewtonDivider();
+    NewtonDivider(const NewtonDivider&) = delete;
+    NewtonDivider& operator=(const NewtonDivider&) = delete;
     void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
 
     // The longest piece for a divisor of d_count cells.
@@ -211,6 +227,11 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
       precision_(piece_length + kGuardDigits),
       reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {}
 
+NewtonDivider::~NewtonDivider() {
+    give_back_buffer(std::move(divisor_));
+    give_back_buffer(std::move(reciprocal_));
+}
+
 std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::size_t d_count) {
     // Pieces of equal length, none longer than d_count - kGuardDigits.
     const std::size_t longest_piece = NewtonDivider::longest_piece(d_count);
@@ -222,11 +243,16 @@ std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::si
 // quotient is returned.
 DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     const std::size_t n = divisor_.size();
-    DigitCells quotient = c.magnitude;
+    DigitCells quotient = take_buffer<int32_t>(c.magnitude.size() + reciprocal_.size());
+    quotient.assign(c.magnitude.begin(), c.magnitude.end());
     drop_low_digits(quotient, n - 2);
     multiply_cells_into(quotient, reciprocal_);
     drop_low_digits(quotient, precision_ + 2);
-    add_term(c, multiply_cells(quotient, divisor_), true);
+    DigitCells product = take_buffer<int32_t>(quotient.size() + n);
+    product.assign(quotient.begin(), quotient.end());
+    multiply_cells_into(product, divisor_);
+    add_term(c, product, true);
+    give_back_buffer(std::move(product));
     // The estimate is the quotient or one off (see above): step to it.
     int rounds = 0;
     while (c.negative) {
@@ -235,7 +261,9 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
         ++rounds;
     }
     while (compare_magnitudes(c.magnitude, divisor_) >= 0) {
-        c.magnitude = subtract_cells(c.magnitude, divisor_);
+        DigitCells difference = subtract_cells(c.magnitude, divisor_);
+        c.magnitude.swap(difference);
+        give_back_buffer(std::move(difference));
         increment(quotient);
         ++rounds;
     }
@@ -261,17 +289,26 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     while (position > 0) {
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
-        SignedCells chunk{slice(a, position, position + count), false};
+        SignedCells chunk{slice(a, position, position + count, count + rest.size() + 1), false};
         if (!is_zero_magnitude(rest)) {
             chunk.magnitude.resize(count, 0);  // pad the low part to its width
             chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
         }
-        const DigitCells piece = divide_piece(chunk);
+        DigitCells piece = divide_piece(chunk);
         if (quotient) write_piece(piece, quotient->data() + position, count);
-        rest = std::move(chunk.magnitude);
+        give_back_buffer(std::move(piece));
+        rest.swap(chunk.magnitude);
+        give_back_buffer(std::move(chunk.magnitude));
     }
     if (quotient) trim_zero_cells(*quotient);
-    remainder = std::move(rest);
+    // Into the remainder's own storage when it has the room.
+    if (remainder.capacity() >= rest.size()) {
+        remainder.assign(rest.begin(), rest.end());
+        give_back_buffer(std::move(rest));
+    } else {
+        give_back_buffer(std::move(remainder));
+        remainder = std::move(rest);
+    }
 }
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,

@@ -35,6 +35,7 @@
 #include "number/natural/hex_text.h"
 
 #include "number/kernel/limbs.h"
+#include "number/kernel/working_memory.h"
 #include "number/natural/add.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/multiply.h"
@@ -50,11 +51,10 @@ constexpr uint32_t kDecimalLimb = 1000000000;  // 10^9, the leaves' decimal limb
 constexpr int kDecimalLimbDigits = 9;
 constexpr std::size_t kHexDigitsPerWord = 8;
 
-// Limbs of 10^9 from decimal cells, least significant first.
-std::vector<uint32_t> decimal_limbs(const int32_t* cells, std::size_t count) {
-    std::vector<uint32_t> limbs(limb_count(count, kDecimalLimbDigits));
+// limbs = limbs of 10^9 from decimal cells, least significant first.
+void decimal_limbs(const int32_t* cells, std::size_t count, std::vector<uint32_t>& limbs) {
+    limbs.resize(limb_count(count, kDecimalLimbDigits));
     pack_limbs(cells, count, kDecimalLimbDigits, limbs.data());
-    return limbs;
 }
 
 // The binary words of the decimal cells[0, count), by Horner's rule:
@@ -64,7 +64,9 @@ std::vector<uint32_t> decimal_limbs(const int32_t* cells, std::size_t count) {
 // independent and overlap in the processor.
 Words words_of_decimal(const int32_t* cells, std::size_t count) {
     constexpr std::size_t kChains = 4;
-    const std::vector<uint32_t> limbs = decimal_limbs(cells, count);
+    ScratchBuffer<uint32_t> limb_buffer(limb_count(count, kDecimalLimbDigits));
+    const std::vector<uint32_t>& limbs = *limb_buffer;
+    decimal_limbs(cells, count, *limb_buffer);
     Words words;
     words.reserve(limbs.size() + 1);
     std::size_t top = limbs.size();
@@ -111,7 +113,8 @@ Words words_of_decimal(const int32_t* cells, std::size_t count) {
 // quotient words of the one before as they come out.
 DigitCells decimal_of_words(Words words) {
     constexpr std::size_t kChains = 4;
-    std::vector<uint32_t> limbs;
+    ScratchBuffer<uint32_t> limb_buffer(words.size() * 32 / 29 + kChains);  // 10^9 > 2^29
+    std::vector<uint32_t>& limbs = *limb_buffer;
     trim_zero_words(words);
     while (!words.empty()) {
         uint64_t remainder[kChains] = {};
@@ -127,7 +130,8 @@ DigitCells decimal_of_words(Words words) {
         for (std::size_t c = 0; c < kChains; ++c) limbs.push_back(static_cast<uint32_t>(remainder[c]));
         trim_zero_words(words);
     }
-    DigitCells cells(limbs.size() * kDecimalLimbDigits);
+    DigitCells cells = take_buffer<int32_t>(limbs.size() * kDecimalLimbDigits);
+    cells.resize(limbs.size() * kDecimalLimbDigits);
     unpack_limbs(limbs.data(), kDecimalLimbDigits, cells.size(), cells.data());
     trim_zero_cells(cells);
     return cells;
@@ -165,6 +169,13 @@ std::size_t hex_width_of_words(const Words& words) {
 class HexPowers {
 public:
     const std::size_t leaf = tuning.leaf_hex_digits;
+
+    HexPowers() = default;
+    HexPowers(const HexPowers&) = delete;
+    HexPowers& operator=(const HexPowers&) = delete;
+    ~HexPowers() {
+        for (DigitCells& power : powers_) give_back_buffer(std::move(power));
+    }
 
     const DigitCells& at(std::size_t level) {
         while (powers_.size() <= level) {
@@ -231,7 +242,9 @@ DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
     const std::size_t low_count = powers.leaf << level;
     DigitCells value = read_hex(text, count - low_count, powers);
     multiply_cells_into(value, powers.at(level));
-    add_cells_into(value, read_hex(text + (count - low_count), low_count, powers));
+    DigitCells low = read_hex(text + (count - low_count), low_count, powers);
+    add_cells_into(value, low);
+    give_back_buffer(std::move(low));
     return value;
 }
 

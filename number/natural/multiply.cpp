@@ -31,7 +31,9 @@ void multiply_cells_into(DigitCells& product, const DigitCells& other) {
 }
 
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b) {
-    DigitCells product = a;
+    // In a buffer of the thread's working memory with room for the product.
+    DigitCells product = take_buffer<int32_t>(a.size() + b.size());
+    product.assign(a.begin(), a.end());
     if (&a == &b) {
         multiply_cells_into(product, product);  // a square
     } else {

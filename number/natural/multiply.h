@@ -40,7 +40,7 @@ inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) 
 // empty, which is zero), by the method their lengths call for; other may be
 // product itself. The product is normalized.
 void multiply_cells_into(DigitCells& product, const DigitCells& other);
-// The same, into a fresh value.
+// The same, into a value taken from the thread's working memory.
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
 
 // Cells of at most kWordMultiplierCells form one machine word.

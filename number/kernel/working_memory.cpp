@@ -1,0 +1,94 @@
+// The calling thread's pool of buffers (see working_memory.h).
+#include "number/kernel/working_memory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+template <typename T>
+std::size_t bytes_of(const std::vector<T>& buffer) {
+    return buffer.capacity() * sizeof(T);
+}
+
+// The kept buffers of one element type, oldest given back first.
+template <typename T>
+std::vector<std::vector<T>>& kept_buffers() {
+    thread_local std::vector<std::vector<T>> kept;
+    return kept;
+}
+
+// The bytes of every type's kept buffers together, per thread.
+std::size_t& kept_bytes() {
+    thread_local std::size_t bytes = 0;
+    return bytes;
+}
+
+template <typename T>
+std::vector<T> remove_kept(std::vector<std::vector<T>>& kept, std::size_t index) {
+    std::vector<T> buffer = std::move(kept[index]);
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(index));
+    kept_bytes() -= bytes_of(buffer);
+    return buffer;
+}
+
+template <typename T>
+void release_all() {
+    std::vector<std::vector<T>>& kept = kept_buffers<T>();
+    while (!kept.empty()) remove_kept(kept, kept.size() - 1);
+    std::vector<std::vector<T>>().swap(kept);
+}
+
+}  // namespace
+
+template <typename T>
+std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
+    std::vector<std::vector<T>>& kept = kept_buffers<T>();
+    std::size_t fitting = kept.size();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::size_t room = kept[i].capacity();
+        if (room >= count && room <= most_capacity && (fitting == kept.size() || room < kept[fitting].capacity())) {
+            fitting = i;
+        }
+    }
+    // None fits: a fresh one, and the kept ones stay for the requests they
+    // fit (growing one would free it to the allocator).
+    if (fitting == kept.size()) {
+        std::vector<T> fresh;
+        fresh.reserve(count);
+        return fresh;
+    }
+    return remove_kept(kept, fitting);
+}
+
+template <typename T>
+void give_back_buffer(std::vector<T>&& buffer) {
+    if (buffer.capacity() == 0) return;
+    std::vector<std::vector<T>>& kept = kept_buffers<T>();
+    buffer.clear();
+    kept_bytes() += bytes_of(buffer);
+    kept.push_back(std::move(buffer));
+    // Past the bound the buffers given back longest ago go first: what the
+    // recent calls used stays.
+    while ((kept_bytes() > kKeptWorkingBytes || kept.size() > kKeptWorkingBuffers) && !kept.empty()) {
+        remove_kept(kept, 0);
+    }
+}
+
+void release_pooled_buffers() {
+    release_all<int32_t>();
+    release_all<uint32_t>();
+    release_all<int64_t>();
+    release_all<uint64_t>();
+}
+
+std::size_t pooled_buffer_bytes() { return kept_bytes(); }
+
+template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t);
+template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t);
+template std::vector<int64_t> take_buffer<int64_t>(std::size_t, std::size_t);
+template std::vector<uint64_t> take_buffer<uint64_t>(std::size_t, std::size_t);
+template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
+template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
+template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
+template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);

@@ -1,0 +1,85 @@
+// The working memory each thread keeps between operations: several threads
+// dividing, multiplying and converting at once, each through its own kept
+// buffers, get GMP's results; release_working_memory() between operations
+// changes no result; and the kept memory stays within its bound.
+#include <gmp.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "number/kernel/working_memory.h"
+#include "tests/gmp_support.h"
+
+namespace {
+
+// Lengths that reach every division method (one word, long division, Newton
+// with its long-division and Newton reciprocals) and both radix conversions.
+struct Lengths {
+    std::size_t dividend;
+    std::size_t divisor;
+};
+constexpr Lengths kLengths[] = {{40, 7}, {900, 450}, {12000, 1200}, {30000, 15000}, {60000, 29000}};
+
+// One thread's work: in a loop that refills the same values, as a user's
+// loop does, each operation checked against GMP on the same numbers.
+void run_operations(uint64_t seed, bool release_between, std::vector<std::string>& failures) {
+    Operands source(seed);
+    BigInt q, r, m, p, parsed;
+    for (int round = 0; round < 2; ++round) {
+        for (const Lengths& lengths : kLengths) {
+            const std::string x = source.digits(lengths.dividend, Shape::kRandom);
+            const std::string d = source.digits(lengths.divisor, Shape::kRandom);
+            Mpz x_value(x), d_value(d), quotient, remainder, product;
+            mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
+            mpz_mul(product.get(), x_value.get(), d_value.get());
+            const BigInt a = dec(x);
+            const BigInt h = dec(d);
+            const std::string label = std::to_string(x.size()) + " by " + std::to_string(d.size()) + " digits";
+
+            q.copy_from(a);
+            if (!q.divide(h, r)) failures.push_back(label + ": divide refused");
+            if (state_of(q) != quotient.text(10)) failures.push_back(label + ": quotient");
+            if (state_of(r) != remainder.text(10)) failures.push_back(label + ": remainder");
+            m.copy_from(a);
+            if (!m.modulo(h)) failures.push_back(label + ": modulo refused");
+            if (state_of(m) != remainder.text(10)) failures.push_back(label + ": modulo");
+            p.copy_from(a);
+            p.multiply(h);
+            if (state_of(p) != product.text(10)) failures.push_back(label + ": product");
+            const std::string hex = printed(a, true);
+            if (hex != upper(x_value.text(16))) failures.push_back(label + ": hex text");
+            if (!parsed.parse(hex, true) || state_of(parsed) != x) failures.push_back(label + ": hex parse");
+            if (release_between) release_working_memory();
+        }
+    }
+}
+
+TEST(WorkingMemory, ThreadsComputingAtOnceGetGmpResults) {
+    constexpr int kThreads = 4;
+    std::vector<std::vector<std::string>> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        // Half the threads give their memory back after every operation,
+        // while the others keep theirs.
+        threads.emplace_back(run_operations, 0x7ead0000u + t, t % 2 == 1, std::ref(failures[t]));
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (const std::string& failure : failures[t]) ADD_FAILURE() << "thread " << t << ": " << failure;
+    }
+}
+
+TEST(WorkingMemory, KeptWithinItsBoundAndReleasedOnRequest) {
+    std::vector<std::string> failures;
+    run_operations(0x7ead1000u, false, failures);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_GT(pooled_buffer_bytes(), 0u);  // the divisions kept their buffers
+    EXPECT_LE(pooled_buffer_bytes(), kKeptWorkingBytes);
+    release_working_memory();
+    EXPECT_EQ(pooled_buffer_bytes(), 0u);
+}
+
+}  // namespace
