@@ -20,11 +20,12 @@
 // from one operation to the next, so that a loop of operations on numbers
 // of like size touches no fresh memory pages after its first call. Each
 // thread keeps at most 128 MiB of buffers (32 per element type; past that
-// those given back longest ago are freed first), plus the transform's vectors of up to 4 MiB
-// each and its root tables of up to 4 MiB per prime. Threads never share
-// it: operations may run on several threads at once, on different values.
-// release_working_memory() frees the calling thread's; a thread's is freed
-// when the thread ends. It is not part of any value's storage.
+// those given back longest ago are freed first), plus the transform's
+// vectors of up to 4 MiB each and its root tables of up to 4 MiB per prime.
+// Threads never share it: operations may run on several threads at once, on
+// different values. release_working_memory() frees the calling thread's; a
+// thread's is freed when the thread ends. It is not part of any value's
+// storage.
 //
 // The class has two faces over the same value.
 //

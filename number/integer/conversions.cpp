@@ -17,7 +17,9 @@ bool is_hex_base(int base) {
     throw std::invalid_argument("BigInt: base " + std::to_string(base) + " is not 10 or 16");
 }
 
-bool is_digit_of_radix(int c, bool hex) { return hex ? hex_digit_value(static_cast<char>(c)) >= 0 : c >= '0' && c <= '9'; }
+bool is_digit_of_radix(int c, bool hex) {
+    return hex ? hex_digit_value(static_cast<char>(c)) >= 0 : c >= '0' && c <= '9';
+}
 
 // The characters of one number read from `source` as `in >> n` reads an
 // int: an optional sign ('-' kept, '+' dropped), then hex digits after an

@@ -298,7 +298,8 @@ void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int
 // bytes: where its loops fell in the processor's 32-byte fetch windows,
 // which moved with unrelated code, changed long division's speed at 10,000
 // digits by a fifth from build to build.
-NUMBER_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d, std::size_t n, int64_t q) {
+NUMBER_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d,
+                                                                              std::size_t n, int64_t q) {
     const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
     const __m256i factor = _mm256_set1_epi64x(magnitude);
     std::size_t i = 0;

@@ -15,9 +15,10 @@
 // type and at most kKeptWorkingBytes bytes of them in all; past that the
 // buffers given back longest ago are freed first. So the pool holds what
 // the recent calls needed, up to the cap (a division of 2*10^6 digits by
-// 10^6 keeps about 63 MB, one of 10^6 by 5*10^5 about 35 MB). release_pooled_buffers() frees all of the calling
-// thread's buffers; a thread's pool is freed when the thread ends. Threads
-// never share a pool, so no locking is needed.
+// 10^6 keeps about 63 MB, one of 10^6 by 5*10^5 about 35 MB).
+// release_pooled_buffers() frees all of the calling thread's buffers; a
+// thread's pool is freed when the thread ends. Threads never share a pool,
+// so no locking is needed.
 #ifndef NUMBER_KERNEL_WORKING_MEMORY_H
 #define NUMBER_KERNEL_WORKING_MEMORY_H
 
@@ -29,8 +30,9 @@ constexpr std::size_t kKeptWorkingBytes = std::size_t{128} << 20;  // 128 MiB pe
 constexpr std::size_t kKeptWorkingBuffers = 32;                   // per element type
 
 // An empty vector with room for at least `count` elements: the smallest kept
-// buffer that has the room, else a fresh one of exactly `count`. A buffer with more room than `most_capacity` is not taken (a value's
-// own storage has a bound).
+// buffer that has the room, else a fresh one of exactly `count`. A buffer
+// with more room than `most_capacity` is not taken (a value's own storage
+// has a bound).
 template <typename T>
 std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity = SIZE_MAX);
 
