@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_digits.h"
 #include "number/big_int.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/divide.h"
@@ -20,15 +21,6 @@
 #include "number/kernel/vector.h"
 
 namespace {
-
-std::string random_digits(std::size_t count, uint32_t seed) {
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::string text(count, '0');
-    for (char& c : text) c = static_cast<char>('0' + digit(generator));
-    text[0] = '7';  // no leading zero: exactly `count` digits
-    return text;
-}
 
 BigInt random_value(std::size_t count, uint32_t seed) {
     BigInt value;
