@@ -137,7 +137,8 @@ public:
     [[nodiscard]] bool modulo(const BigInt& divisor);  // this becomes the remainder
 
     // ---- Value operations: as the built-in integers behave ----
-    // (integer/conversions.cpp, integer/operators.cpp)
+    // (integer/big_int.cpp, integer/text.cpp, integer/conversions.cpp,
+    // integer/operators.cpp)
 
     // The exact value of any built-in integer, implicitly: BigInt x = 42.
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>

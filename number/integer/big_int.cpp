@@ -10,18 +10,22 @@ BigInt::BigInt() : negative(false) {}
 
 BigInt::~BigInt() = default;
 
-bool BigInt::assign(int32_t value) {
+// Sign and decimal digits of any built-in integer; zero is not negative.
+void BigInt::assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude) {
     const std::size_t previous = digits.size();
     digits.clear();
-    negative = value < 0;
-    // The magnitude of INT32_MIN does not fit int32_t; widen first.
-    int64_t magnitude = value;
-    if (magnitude < 0) magnitude = -magnitude;
+    negative = is_negative_value && magnitude != 0;
     do {
         digits.push_back(static_cast<int32_t>(magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
     release_after_shrinking(digits, previous);
+}
+
+bool BigInt::assign(int32_t value) {
+    // The magnitude of INT32_MIN does not fit int32_t; widen first.
+    const int64_t wide = value;
+    assign_sign_and_magnitude(value < 0, static_cast<unsigned long long>(wide < 0 ? -wide : wide));
     return true;
 }
 

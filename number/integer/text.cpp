@@ -1,10 +1,13 @@
 // Conversion between BigInt and text: the shared parse/print steps (sign,
-// validation, acceptance) and the decimal digits. Hexadecimal digits are in
-// hex_text.cpp.
+// validation, acceptance) and the decimal digits, and the value type's text
+// operations on top of them (the text constructor, from_text, to_string,
+// stream extraction). Hexadecimal digits are in natural/hex_text.cpp.
 #include "number/big_int.h"
 
 #include <algorithm>
 #include <ios>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "number/natural/hex_text.h"
@@ -18,12 +21,49 @@ bool is_digit_of_radix(char c, bool hex) {
     return hex ? hex_digit_value(c) >= 0 : is_decimal_digit(c);
 }
 
+// Whether text in `base` is hexadecimal; only bases 10 and 16 exist.
+bool is_hex_base(int base) {
+    if (base == 10) return false;
+    if (base == 16) return true;
+    throw std::invalid_argument("BigInt: base " + std::to_string(base) + " is not 10 or 16");
+}
+
+// The characters of one number read from `source` as `in >> n` reads an
+// int: an optional sign ('-' kept, '+' dropped), then hex digits after an
+// optional "0x" or decimal digits. `digit_count` is how many digits came;
+// `at_end` tells whether the input ran out.
+std::string read_number_text(std::streambuf& source, bool hex, std::size_t& digit_count, bool& at_end) {
+    using Traits = std::char_traits<char>;
+    std::string text;
+    auto c = source.sgetc();
+    if (c == '-' || c == '+') {
+        if (c == '-') text.push_back('-');
+        c = source.snextc();
+    }
+    const std::size_t first_digit = text.size();
+    if (hex && c == '0') {
+        c = source.snextc();
+        if (c == 'x' || c == 'X') {
+            c = source.snextc();  // a prefix, not a digit: digits must follow
+        } else {
+            text.push_back('0');
+        }
+    }
+    while (!Traits::eq_int_type(c, Traits::eof()) && is_digit_of_radix(static_cast<char>(c), hex)) {
+        text.push_back(static_cast<char>(c));
+        c = source.snextc();
+    }
+    at_end = Traits::eq_int_type(c, Traits::eof());
+    digit_count = text.size() - first_digit;
+    return text;
+}
+
 // Writes the decimal digit part text[start..] into `cells`, one per
 // character, least significant first; leading zeros become zero cells on
 // top. Uses the storage `cells` has when it is big enough.
 void store_decimal_cells(DigitCells& cells, const std::string& text, std::size_t start) {
+    make_room_for_refill(cells, text.size() - start);
     cells.clear();
-    reserve_exactly(cells, text.size() - start);
     for (std::size_t i = text.size(); i-- > start;) cells.push_back(text[i] - '0');
 }
 
@@ -122,4 +162,46 @@ void BigInt::print(std::ostream& out, bool hex) const {
 std::ostream& operator<<(std::ostream& out, const BigInt& value) {
     value.print(out, false);
     return out;
+}
+
+BigInt::BigInt(std::string_view text, int base) : negative(false) {
+    if (!parse(std::string(text), is_hex_base(base))) {
+        throw std::invalid_argument("BigInt: text is not a base-" + std::to_string(base) + " number");
+    }
+    if (is_zero_magnitude(digits)) negative = false;  // "-0" is plain zero here
+}
+
+std::optional<BigInt> BigInt::from_text(std::string_view text, int base) {
+    BigInt value;
+    if (!value.parse(std::string(text), is_hex_base(base))) return std::nullopt;
+    return value;
+}
+
+std::string to_string(const BigInt& value, int base) {
+    const bool hex = is_hex_base(base);
+    std::ostringstream out;
+    value.print(out, hex);
+    return std::move(out).str();
+}
+
+std::istream& operator>>(std::istream& in, BigInt& value) {
+    const std::istream::sentry sentry(in);  // skips white space unless std::noskipws
+    if (!sentry) return in;
+    const std::ios::fmtflags base = in.flags() & std::ios::basefield;
+    if (base == std::ios::oct) {
+        in.setstate(std::ios::failbit);
+        return in;
+    }
+    std::size_t digit_count = 0;
+    bool at_end = false;
+    std::string text = read_number_text(*in.rdbuf(), base == std::ios::hex, digit_count, at_end);
+    std::ios::iostate state = at_end ? std::ios::eofbit : std::ios::goodbit;
+    if (digit_count == 0) {
+        state |= std::ios::failbit;
+    } else {
+        static_cast<void>(value.parse(std::move(text), base == std::ios::hex));  // digits were checked
+        if (is_zero_magnitude(value.digits)) value.negative = false;
+    }
+    in.setstate(state);
+    return in;
 }
