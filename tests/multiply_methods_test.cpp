@@ -65,7 +65,8 @@ struct Shape {
 };
 
 // Shapes on both sides of each threshold and limb boundary: single words
-// (up to 8 cells); long multiplication of 8-digit limbs, one limb either
+// (up to 8 cells), times operands that end in a partial 8-digit limb just
+// past a block of 64 limbs (523 = 65 * 8 + 3 cells), either way round; long multiplication of 8-digit limbs, one limb either
 // side of its thresholds in multiply.cpp (below 1,792 cells in the shorter
 // operand; below 2,304 while the longer is less than twice as long) and of
 // the 256-limb windows of the longer operand (31 x 2,048); the transform,
@@ -82,7 +83,7 @@ const std::vector<Shape> kShapes = {
     {4000, 4000},   {20000, 7},     {1, 100000},    {1784, 30000},  {1791, 30000},  {1792, 30000},
     {1800, 30000},  {2296, 2296},   {2303, 2303},   {2304, 2304},   {2312, 2312},   {2303, 4605},
     {2303, 4606},   {2047, 9000},   {2048, 2048},   {31, 2047},     {31, 2048},     {31, 2049},
-    {4096, 4096},   {4096, 30000},  {10000, 10000},
+    {4096, 4096},   {4096, 30000},  {10000, 10000}, {523, 8},       {8, 523},       {4099, 5},
 };
 
 class MultiplyMethods : public VectorAndPortable {};
