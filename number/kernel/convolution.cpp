@@ -146,15 +146,14 @@ void release_large_scratch(TransformScratch& scratch) {
 
 // Gives a scratch vector room for a transform of `length` values plus
 // `extra` folded columns (room for at least max_wrapped(length) of them
-// always). A vector that must grow takes room for the longest kept length
-// at once: room not yet written costs no memory pages, while growing step
-// by step would leave the pages written at each step behind, and squarings
-// double the length from one product to the next.
+// always) and, when it must grow, for twice that: squarings double the
+// length from one product to the next, and room not yet written costs no
+// memory pages.
 void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::size_t extra = 0) {
     const std::size_t most = length + std::max(extra, max_wrapped(length));
     if (scratch.capacity() < most) {
         scratch.clear();
-        scratch.reserve(std::max(most, kKeptScratchValues));
+        scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
     }
 }
 

@@ -56,10 +56,9 @@ std::map<uint32_t, RootTable>& root_tables() {
 
 const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field, std::size_t n) {
     RootTable& table = root_tables()[prime.prime];
-    // Room for the longest kept table at once: transforms tend to double
-    // from one product to the next, room not yet written costs no memory
-    // pages, and a table that grows without moving keeps the pages it has.
-    if (table.roots.capacity() < n) table.roots.reserve(kKeptTableLength);
+    // Room for twice the length: transforms tend to double from one product
+    // to the next, and growing without moving keeps the pages already used.
+    if (table.roots.capacity() < n) table.roots.reserve(std::min(2 * n, kKeptTableLength));
     grow_root_table(prime, field, n, table);
     return table;
 }
