@@ -10,12 +10,24 @@ namespace {
 
 void end_line(std::ostream& out) { out << '\n' << std::flush; }
 
-// n! by multiplying 1 by n, n - 1, ..., 1.
+// The most cells n! needs: each of its n factors is below 10^d for the d
+// digits of n, so n! < 10^(d*n) has at most d*n digits (1,200 for 400!,
+// which has 869).
+std::size_t most_factorial_cells(int32_t n) {
+    std::size_t digits = 1;
+    for (int32_t rest = n; rest >= 10; rest /= 10) ++digits;
+    return n > 0 ? digits * static_cast<std::size_t>(n) : 1;
+}
+
+// n! by multiplying 1 by n, n - 1, ..., 1. The factorial's room is reserved
+// once, so that its products are made in place: otherwise each of the n
+// products, a few cells longer than the one before, would take new storage.
 BigInt factorial_of(int32_t n) {
     BigInt zero, one, counter, factorial;
     zero.assign(0);
     one.assign(1);
     factorial.copy_from(one);
+    factorial.digits.reserve(most_factorial_cells(n));
     counter.assign(n);
     while (!counter.equals(zero)) {
         factorial.multiply(counter);
