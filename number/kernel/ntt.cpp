@@ -15,11 +15,17 @@
 namespace {
 
 // Entries [h, 2h) of a table: w^0 .. w^(h-1) for w = the given root of order 2h.
+// Each block of powers is the one before times a power of w, in one
+// vectorized pass: one multiplication after another would wait for each
+// product in turn.
 void fill_half_length(const Montgomery& field, uint32_t root, std::size_t h, std::vector<uint32_t>& table) {
-    uint32_t w = field.to_form(1);
-    for (std::size_t j = 0; j < h; ++j) {
-        table[h + j] = w;
-        w = field.multiply(w, root);
+    uint32_t* level = table.data() + h;
+    level[0] = field.to_form(1);
+    uint32_t step = root;  // w^length
+    for (std::size_t length = 1; length < h; length *= 2) {
+        std::copy(level, level + length, level + length);
+        montgomery_multiply_all(field, level + length, step, length);
+        step = field.multiply(step, step);
     }
 }
 
