@@ -75,7 +75,10 @@ struct Shape {
 // the lowest limbs (4,000 x 4,000), and that split into products modulo
 // x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x 10,000); and lengths where a
 // product just passes a power-of-two transform length of 7-digit limbs
-// (7 * 2^k).
+// (7 * 2^k); and long receivers times shorter factors, whose product makes
+// the factor's transform in the receiver's own cells, with no fold, a fold
+// found directly (3,900 + 297 limbs) and one found by a transform of the
+// lowest limbs (3,900 + 700 limbs).
 const std::vector<Shape> kShapes = {
     {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
     {79, 4000},     {184, 200},     {320, 320},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
@@ -84,6 +87,7 @@ const std::vector<Shape> kShapes = {
     {1800, 30000},  {2296, 2296},   {2303, 2303},   {2304, 2304},   {2312, 2312},   {2303, 4605},
     {2303, 4606},   {2047, 9000},   {2048, 2048},   {31, 2047},     {31, 2048},     {31, 2049},
     {4096, 4096},   {4096, 30000},  {10000, 10000}, {523, 8},       {8, 523},       {4099, 5},
+    {30000, 1800},  {27300, 2079},  {27300, 4900},
 };
 
 class MultiplyMethods : public VectorAndPortable {};

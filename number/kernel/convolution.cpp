@@ -179,13 +179,54 @@ void load_limbs(const uint32_t* limbs, std::size_t n, std::size_t count, std::si
     values.resize(length, 0);
 }
 
+// Where the second operand's limbs and transform are made: a scratch vector
+// of the thread, or memory lent by the caller (LimbProduct::compute), which
+// must hold a transform's length and the operand's limbs beyond it.
+class SecondOperandStorage {
+public:
+    explicit SecondOperandStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
+        : scratch_(&scratch), lent_(lent) {}
+
+    // The scratch vector, for the ways that need one (the split).
+    std::vector<uint32_t>& scratch() { return *scratch_; }
+
+    // The transform's input, of `length` values: the first `count` of the n
+    // limbs at `limbs` (n <= length when lent), zero padded.
+    uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length) {
+        if (!lent_) {
+            reserve_scratch(*scratch_, length);
+            load_limbs(limbs, n, count, length, *scratch_);
+            return scratch_->data();
+        }
+        const std::size_t kept = std::min(count, n);
+        std::copy(limbs, limbs + kept, lent_);  // from keep()'s copy or the operands' limbs: apart
+        std::fill(lent_ + kept, lent_ + length, 0);
+        return lent_;
+    }
+
+    // A copy of the n limbs at `limbs` that the next prime's load() takes
+    // (the operands' limbs are overwritten by the first operand's transform).
+    const uint32_t* keep(const uint32_t* limbs, std::size_t n, std::size_t length) {
+        if (!lent_) {
+            scratch_->assign(limbs, limbs + n);
+            return scratch_->data();
+        }
+        std::copy(limbs, limbs + n, lent_ + length);
+        return lent_ + length;
+    }
+
+private:
+    std::vector<uint32_t>* scratch_;
+    uint32_t* lent_;
+};
+
 // fa = the cyclic convolution of fa and fb (null: of fa with itself), both
 // of the transform's length.
-void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::vector<uint32_t>* fb) {
+void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, uint32_t* fb) {
     ntt.forward(fa);
     if (fb) {
-        ntt.forward(*fb);
-        ntt.multiply_pointwise(fa, *fb);
+        ntt.forward(fb);
+        ntt.multiply_pointwise(fa.data(), fb);
     } else {
         ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
@@ -194,18 +235,15 @@ void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::v
 
 // fa = the cyclic convolution of length 2^log_length, modulo one prime, of
 // the operands' first `count` limbs, with room for `extra` values more; fb
-// is working storage.
+// takes the second operand.
 void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
-                    std::size_t extra, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+                    std::size_t extra, std::vector<uint32_t>& fa, SecondOperandStorage& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
     reserve_scratch(fa, length, extra);
     load_limbs(operands.a, operands.a_count, count, length, fa);
-    if (operands.b) {
-        reserve_scratch(fb, length);
-        load_limbs(operands.b, operands.b_count, count, length, fb);
-    }
-    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
+    uint32_t* b = operands.b ? fb.load(operands.b, operands.b_count, count, length) : nullptr;
+    cyclic_product(ntt, fa, b);
 }
 
 // table[i] = root^i for i < n, n a power of two (root and table in
@@ -294,7 +332,7 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
         reserve_scratch(side[1], m);
         load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
     }
-    cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
+    cyclic_product(side_ntt, side[0], operands.b ? side[1].data() : nullptr);
     const NttConvolution ntt(prime, layout.log_length);
     negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
                        fb);
@@ -317,13 +355,16 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
 // their own), separate them. fb, the side vectors and the twist tables are
 // working storage.
 void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
+                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, SecondOperandStorage& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
-    if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
+    if (layout.fold == Fold::kSplit) {
+        return split_convolve_modulo(prime, layout, operands, fa, fb.scratch(), side, twists);
+    }
     // The low columns' own transform first: the main one may overwrite the
     // operands' limbs (see compute_residues).
     if (layout.fold == Fold::kLowTransform) {
-        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side[1]);
+        SecondOperandStorage side_storage(side[1]);
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side_storage);
     }
     const std::size_t length = std::size_t{1} << layout.log_length;
     convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
@@ -446,7 +487,7 @@ LimbProduct::~LimbProduct() {
 
 // Fills the residues with the columns of a * b (or the split columns); this
 // is the last step that reads the operands' limbs.
-void LimbProduct::compute() {
+void LimbProduct::compute(LentMemory lent) {
     if (!layout_.fits) {
         split_columns_.assign(column_count(), 0);
         const uint32_t* a = own_limbs_.data();
@@ -462,13 +503,15 @@ void LimbProduct::compute() {
         layout_.fold == Fold::kDirect
             ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
             : std::vector<uint64_t>();
-    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], scratch.other, scratch.low,
+    // The lent memory takes the second operand's transform and, past it, a
+    // copy of its limbs; the split keeps it in the scratch vector.
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    const bool use_lent = !squaring_ && layout_.fold != Fold::kSplit && lent.count >= length + b_count_;
+    SecondOperandStorage second(scratch.other, use_lent ? lent.values : nullptr);
+    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], second, scratch.low,
                     scratch.twists[0]);
-    if (!squaring_) {
-        scratch.other.assign(operands.b, operands.b + b_count_);
-        operands.b = scratch.other.data();
-    }
-    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
+    if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
+    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, second, scratch.low, scratch.twists[1]);
 }
 
 void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {

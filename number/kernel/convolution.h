@@ -50,6 +50,12 @@ struct ConvolutionLayout {
 // transforms no longer than 2^max_log_length.
 ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
 
+// Memory lent to a product: `count` values at `values`.
+struct LentMemory {
+    uint32_t* values = nullptr;
+    std::size_t count = 0;
+};
+
 // The exact columns of the product of two limb sequences, least significant
 // first (a square when `squaring`: b is then a itself):
 //
@@ -74,7 +80,12 @@ public:
 
     uint32_t* a_limbs() { return limbs_->data(); }
     uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
-    void compute();
+    // `lent`: memory the caller lends for the time of compute() (values it
+    // overwrites afterwards anyway, such as the cells a product is about to
+    // be written in); a product of two operands makes the second one's
+    // transform there when it has the room, instead of in the thread's
+    // scratch, whose pages would otherwise be touched as well.
+    void compute(LentMemory lent = LentMemory());
 
     std::size_t column_count() const { return a_count_ + b_count_ - 1; }
     // out[0, count) = the exact columns [start, start + count), each below

@@ -261,18 +261,18 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 
 }  // namespace
 
-void NttConvolution::forward(std::vector<uint32_t>& a) const {
+void NttConvolution::forward(uint32_t* a) const {
     const uint32_t* roots = table_->roots.data();
-    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a.data(), n_);
+    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a, n_);
     const std::size_t h = n_ / 2;
-    forward_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
-    forward_block(field_, roots, a.data(), h);
-    forward_block(field_, roots, a.data() + h, h);
+    forward_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
+    forward_block(field_, roots, a, h);
+    forward_block(field_, roots, a + h, h);
 }
 
-void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
+void NttConvolution::multiply_pointwise(uint32_t* a, const uint32_t* b) const {
     // A square reads each value twice before it writes it.
-    montgomery_multiply_each(field_, a.data(), b.data(), n_);
+    montgomery_multiply_each(field_, a, b, n_);
 }
 
 void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }

@@ -88,7 +88,11 @@ void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t
     LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length);
     pack_limbs(a.cells, a.count, K, product.a_limbs());
     if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
-    product.compute();
+    // From here until the product is written into them, out's cells hold
+    // nothing that is needed (its old value, or an operand's, which is
+    // packed), and they are pages already touched: the transform may work
+    // there.
+    product.compute(LentMemory{reinterpret_cast<uint32_t*>(out.data()), out.size()});
     make_room(out, zeros + a.count + b.count);
     std::fill(out.begin(), out.begin() + zeros, 0);
     carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
