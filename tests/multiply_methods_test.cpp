@@ -111,6 +111,13 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             ASSERT_TRUE(factor.parse(y, false));
             product.multiply(factor);
             EXPECT_EQ(text_of(product.digits), expected);
+            // A receiver with room for the product, whose cells the
+            // transform works in before the product is written there.
+            BigInt roomy;
+            roomy.digits.reserve(x.size() + y.size());
+            ASSERT_TRUE(roomy.parse(x, false));
+            roomy.multiply(factor);
+            EXPECT_EQ(text_of(roomy.digits), expected) << "with room";
         }
     }
 }
@@ -130,6 +137,11 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
             ASSERT_TRUE(value.parse(x, false));
             value.multiply(value);
             EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
+            BigInt roomy;
+            roomy.digits.reserve(2 * digits);
+            ASSERT_TRUE(roomy.parse(x, false));
+            roomy.multiply(roomy);
+            EXPECT_EQ(text_of(roomy.digits), expected) << digits << " digits, with room";
             if (digits <= 20000) {
                 // The squaring loops of long multiplication, where all nines
                 // give the largest columns, and past their blocks.

@@ -220,13 +220,53 @@ private:
     uint32_t* lent_;
 };
 
+// Where the first operand's transform is made and then the residues of the
+// product stay: a scratch vector of the thread (with room for `extra`
+// values past the transform), or memory lent by the caller, which must hold
+// the transform's length and the extra values.
+class ResidueStorage {
+public:
+    explicit ResidueStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
+        : scratch_(&scratch), lent_(lent) {}
+
+    // The scratch vector, for the ways that need one (the split).
+    std::vector<uint32_t>& scratch() { return *scratch_; }
+
+    // The transform's input, of `length` values: the first `count` of the n
+    // limbs at `limbs` (which may already be at the scratch vector's start;
+    // they lie apart from lent memory), zero padded.
+    uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length,
+                   std::size_t extra) {
+        if (!lent_) {
+            reserve_scratch(*scratch_, length, extra);
+            load_limbs(limbs, n, count, length, *scratch_);
+            return scratch_->data();
+        }
+        const std::size_t kept = std::min(count, n);
+        std::copy(limbs, limbs + kept, lent_);
+        std::fill(lent_ + kept, lent_ + length, 0);
+        return lent_;
+    }
+
+    // The residues, `count` of them (the transform's and the extra values).
+    uint32_t* extend(std::size_t count) {
+        if (lent_) return lent_;
+        scratch_->resize(count);
+        return scratch_->data();
+    }
+
+private:
+    std::vector<uint32_t>* scratch_;
+    uint32_t* lent_;
+};
+
 // fa = the cyclic convolution of fa and fb (null: of fa with itself), both
 // of the transform's length.
-void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, uint32_t* fb) {
+void cyclic_product(const NttConvolution& ntt, uint32_t* fa, uint32_t* fb) {
     ntt.forward(fa);
     if (fb) {
         ntt.forward(fb);
-        ntt.multiply_pointwise(fa.data(), fb);
+        ntt.multiply_pointwise(fa, fb);
     } else {
         ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
@@ -237,13 +277,12 @@ void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, uint32
 // the operands' first `count` limbs, with room for `extra` values more; fb
 // takes the second operand.
 void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
-                    std::size_t extra, std::vector<uint32_t>& fa, SecondOperandStorage& fb) {
+                    std::size_t extra, ResidueStorage& fa, SecondOperandStorage& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length, extra);
-    load_limbs(operands.a, operands.a_count, count, length, fa);
+    uint32_t* a = fa.load(operands.a, operands.a_count, count, length, extra);
     uint32_t* b = operands.b ? fb.load(operands.b, operands.b_count, count, length) : nullptr;
-    cyclic_product(ntt, fa, b);
+    cyclic_product(ntt, a, b);
 }
 
 // table[i] = root^i for i < n, n a power of two (root and table in
@@ -332,7 +371,7 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
         reserve_scratch(side[1], m);
         load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
     }
-    cyclic_product(side_ntt, side[0], operands.b ? side[1].data() : nullptr);
+    cyclic_product(side_ntt, side[0].data(), operands.b ? side[1].data() : nullptr);
     const NttConvolution ntt(prime, layout.log_length);
     negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
                        fb);
@@ -355,26 +394,27 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
 // their own), separate them. fb, the side vectors and the twist tables are
 // working storage.
 void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, SecondOperandStorage& fb,
+                     const std::vector<uint64_t>& low, ResidueStorage& fa, SecondOperandStorage& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
     if (layout.fold == Fold::kSplit) {
-        return split_convolve_modulo(prime, layout, operands, fa, fb.scratch(), side, twists);
+        return split_convolve_modulo(prime, layout, operands, fa.scratch(), fb.scratch(), side, twists);
     }
     // The low columns' own transform first: the main one may overwrite the
     // operands' limbs (see compute_residues).
     if (layout.fold == Fold::kLowTransform) {
-        SecondOperandStorage side_storage(side[1]);
-        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side_storage);
+        ResidueStorage side_a(side[0]);
+        SecondOperandStorage side_b(side[1]);
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side_a, side_b);
     }
     const std::size_t length = std::size_t{1} << layout.log_length;
     convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
-    fa.resize(length + layout.wrapped);
+    uint32_t* residues = fa.extend(length + layout.wrapped);
     const Montgomery field(prime.prime);
     for (std::size_t j = 0; j < layout.wrapped; ++j) {
         const uint32_t column =
             layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
-        fa[length + j] = field.subtract(fa[j], column);
-        fa[j] = column;
+        residues[length + j] = field.subtract(residues[j], column);
+        residues[j] = column;
     }
 }
 
@@ -503,15 +543,26 @@ void LimbProduct::compute(LentMemory lent) {
         layout_.fold == Fold::kDirect
             ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
             : std::vector<uint64_t>();
-    // The lent memory takes the second operand's transform and, past it, a
-    // copy of its limbs; the split keeps it in the scratch vector.
+    // Lent memory takes, where it has the room, the first prime's residues
+    // (when it lasts until the columns are read; with one value more than
+    // the columns, for a caller that writes one limb per column there) and
+    // then the second operand's transform with, past it, a copy of its
+    // limbs. The split keeps everything in the scratch vectors.
     const std::size_t length = std::size_t{1} << layout_.log_length;
-    const bool use_lent = !squaring_ && layout_.fold != Fold::kSplit && lent.count >= length + b_count_;
-    SecondOperandStorage second(scratch.other, use_lent ? lent.values : nullptr);
-    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], second, scratch.low,
-                    scratch.twists[0]);
+    const std::size_t residue_room = length + layout_.wrapped + 1;
+    const std::size_t second_room = squaring_ ? 0 : length + b_count_;
+    const bool foldable = layout_.fold != Fold::kSplit;
+    residues_lent_ = foldable && lent.lasts_until_read && lent.count >= residue_room + second_room;
+    uint32_t* rest = lent.values + (residues_lent_ ? residue_room : 0);
+    const std::size_t rest_count = lent.count - (residues_lent_ ? residue_room : 0);
+    const bool second_lent = !squaring_ && foldable && rest_count >= second_room;
+    ResidueStorage first(scratch.residues[0], residues_lent_ ? lent.values : nullptr);
+    SecondOperandStorage second(scratch.other, second_lent ? rest : nullptr);
+    convolve_modulo(kProductPrimes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
     if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
-    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, second, scratch.low, scratch.twists[1]);
+    ResidueStorage in_place(limbs);
+    convolve_modulo(kProductPrimes[1], layout_, operands, low, in_place, second, scratch.low, scratch.twists[1]);
+    first_residues_ = residues_lent_ ? lent.values : scratch.residues[0].data();
 }
 
 void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {
@@ -521,7 +572,7 @@ void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) c
         if (layout_.fits) {
             static const ColumnRecovery recovery;
             const TransformScratch& scratch = transform_scratch();
-            recovery.recover(scratch.residues[0].data() + start, scratch.residues[1].data() + start, known, out);
+            recovery.recover(first_residues_ + start, scratch.residues[1].data() + start, known, out);
         } else {
             std::copy(split_columns_.begin() + static_cast<std::ptrdiff_t>(start),
                       split_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);

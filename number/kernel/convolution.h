@@ -50,10 +50,13 @@ struct ConvolutionLayout {
 // transforms no longer than 2^max_log_length.
 ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
 
-// Memory lent to a product: `count` values at `values`.
+// Memory lent to a product: `count` values at `values`, free for the
+// product's use during compute() and, when lasts_until_read, also until its
+// columns have been read.
 struct LentMemory {
     uint32_t* values = nullptr;
     std::size_t count = 0;
+    bool lasts_until_read = false;
 };
 
 // The exact columns of the product of two limb sequences, least significant
@@ -80,12 +83,16 @@ public:
 
     uint32_t* a_limbs() { return limbs_->data(); }
     uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
-    // `lent`: memory the caller lends for the time of compute() (values it
-    // overwrites afterwards anyway, such as the cells a product is about to
-    // be written in); a product of two operands makes the second one's
-    // transform there when it has the room, instead of in the thread's
-    // scratch, whose pages would otherwise be touched as well.
+    // `lent`: memory the caller lends (values it overwrites afterwards
+    // anyway, such as the cells a product is about to be written in). Where
+    // it has the room, the first prime's residues and the second operand's
+    // transform are made there instead of in the thread's scratch, whose
+    // pages would otherwise be touched as well.
     void compute(LentMemory lent = LentMemory());
+    // Whether compute() left the first prime's residues in the lent memory:
+    // then column j is read from its value j (and j + 1 past the last
+    // column), which a caller may overwrite once it has read the column.
+    bool residues_lent() const { return residues_lent_; }
 
     std::size_t column_count() const { return a_count_ + b_count_ - 1; }
     // out[0, count) = the exact columns [start, start + count), each below
@@ -101,6 +108,8 @@ private:
     std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;
+    bool residues_lent_ = false;
+    const uint32_t* first_residues_ = nullptr;  // where the first prime's residues are
 };
 
 // Frees the calling thread's transform working memory (residues, the second

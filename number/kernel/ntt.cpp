@@ -275,27 +275,25 @@ void NttConvolution::multiply_pointwise(uint32_t* a, const uint32_t* b) const {
     montgomery_multiply_each(field_, a, b, n_);
 }
 
-void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
-
-void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_factors) const {
+void NttConvolution::inverse(uint32_t* a, const uint32_t* scaled_factors) const {
     // Decimation in time with the forward roots gives n * x[-i mod n] at index
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
     // removes the factor n.
     const uint32_t* roots = table_->roots.data();
     if (n_ < kTopPassMinLength) {
-        inverse_block(field_, roots, a.data(), n_);
+        inverse_block(field_, roots, a, n_);
     } else {
         const std::size_t h = n_ / 2;
-        inverse_block(field_, roots, a.data(), h);
-        inverse_block(field_, roots, a.data() + h, h);
-        inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+        inverse_block(field_, roots, a, h);
+        inverse_block(field_, roots, a + h, h);
+        inverse_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
     }
-    std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
+    std::reverse(a + 1, a + n_);
     if (scaled_factors) {
-        montgomery_multiply_each(field_, a.data(), scaled_factors, n_);
+        montgomery_multiply_each(field_, a, scaled_factors, n_);
     } else {
-        montgomery_multiply_all(field_, a.data(), final_scale_, n_);
+        montgomery_multiply_all(field_, a, final_scale_, n_);
     }
 }
 

@@ -40,11 +40,14 @@ public:
     void multiply_pointwise(uint32_t* values, const uint32_t* other) const;
     // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
     // that multiply_pointwise left undone; output in natural order.
-    void inverse(std::vector<uint32_t>& values) const;
+    void inverse(std::vector<uint32_t>& values) const { inverse(values.data(), nullptr); }
     // The same with output i also multiplied by f_i, given as
     // scaled_factors[i] = Montgomery multiply(final_scale(), f_i in
     // Montgomery form): the scaling and the factors take one pass.
-    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const;
+    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const {
+        inverse(values.data(), scaled_factors);
+    }
+    void inverse(uint32_t* values, const uint32_t* scaled_factors = nullptr) const;
     uint32_t final_scale() const { return final_scale_; }
 
     std::size_t length() const { return n_; }

@@ -80,6 +80,47 @@ void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::siz
     for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
 }
 
+// The same carry as carry_columns_into_cells for a product whose first
+// residues lie in out's own cells (LimbProduct::residues_lent): limb j is
+// written where column j was read, as a 32-bit value in out's storage, and
+// the limbs are then split into cells from the top down, a block at a time,
+// so that no cell is written over a limb not yet split (limb j lies at
+// value j, its cells from K * j on).
+template <int K>
+void carry_columns_in_place(const LimbProduct& product, DigitCells& out, std::size_t zeros,
+                            std::size_t cell_count) {
+    const std::size_t limb_total = limb_count(cell_count, K);
+    constexpr std::size_t kBlock = 64;
+    const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
+    uint32_t* const limbs_out = reinterpret_cast<uint32_t*>(out.data());
+    uint64_t exact[kChains][kBlock];
+    uint32_t limbs[kChains][kBlock];
+    uint64_t carry[kChains] = {};
+    const uint64_t* const exact_rows[kChains] = {exact[0], exact[1], exact[2], exact[3]};
+    uint32_t* const limb_rows[kChains] = {limbs[0], limbs[1], limbs[2], limbs[3]};
+    for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
+        for (std::size_t c = 0; c < kChains; ++c) product.columns(c * stretch + offset, kBlock, exact[c]);
+        carry_chains<kLimbRadix<K>>(exact_rows, kBlock, carry, limb_rows);
+        for (std::size_t c = 0; c < kChains; ++c) {
+            const std::size_t first = c * stretch + offset;
+            if (first < limb_total) std::copy(limbs[c], limbs[c] + std::min(kBlock, limb_total - first), limbs_out + first);
+        }
+    }
+    NUMBER_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
+    uint32_t block[kBlock];
+    for (std::size_t end = limb_total; end > 0;) {
+        const std::size_t first = end > kBlock ? end - kBlock : 0;
+        std::copy(limbs_out + first, limbs_out + end, block);
+        const std::size_t cell = first * K;
+        unpack_limbs(block, K, std::min((end - first) * K, cell_count - cell), out.data() + zeros + cell);
+        end = first;
+    }
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    for (std::size_t c = 1; c < kChains; ++c) {
+        add_at_cell(out.data() + zeros, cell_count, c * stretch * K, carry[c - 1]);
+    }
+}
+
 // out = a * b with `zeros` zero cells below. The operands are read only
 // while their limbs are packed, so `out` may be one of them.
 template <int K>
@@ -91,9 +132,14 @@ void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t
     // From here until the product is written into them, out's cells hold
     // nothing that is needed (its old value, or an operand's, which is
     // packed), and they are pages already touched: the transform may work
-    // there.
-    product.compute(LentMemory{reinterpret_cast<uint32_t*>(out.data()), out.size()});
-    make_room(out, zeros + a.count + b.count);
+    // there. Sized for the product now when its storage has the room, they
+    // last until the product's columns are read.
+    const std::size_t cell_count = zeros + a.count + b.count;
+    const bool lasts = out.capacity() >= cell_count;
+    if (lasts) out.resize(cell_count);
+    product.compute(LentMemory{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts});
+    if (product.residues_lent()) return carry_columns_in_place<K>(product, out, zeros, a.count + b.count);
+    make_room(out, cell_count);
     std::fill(out.begin(), out.begin() + zeros, 0);
     carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
 }
