@@ -233,8 +233,8 @@ public:
     std::vector<uint32_t>& scratch() { return *scratch_; }
 
     // The transform's input, of `length` values: the first `count` of the n
-    // limbs at `limbs` (which may already be at the scratch vector's start;
-    // they lie apart from lent memory), zero padded.
+    // limbs at `limbs` (which may already be at its start; otherwise they
+    // lie apart from it), zero padded.
     uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length,
                    std::size_t extra) {
         if (!lent_) {
@@ -243,7 +243,7 @@ public:
             return scratch_->data();
         }
         const std::size_t kept = std::min(count, n);
-        std::copy(limbs, limbs + kept, lent_);
+        if (limbs != lent_) std::copy(limbs, limbs + kept, lent_);  // apart otherwise
         std::fill(lent_ + kept, lent_ + length, 0);
         return lent_;
     }
@@ -495,17 +495,38 @@ void add_split_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std
 
 }  // namespace
 
-LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length)
+LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
+                         LentMemory lent)
     : a_count_(a_count),
       b_count_(squaring ? a_count : b_count),
       squaring_(squaring),
       max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
       layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
-      limbs_(&own_limbs_) {
+      lent_(lent) {
     NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
     const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
     if (!layout_.fits) {
         own_limbs_.resize(stored);
+        limbs_ = own_limbs_.data();
+        return;
+    }
+    // Lent memory takes, where it has the room: the first prime's residues
+    // (when it lasts until the columns are read; with one value more than
+    // the columns, for a caller that writes one limb per column there), then
+    // the second operand's transform with, past it, a copy of its limbs, and
+    // then, above the values an operand's cells may still hold, the
+    // operands' limbs and the second prime's residues. The split keeps
+    // everything in the scratch vectors.
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
+    const std::size_t second_room = squaring_ ? 0 : length + b_count_;
+    const bool foldable = layout_.fold != Fold::kSplit;
+    residues_lent_ = foldable && lent.lasts_until_read && lent.count >= residue_room + second_room;
+    second_lent_ = !squaring_ && foldable && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
+    const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
+    limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
+    if (limbs_lent_) {
+        limbs_ = lent.values + limbs_at;
         return;
     }
     // The limbs (below either prime: residues as they are) are written once,
@@ -514,11 +535,11 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     // transform then loads its input where it lies. That saves the memory
     // pages of vectors of their own.
     TransformScratch& scratch = transform_scratch();
-    const std::size_t length = std::size_t{1} << layout_.log_length;
-    limbs_ = &scratch.residues[1];
-    reserve_scratch(*limbs_, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
-    reserve_scratch(scratch.other, length);
-    limbs_->resize(stored);
+    std::vector<uint32_t>& limbs = scratch.residues[1];
+    reserve_scratch(limbs, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
+    if (!second_lent_) reserve_scratch(scratch.other, length);
+    limbs.resize(stored);
+    limbs_ = limbs.data();
 }
 
 LimbProduct::~LimbProduct() {
@@ -527,7 +548,7 @@ LimbProduct::~LimbProduct() {
 
 // Fills the residues with the columns of a * b (or the split columns); this
 // is the last step that reads the operands' limbs.
-void LimbProduct::compute(LentMemory lent) {
+void LimbProduct::compute() {
     if (!layout_.fits) {
         split_columns_.assign(column_count(), 0);
         const uint32_t* a = own_limbs_.data();
@@ -536,33 +557,23 @@ void LimbProduct::compute(LentMemory lent) {
         return;
     }
     TransformScratch& scratch = transform_scratch();
-    std::vector<uint32_t>& limbs = scratch.residues[1];
-    LimbOperands operands{limbs.data(), a_count_, nullptr, 0};
-    if (!squaring_) operands = LimbOperands{limbs.data(), a_count_, limbs.data() + a_count_, b_count_};
+    LimbOperands operands{limbs_, a_count_, nullptr, 0};
+    if (!squaring_) operands = LimbOperands{limbs_, a_count_, limbs_ + a_count_, b_count_};
     const std::vector<uint64_t> low =
         layout_.fold == Fold::kDirect
             ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
             : std::vector<uint64_t>();
-    // Lent memory takes, where it has the room, the first prime's residues
-    // (when it lasts until the columns are read; with one value more than
-    // the columns, for a caller that writes one limb per column there) and
-    // then the second operand's transform with, past it, a copy of its
-    // limbs. The split keeps everything in the scratch vectors.
     const std::size_t length = std::size_t{1} << layout_.log_length;
     const std::size_t residue_room = length + layout_.wrapped + 1;
-    const std::size_t second_room = squaring_ ? 0 : length + b_count_;
-    const bool foldable = layout_.fold != Fold::kSplit;
-    residues_lent_ = foldable && lent.lasts_until_read && lent.count >= residue_room + second_room;
-    uint32_t* rest = lent.values + (residues_lent_ ? residue_room : 0);
-    const std::size_t rest_count = lent.count - (residues_lent_ ? residue_room : 0);
-    const bool second_lent = !squaring_ && foldable && rest_count >= second_room;
-    ResidueStorage first(scratch.residues[0], residues_lent_ ? lent.values : nullptr);
-    SecondOperandStorage second(scratch.other, second_lent ? rest : nullptr);
+    ResidueStorage first(scratch.residues[0], residues_lent_ ? lent_.values : nullptr);
+    SecondOperandStorage second(scratch.other,
+                                second_lent_ ? lent_.values + (residues_lent_ ? residue_room : 0) : nullptr);
     convolve_modulo(kProductPrimes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
     if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
-    ResidueStorage in_place(limbs);
+    ResidueStorage in_place(scratch.residues[1], limbs_lent_ ? limbs_ : nullptr);
     convolve_modulo(kProductPrimes[1], layout_, operands, low, in_place, second, scratch.low, scratch.twists[1]);
-    first_residues_ = residues_lent_ ? lent.values : scratch.residues[0].data();
+    residues_[0] = residues_lent_ ? lent_.values : scratch.residues[0].data();
+    residues_[1] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
 }
 
 void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {
@@ -571,8 +582,7 @@ void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) c
     if (known > 0) {
         if (layout_.fits) {
             static const ColumnRecovery recovery;
-            const TransformScratch& scratch = transform_scratch();
-            recovery.recover(first_residues_ + start, scratch.residues[1].data() + start, known, out);
+            recovery.recover(residues_[0] + start, residues_[1] + start, known, out);
         } else {
             std::copy(split_columns_.begin() + static_cast<std::ptrdiff_t>(start),
                       split_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);

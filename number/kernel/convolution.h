@@ -51,12 +51,14 @@ struct ConvolutionLayout {
 ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
 
 // Memory lent to a product: `count` values at `values`, free for the
-// product's use during compute() and, when lasts_until_read, also until its
-// columns have been read.
+// product's use during compute() and, when lasts_until_read, from its
+// construction until its columns have been read, except that values below
+// free_from may be read (an operand's cells being packed) until compute().
 struct LentMemory {
     uint32_t* values = nullptr;
     std::size_t count = 0;
     bool lasts_until_read = false;
+    std::size_t free_from = 0;
 };
 
 // The exact columns of the product of two limb sequences, least significant
@@ -76,19 +78,20 @@ struct LentMemory {
 // one LimbProduct at a time per thread.
 class LimbProduct {
 public:
-    LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length);
+    // `lent`: memory the caller lends (values it overwrites afterwards
+    // anyway, such as the cells a product is about to be written in). Where
+    // it has the room, the operands' limbs and the residues are made there
+    // instead of in the thread's scratch, whose pages would otherwise be
+    // touched as well.
+    LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
+                LentMemory lent = LentMemory());
     ~LimbProduct();
     LimbProduct(const LimbProduct&) = delete;
     LimbProduct& operator=(const LimbProduct&) = delete;
 
-    uint32_t* a_limbs() { return limbs_->data(); }
-    uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
-    // `lent`: memory the caller lends (values it overwrites afterwards
-    // anyway, such as the cells a product is about to be written in). Where
-    // it has the room, the first prime's residues and the second operand's
-    // transform are made there instead of in the thread's scratch, whose
-    // pages would otherwise be touched as well.
-    void compute(LentMemory lent = LentMemory());
+    uint32_t* a_limbs() { return limbs_; }
+    uint32_t* b_limbs() { return limbs_ + (squaring_ ? 0 : a_count_); }
+    void compute();
     // Whether compute() left the first prime's residues in the lent memory:
     // then column j is read from its value j (and j + 1 past the last
     // column), which a caller may overwrite once it has read the column.
@@ -105,11 +108,14 @@ private:
     bool squaring_;
     int max_log_length_;
     ConvolutionLayout layout_;
-    std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
+    LentMemory lent_;
+    bool residues_lent_ = false;  // the first prime's residues, then the second operand's transform
+    bool second_lent_ = false;    // the second operand's transform (and its limbs' copy)
+    bool limbs_lent_ = false;     // the operands' limbs, then the second prime's residues
+    uint32_t* limbs_ = nullptr;   // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;
-    bool residues_lent_ = false;
-    const uint32_t* first_residues_ = nullptr;  // where the first prime's residues are
+    const uint32_t* residues_[2] = {nullptr, nullptr};  // where each prime's residues are
 };
 
 // Frees the calling thread's transform working memory (residues, the second

@@ -126,18 +126,22 @@ void carry_columns_in_place(const LimbProduct& product, DigitCells& out, std::si
 template <int K>
 void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
                             DigitCells& out) {
-    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length);
-    pack_limbs(a.cells, a.count, K, product.a_limbs());
-    if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
-    // From here until the product is written into them, out's cells hold
-    // nothing that is needed (its old value, or an operand's, which is
-    // packed), and they are pages already touched: the transform may work
-    // there. Sized for the product now when its storage has the room, they
-    // last until the product's columns are read.
+    // Until the product is written into them, out's cells hold nothing that
+    // is needed once the operands are packed (its old value, or an
+    // operand's), and they are pages touched already or about to be: the
+    // transform may work there. Sized for the product now when its storage
+    // has the room (which keeps the operands' cells where they are), they
+    // last until the product's columns are read, and from the old size on
+    // they are free at once.
     const std::size_t cell_count = zeros + a.count + b.count;
+    const std::size_t old_size = out.size();
     const bool lasts = out.capacity() >= cell_count;
     if (lasts) out.resize(cell_count);
-    product.compute(LentMemory{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts});
+    const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts, old_size};
+    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent);
+    pack_limbs(a.cells, a.count, K, product.a_limbs());
+    if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
+    product.compute();
     if (product.residues_lent()) return carry_columns_in_place<K>(product, out, zeros, a.count + b.count);
     make_room(out, cell_count);
     std::fill(out.begin(), out.begin() + zeros, 0);
