@@ -187,9 +187,6 @@ public:
     explicit SecondOperandStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
         : scratch_(&scratch), lent_(lent) {}
 
-    // The scratch vector, for the ways that need one (the split).
-    std::vector<uint32_t>& scratch() { return *scratch_; }
-
     // The transform's input, of `length` values: the first `count` of the n
     // limbs at `limbs` (n <= length when lent), zero padded.
     uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length) {
@@ -202,6 +199,14 @@ public:
         std::copy(limbs, limbs + kept, lent_);  // from keep()'s copy or the operands' limbs: apart
         std::fill(lent_ + kept, lent_ + length, 0);
         return lent_;
+    }
+
+    // Room for `count` values (at most the transform's length) once the
+    // transform is used up.
+    uint32_t* work(std::size_t count) {
+        if (lent_) return lent_;
+        scratch_->resize(count);
+        return scratch_->data();
     }
 
     // A copy of the n limbs at `limbs` that the next prime's load() takes
@@ -228,9 +233,6 @@ class ResidueStorage {
 public:
     explicit ResidueStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
         : scratch_(&scratch), lent_(lent) {}
-
-    // The scratch vector, for the ways that need one (the split).
-    std::vector<uint32_t>& scratch() { return *scratch_; }
 
     // The transform's input, of `length` values: the first `count` of the n
     // limbs at `limbs` (which may already be at its start; otherwise they
@@ -312,36 +314,27 @@ const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt
     return tables;
 }
 
-// Sets `values` to the n limbs (n <= length) times psi^i, zero padded to
-// `length`; the limbs may already be at the start of `values`.
-void load_twisted_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, const TwistTables& twists,
-                        std::size_t length, std::vector<uint32_t>& values) {
-    if (limbs != values.data()) values.resize(n);
-    montgomery_multiply_into(field, values.data(), limbs, twists.powers.data(), n);
-    values.resize(n);
-    values.resize(length, 0);
-}
-
 // fa = the operands' product modulo x^N + 1 and one prime, N = the
 // transform's length: the inputs times psi^i, a cyclic convolution, and the
-// output times psi^-i; fa has room for `extra` values more. fb is working
-// storage.
-void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
-                        LimbOperands operands, std::size_t extra, std::vector<uint32_t>& fa,
-                        std::vector<uint32_t>& fb) {
+// output times psi^-i; fa has room for `extra` values more. fb takes the
+// second operand. Returns where the product is.
+uint32_t* negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
+                             LimbOperands operands, std::size_t extra, ResidueStorage& fa,
+                             SecondOperandStorage& fb) {
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length, extra);
-    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, fa);
-    ntt.forward(fa);
+    uint32_t* a = fa.load(operands.a, operands.a_count, operands.a_count, length, extra);
+    montgomery_multiply_each(field, a, twists.powers.data(), operands.a_count);
+    ntt.forward(a);
     if (operands.b) {
-        reserve_scratch(fb, length);
-        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, fb);
-        ntt.forward(fb);
-        ntt.multiply_pointwise(fa, fb);
+        uint32_t* b = fb.load(operands.b, operands.b_count, operands.b_count, length);
+        montgomery_multiply_each(field, b, twists.powers.data(), operands.b_count);
+        ntt.forward(b);
+        ntt.multiply_pointwise(a, b);
     } else {
-        ntt.multiply_pointwise(fa, fa);
+        ntt.multiply_pointwise(a, a);
     }
-    ntt.inverse(fa, twists.inverse_powers.data());
+    ntt.inverse(a, twists.inverse_powers.data());
+    return a;
 }
 
 // values = the limbs folded modulo x^m - 1: values[j] is the sum of the
@@ -358,7 +351,7 @@ void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size
 // the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
 // the top columns H = (Y - fold_M(W)) / 2.
 void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                           std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
+                           ResidueStorage& fa, SecondOperandStorage& fb, std::vector<uint32_t> (&side)[2],
                            TwistTables& twists) {
     // The product modulo x^M - 1 first: the main transform may overwrite the
     // operands' limbs (see compute_residues).
@@ -373,18 +366,19 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
     }
     cyclic_product(side_ntt, side[0].data(), operands.b ? side[1].data() : nullptr);
     const NttConvolution ntt(prime, layout.log_length);
-    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
-                       fb);
+    const uint32_t* w = negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists),
+                                           operands, layout.wrapped, fa, fb);
     const std::size_t length = ntt.length();
     const std::size_t wrapped = layout.wrapped;
     // fb (free now) takes fold_M(W), then H; only the first `wrapped` are
     // needed.
-    fb.assign(fa.begin(), fa.begin() + static_cast<std::ptrdiff_t>(wrapped));
-    for (std::size_t start = m; start < length; start += m) add_each(field, fb.data(), fa.data() + start, wrapped);
-    half_difference(field, side[0].data(), fb.data(), wrapped);
-    fa.resize(length + wrapped);
-    std::copy(fb.begin(), fb.begin() + static_cast<std::ptrdiff_t>(wrapped), fa.begin() + length);
-    add_each(field, fa.data(), fb.data(), wrapped);
+    uint32_t* h = fb.work(wrapped);
+    std::copy(w, w + wrapped, h);
+    for (std::size_t start = m; start < length; start += m) add_each(field, h, w + start, wrapped);
+    half_difference(field, side[0].data(), h, wrapped);
+    uint32_t* residues = fa.extend(length + wrapped);
+    std::copy(h, h + wrapped, residues + length);
+    add_each(field, residues, h, wrapped);
 }
 
 // Sets fa to the residues modulo one prime of the columns of a * b, for the
@@ -396,9 +390,7 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
 void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
                      const std::vector<uint64_t>& low, ResidueStorage& fa, SecondOperandStorage& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
-    if (layout.fold == Fold::kSplit) {
-        return split_convolve_modulo(prime, layout, operands, fa.scratch(), fb.scratch(), side, twists);
-    }
+    if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
     // The low columns' own transform first: the main one may overwrite the
     // operands' limbs (see compute_residues).
     if (layout.fold == Fold::kLowTransform) {
@@ -515,14 +507,13 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     // the columns, for a caller that writes one limb per column there), then
     // the second operand's transform with, past it, a copy of its limbs, and
     // then, above the values an operand's cells may still hold, the
-    // operands' limbs and the second prime's residues. The split keeps
-    // everything in the scratch vectors.
+    // operands' limbs and the second prime's residues. The side transforms
+    // of the folds and the split's twist tables stay in the scratch.
     const std::size_t length = std::size_t{1} << layout_.log_length;
     const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
     const std::size_t second_room = squaring_ ? 0 : length + b_count_;
-    const bool foldable = layout_.fold != Fold::kSplit;
-    residues_lent_ = foldable && lent.lasts_until_read && lent.count >= residue_room + second_room;
-    second_lent_ = !squaring_ && foldable && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
+    residues_lent_ = lent.lasts_until_read && lent.count >= residue_room + second_room;
+    second_lent_ = !squaring_ && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
     const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
     limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
     if (limbs_lent_) {
