@@ -201,6 +201,15 @@ public:
         return lent_;
     }
 
+    // Room for the transform's `length` values, unfilled (the split's
+    // inputs are written there twisted).
+    uint32_t* room(std::size_t length) {
+        if (lent_) return lent_;
+        reserve_scratch(*scratch_, length);
+        scratch_->resize(length);
+        return scratch_->data();
+    }
+
     // Room for `count` values (at most the transform's length) once the
     // transform is used up.
     uint32_t* work(std::size_t count) {
@@ -248,6 +257,15 @@ public:
         if (limbs != lent_) std::copy(limbs, limbs + kept, lent_);  // apart otherwise
         std::fill(lent_ + kept, lent_ + length, 0);
         return lent_;
+    }
+
+    // Room for the transform's `length` values, unfilled, with room for
+    // `extra` more; limbs at its start stay there.
+    uint32_t* room(std::size_t length, std::size_t extra) {
+        if (lent_) return lent_;
+        reserve_scratch(*scratch_, length, extra);
+        scratch_->resize(length);
+        return scratch_->data();
     }
 
     // The residues, `count` of them (the transform's and the extra values).
@@ -314,6 +332,14 @@ const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt
     return tables;
 }
 
+// values[0, length) = the n limbs (n <= length) times psi^i, zero padded;
+// the limbs may already be at the start of `values`.
+void load_twisted_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, const TwistTables& twists,
+                        std::size_t length, uint32_t* values) {
+    montgomery_multiply_into(field, values, limbs, twists.powers.data(), n);
+    std::fill(values + n, values + length, 0);
+}
+
 // fa = the operands' product modulo x^N + 1 and one prime, N = the
 // transform's length: the inputs times psi^i, a cyclic convolution, and the
 // output times psi^-i; fa has room for `extra` values more. fb takes the
@@ -322,12 +348,12 @@ uint32_t* negacyclic_product(const NttConvolution& ntt, const Montgomery& field,
                              LimbOperands operands, std::size_t extra, ResidueStorage& fa,
                              SecondOperandStorage& fb) {
     const std::size_t length = ntt.length();
-    uint32_t* a = fa.load(operands.a, operands.a_count, operands.a_count, length, extra);
-    montgomery_multiply_each(field, a, twists.powers.data(), operands.a_count);
+    uint32_t* a = fa.room(length, extra);
+    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, a);
     ntt.forward(a);
     if (operands.b) {
-        uint32_t* b = fb.load(operands.b, operands.b_count, operands.b_count, length);
-        montgomery_multiply_each(field, b, twists.powers.data(), operands.b_count);
+        uint32_t* b = fb.room(length);
+        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, b);
         ntt.forward(b);
         ntt.multiply_pointwise(a, b);
     } else {

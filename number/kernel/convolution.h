@@ -92,9 +92,10 @@ public:
     uint32_t* a_limbs() { return limbs_; }
     uint32_t* b_limbs() { return limbs_ + (squaring_ ? 0 : a_count_); }
     void compute();
-    // Whether compute() left the first prime's residues in the lent memory:
-    // then column j is read from its value j (and j + 1 past the last
-    // column), which a caller may overwrite once it has read the column.
+    // Whether the first prime's residues are in the lent memory: then
+    // column j is read from its value j (and it has room for one value past
+    // the last column), which a caller may overwrite once it has read the
+    // column.
     bool residues_lent() const { return residues_lent_; }
 
     std::size_t column_count() const { return a_count_ + b_count_ - 1; }
@@ -109,8 +110,9 @@ private:
     int max_log_length_;
     ConvolutionLayout layout_;
     LentMemory lent_;
-    bool residues_lent_ = false;  // the first prime's residues, then the second operand's transform
-    bool second_lent_ = false;    // the second operand's transform (and its limbs' copy)
+    // Which parts are made in the lent memory (see the constructor):
+    bool residues_lent_ = false;  // the first prime's residues
+    bool second_lent_ = false;    // the second operand's transform and its limbs' copy
     bool limbs_lent_ = false;     // the operands' limbs, then the second prime's residues
     uint32_t* limbs_ = nullptr;   // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
