@@ -64,21 +64,23 @@ constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 
 // --- Radix conversion (natural/hex_text.cpp) ---
 
-// Hex text of at most this many digits is read with machine words; longer
-// text is split over powers 16^(kLeafHexDigits * 2^k). Set with
-// bench/number_bench BM_ParseHex. bench/calibrate, reading the hex text of
-// a 100,000-digit value, in two runs: 2.65 and 2.85 ms with leaves of 512
-// digits, 2.88 and 3.12 with 1,024, 3.48 and 3.87 with 2,048 (with the
-// other crossovers at its own best values; 512 is a candidate, not yet
-// measured side by side with bench/ratios.py).
+// Hex text of at most this many digits is read with machine words
+// (natural/hex_text_basecase.cpp); longer text is cut into 2^k leaves of
+// equal length no longer than this, and joined over powers 16^(leaf * 2^k)
+// (natural/hex_text.cpp). bench/calibrate reads the hex text of a
+// 100,000-digit value; an ad-hoc sweep over lengths (best of 5, us, leaves
+// of 768 / 1,024 / 1,536 / 2,048 digits at most): 10^4 digits 105 / 104 /
+// 106 / 105, 3*10^4 415 / 407 / 410 / 633, 10^5 2,265 / 2,222 / 2,774 /
+// 2,588, 10^6 36,700 / 35,500 / 35,300 / 40,000.
 constexpr std::size_t kLeafHexDigits = 1024;
 // Values of at most this many decimal digits are turned into binary words
-// directly; longer ones are split over powers 10^(kLeafDecimalDigits * 2^k).
-// Set with bench/number_bench BM_PrintHex. bench/calibrate, writing
-// 100,000 digits in hex, in two runs: 2.54 and 2.92 ms with leaves of 576
-// digits, 2.45 and 2.55 with 1,152, 2.43 and 2.51 with 2,304, 2.64 and
-// 2.84 with 4,608: flat from 1,152 to 2,304.
-constexpr std::size_t kLeafDecimalDigits = 1152;
+// directly (natural/hex_text_basecase.cpp); longer ones are cut into 2^k
+// leaves of equal length no longer than this, and joined over powers
+// 10^(leaf * 2^k). The same sweep writing hex (leaves of 2,304 / 3,072 /
+// 4,608 / 6,144 digits at most): 10^4 digits 101 / 82 / 79 / 65 us, 3*10^4
+// 481 / 505 / 412 / 370, 10^5 2,307 / 2,281 / 2,088 / 2,301, 10^6 41,200 /
+// 39,900 / 38,100 / 36,800.
+constexpr std::size_t kLeafDecimalDigits = 4608;
 
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
