@@ -98,10 +98,9 @@ std::size_t balanced_leaf(std::size_t count, std::size_t most) {
 // The powers the calling thread keeps from one conversion to the next, a
 // table of levels per leaf size: a loop over values of like length finds
 // its levels made, each of which costs a squaring of the level below.
-// Bound: kKeptPowerTables tables per direction, kKeptPowerBytes in all;
-// the table used longest ago goes first, and levels past the bound are made
-// for the call and dropped after it.
-constexpr std::size_t kKeptPowerBytes = std::size_t{16} << 20;
+// Bound: kKeptPowerTables tables per direction, kKeptRadixPowerBytes in
+// all; the table used longest ago goes first, and levels past the bound
+// are made for the call and dropped after it.
 constexpr std::size_t kKeptPowerTables = 4;
 
 template <typename Value>
@@ -161,20 +160,21 @@ public:
 
     template <typename First, typename Square>
     const Value& at(std::size_t level, First first, Square square) {
-        std::vector<Value>& kept = tables_.back().levels;
-        while (kept.size() + extra_.size() <= level) {
-            const Value* last = !extra_.empty() ? &extra_.back() : !kept.empty() ? &kept.back() : nullptr;
+        // This call's table is the last; dropping older ones moves it.
+        const auto kept = [this]() -> std::vector<Value>& { return tables_.back().levels; };
+        while (kept().size() + extra_.size() <= level) {
+            const Value* last = !extra_.empty() ? &extra_.back() : !kept().empty() ? &kept().back() : nullptr;
             Value next = last ? square(*last) : first();
             const std::size_t bytes = next.size() * sizeof(next[0]);
-            while (kept_.bytes + bytes > kKeptPowerBytes && tables_.size() > 1) kept_.drop_oldest(tables_);
-            if (extra_.empty() && kept_.bytes + bytes <= kKeptPowerBytes) {
+            while (kept_.bytes + bytes > kKeptRadixPowerBytes && tables_.size() > 1) kept_.drop_oldest(tables_);
+            if (extra_.empty() && kept_.bytes + bytes <= kKeptRadixPowerBytes) {
                 kept_.bytes += bytes;
-                kept.push_back(std::move(next));
+                kept().push_back(std::move(next));
             } else {
                 extra_.push_back(std::move(next));
             }
         }
-        return level < kept.size() ? kept[level] : extra_[level - kept.size()];
+        return level < kept().size() ? kept()[level] : extra_[level - kept().size()];
     }
 
 private:
@@ -262,6 +262,8 @@ std::string hex_text_of_cells(const DigitCells& cells) {
     write_hex_of_words(words, text.size(), &text[0]);
     return text;
 }
+
+std::size_t kept_radix_power_bytes() { return kept_powers().bytes; }
 
 void release_radix_powers() {
     KeptPowers& kept = kept_powers();

@@ -37,7 +37,14 @@ DigitCells cells_of_hex_text(const std::string& text, std::size_t start);
 // for zero).
 std::string hex_text_of_cells(const DigitCells& cells);
 
-// Frees the powers the calling thread keeps for radix conversion.
+// The powers of 10 and 16 that conversions are made over are kept by the
+// calling thread between calls, at most this many bytes of them.
+constexpr std::size_t kKeptRadixPowerBytes = std::size_t{16} << 20;
+
+// The bytes of powers the calling thread keeps (for tests and benchmarks).
+std::size_t kept_radix_power_bytes();
+
+// Frees the powers the calling thread keeps.
 void release_radix_powers();
 
 // The leaves (hex_text_basecase.cpp), quadratic in the length: the binary
