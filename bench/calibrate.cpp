@@ -201,28 +201,37 @@ void calibrate_division() {
                 });
 }
 
+// Radix conversion cuts each value into leaves of equal length within the
+// tunable, so the best value depends on the length: each candidate is timed
+// on values of 10,000, 30,000 and 100,000 digits together.
 void calibrate_radix_conversion() {
-    BigInt value;
-    std::string digits(100000, '7');
+    std::vector<BigInt> values;
+    std::vector<std::string> hex_texts;
     std::mt19937 generator(12);
-    for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
-    digits[0] = '7';
-    static_cast<void>(value.parse(digits, false));  // digits only
-    std::string hex;
-    {
+    for (std::size_t length : {10000, 30000, 100000}) {
+        std::string digits(length, '7');
+        for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
+        digits[0] = '7';
+        values.emplace_back();
+        static_cast<void>(values.back().parse(digits, false));  // digits only
         std::ostringstream out;
-        value.print(out, true);
-        hex = out.str();
+        values.back().print(out, true);
+        hex_texts.push_back(out.str());
     }
     sweep_value("leaf_decimal_digits", &tuning.leaf_decimal_digits, kLeafDecimalDigits,
-                "writing a value of 100,000 digits in hex", {288, 576, 1152, 2304, 4608}, [&] {
-                    std::ostringstream out;
-                    value.print(out, true);
+                "writing values of 10,000, 30,000 and 100,000 digits in hex", {1152, 2304, 3072, 4608, 6144, 9216},
+                [&] {
+                    for (const BigInt& value : values) {
+                        std::ostringstream out;
+                        value.print(out, true);
+                    }
                 });
-    sweep_value("leaf_hex_digits", &tuning.leaf_hex_digits, kLeafHexDigits,
-                "reading the same value's hex text", {256, 512, 1024, 2048, 4096}, [&] {
-                    BigInt parsed;
-                    static_cast<void>(parsed.parse(hex, true));  // hex digits only
+    sweep_value("leaf_hex_digits", &tuning.leaf_hex_digits, kLeafHexDigits, "reading the same values' hex text",
+                {512, 768, 1024, 1536, 2048}, [&] {
+                    for (const std::string& hex : hex_texts) {
+                        BigInt parsed;
+                        static_cast<void>(parsed.parse(hex, true));  // hex digits only
+                    }
                 });
 }
 

@@ -38,8 +38,8 @@ constexpr std::size_t kSquareMinLimbs = 40;
 
 // Long multiplication serves while the shorter operand has fewer words than
 // this; the transform above. bench/calibrate, n words by n words, long
-// multiplication against the transform: 48 words 1.28 us against 1.91, 64
-// words 2.33 against 2.24, 96 words 5.31 against 3.50.
+// multiplication against the transform (22-bit limbs): 48 words 1.43 us
+// against 1.90, 64 words 2.67 against 2.45, 96 words 6.22 against 3.53.
 constexpr std::size_t kBinaryTransformThresholdWords = 64;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
@@ -64,21 +64,24 @@ constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 
 // --- Radix conversion (natural/hex_text.cpp) ---
 
-// Hex text of at most this many digits is read with machine words; longer
-// text is split over powers 16^(kLeafHexDigits * 2^k). Set with
-// bench/number_bench BM_ParseHex. bench/calibrate, reading the hex text of
-// a 100,000-digit value, in two runs: 2.65 and 2.85 ms with leaves of 512
-// digits, 2.88 and 3.12 with 1,024, 3.48 and 3.87 with 2,048 (with the
-// other crossovers at its own best values; 512 is a candidate, not yet
-// measured side by side with bench/ratios.py).
+// Hex text of at most this many digits is read with machine words
+// (natural/hex_text_basecase.cpp); longer text is cut into 2^k leaves of
+// equal length no longer than this, and joined over powers 16^(leaf * 2^k)
+// (natural/hex_text.cpp). bench/calibrate, reading the hex text of values
+// of 10,000, 30,000 and 100,000 digits: 3,052 us with leaves of at most 512
+// digits, 2,940 with 768, 2,995 with 1,024, 3,383 with 1,536, 3,520 with
+// 2,048; best of 5 in a separate sweep, 768 against 1,024: 107 and 108 us
+// at 10^4 digits, 2,703 and 2,673 at 10^5, 41,900 and 44,900 at 10^6.
 constexpr std::size_t kLeafHexDigits = 1024;
 // Values of at most this many decimal digits are turned into binary words
-// directly; longer ones are split over powers 10^(kLeafDecimalDigits * 2^k).
-// Set with bench/number_bench BM_PrintHex. bench/calibrate, writing
-// 100,000 digits in hex, in two runs: 2.54 and 2.92 ms with leaves of 576
-// digits, 2.45 and 2.55 with 1,152, 2.43 and 2.51 with 2,304, 2.64 and
-// 2.84 with 4,608: flat from 1,152 to 2,304.
-constexpr std::size_t kLeafDecimalDigits = 1152;
+// directly (natural/hex_text_basecase.cpp); longer ones are cut into 2^k
+// leaves of equal length no longer than this, and joined over powers
+// 10^(leaf * 2^k). bench/calibrate, writing the same values in hex: 2,119
+// us with leaves of at most 1,152 digits, 1,746 with 2,304, 1,790 with
+// 3,072, 1,811 with 4,608, 1,730 with 6,144, 1,820 with 9,216; best of 5 in
+// a separate sweep, 4,608 against 6,144, twice: 61.8 and 56.7 us, 80.9 and
+// 77.1 at 10^4 digits, 1,747 and 1,718, 2,233 and 2,208 at 10^5.
+constexpr std::size_t kLeafDecimalDigits = 6144;
 
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
