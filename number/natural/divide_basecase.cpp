@@ -95,7 +95,7 @@ int64_t take_carry(int64_t& limb) {
 
 // Brings limbs[from, to) into 0..b-1, passing what is left over to
 // limbs[to], which may end anywhere (it holds the sign of the value).
-void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
+void carry_up(int64_t* limbs, std::size_t from, std::size_t to) {
     int64_t carry = 0;
     for (std::size_t i = from; i < to; ++i) {
         limbs[i] += carry;
@@ -104,9 +104,22 @@ void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
     limbs[to] += carry;
 }
 
+// carry_up for the quotient limbs q[0, count), passing the carry to
+// q[count]. They are guesses, each of them nearly always in 0..b-1 already
+// (and the carry into it zero), so that case is tested first: it takes no
+// division, and no limb waits for the division of the limb below.
+void carry_quotient(int64_t* q, std::size_t count) {
+    int64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        q[i] += carry;
+        carry = q[i] >= 0 && q[i] < kBase ? 0 : take_carry(q[i]);
+    }
+    q[count] += carry;
+}
+
 // -1, 0 or 1 as the canonical limbs r[0, n] compare with d[0, n) (r[n] may
 // be above zero).
-int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
+int compare_to_divisor(const int64_t* r, const int64_t* d, std::size_t n) {
     if (r[n] != 0) return r[n] > 0 ? 1 : -1;
     for (std::size_t i = n; i-- > 0;) {
         if (r[i] != d[i]) return r[i] > d[i] ? 1 : -1;
@@ -116,7 +129,7 @@ int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
 
 // The top of the divisor as a double: three limbs, so that what is left out
 // weighs less than 10^-16 of it.
-double divisor_top(const Limbs& d, std::size_t n) {
+double divisor_top(const int64_t* d, std::size_t n) {
     double top = 0;
     for (std::size_t k = 0; k < 3; ++k) top = top * kBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
     return top;
@@ -125,28 +138,40 @@ double divisor_top(const Limbs& d, std::size_t n) {
 // The top four limbs of the window r[k, k+n], top first, kept in registers
 // from one step to the next: the next guess then waits only for a few
 // scalar products, not for the whole subtraction to reach memory. Limbs
-// below r[0] are zero.
+// below r[0] are zero. `high` is limb[0] * b + limb[1], exactly.
 struct WindowTop {
     int64_t limb[4];
+    int64_t high;
 };
 
-WindowTop load_window_top(const Limbs& r, std::size_t k, std::size_t n) {
+WindowTop load_window_top(const int64_t* r, std::size_t k, std::size_t n) {
     WindowTop top{};
     for (std::size_t j = 0; j < 4; ++j) top.limb[j] = k + n >= j ? r[k + n - j] : 0;
+    top.high = top.limb[0] * kBase + top.limb[1];
     return top;
 }
 
 // The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
 // folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
-WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, std::size_t k, std::size_t n,
-                          int64_t q) {
+// d_top2 = d[n-1] * b + d[n-2].
+WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t* d, int64_t d_top2, std::size_t k,
+                          std::size_t n, int64_t q) {
     WindowTop next{};
+    // The next high pair, next.limb[0] * b + next.limb[1], is
+    // (t0 * b^2 + t1 * b + t2) - q * d_top2: the first term is ready before
+    // q, so the next guess waits for one product, not two. That term may
+    // pass 2^63 where the difference does not, so both are taken modulo
+    // 2^64, which gives the difference exactly.
+    const uint64_t ready = (static_cast<uint64_t>(top.limb[0]) * kBase + static_cast<uint64_t>(top.limb[1])) * kBase +
+                           static_cast<uint64_t>(top.limb[2]);
+    next.high = static_cast<int64_t>(ready - static_cast<uint64_t>(q) * static_cast<uint64_t>(d_top2));
     next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kBase;
     next.limb[1] = top.limb[2] - q * d[n - 2];
     next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
     // Read before this step's subtraction reaches it, so it is loaded early.
     const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
     next.limb[3] = below - (n >= 4 ? q * d[n - 4] : 0);
+    NUMBER_CHECK(next.high == next.limb[0] * kBase + next.limb[1]);
     return next;
 }
 
@@ -177,7 +202,7 @@ struct GuessScale {
 };
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double high = static_cast<double>(top.limb[0] * kBase + top.limb[1]);
+    const double high = static_cast<double>(top.high);
     const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
     const double quotient = high * scale.high + low * scale.low;
     // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
@@ -190,25 +215,14 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
 
 }  // namespace
 
-void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
-                       DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
-    // The limbs are the calling thread's working memory, kept between calls.
-    ScratchBuffer<int64_t> d_limbs(limb_count(d_count, kLimbDigits));
-    ScratchBuffer<int64_t> r_limbs(limb_count(a_count, kLimbDigits) + 1);
-    ScratchBuffer<int64_t> q_limbs(limb_count(a_count, kLimbDigits) + 1);
-    pack(d_cells, d_count, 0, *d_limbs);
-    const Limbs& d = *d_limbs;
-    const std::size_t n = d.size();
-    Limbs& r = *r_limbs;
-    pack(a, a_count, 1, r);  // one zero limb on top for the first window
-    const std::size_t m = r.size() - 1;
+void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q) {
+    NUMBER_CHECK(n >= 2 && m >= n && d[n - 1] != 0 && r[m] == 0);
     const std::size_t steps = m - n + 1;  // quotient limbs
-    Limbs& q = *q_limbs;
-    q.assign(steps, 0);
+    std::fill(q, q + steps + 1, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
     const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
-    const LimbMultiple multiple(d.data(), n);
+    const LimbMultiple multiple(d, n);
+    const int64_t d_top2 = d[n - 1] * kBase + d[n - 2];
 
     WindowTop top = load_window_top(r, steps - 1, n);
     for (std::size_t k = steps, done = 0; k-- > 0;) {
@@ -216,8 +230,8 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         // d is below about 2b.
         const int64_t guess = guess_quotient_limb(top, scale);
         q[k] = guess;
-        if (k > 0) top = next_window_top(top, r, d, k, n, guess);
-        if (guess != 0) multiple.subtract_from(r.data() + k, guess);
+        if (k > 0) top = next_window_top(top, r, d, d_top2, k, n, guess);
+        if (guess != 0) multiple.subtract_from(r + k, guess);
         // The window's value is now below about 2 * d * b^k in magnitude, so
         // its top limb folds into the one below without overflow.
         r[k + n - 1] += r[k + n] * kBase;
@@ -244,13 +258,25 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         ++rounds;
     }
     NUMBER_CHECK(rounds <= 2);
-    unpack(r, n, remainder);
+    // The quotient is not negative, so the top limb's carry is zero.
+    carry_quotient(q, steps);
+    NUMBER_CHECK(q[steps] == 0);
+}
 
-    if (quotient) {
-        // The quotient is not negative, so the top limb's carry is zero.
-        q.push_back(0);
-        carry_up(q, 0, steps);
-        NUMBER_CHECK(q[steps] == 0);
-        unpack(q, steps, *quotient);
-    }
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+                       DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+    // The limbs are the calling thread's working memory, kept between calls.
+    ScratchBuffer<int64_t> d_limbs(limb_count(d_count, kLimbDigits));
+    ScratchBuffer<int64_t> r_limbs(limb_count(a_count, kLimbDigits) + 1);
+    ScratchBuffer<int64_t> q_limbs(limb_count(a_count, kLimbDigits) + 1);
+    pack(d_cells, d_count, 0, *d_limbs);
+    const std::size_t n = d_limbs->size();
+    pack(a, a_count, 1, *r_limbs);  // one zero limb on top for the first window
+    const std::size_t m = r_limbs->size() - 1;
+    const std::size_t steps = m - n + 1;
+    q_limbs->resize(steps + 1);
+    basecase_divide_limbs(r_limbs->data(), m, d_limbs->data(), n, q_limbs->data());
+    unpack(*r_limbs, n, remainder);
+    if (quotient) unpack(*q_limbs, steps, *quotient);
 }
