@@ -18,12 +18,14 @@
 // No exact quotient limb. The guess is the quotient of the remainder's top
 // four limbs by the divisor's top three, both as double: the remainder's
 // lower limbs and the divisor's tail change that quotient by far less than
-// one, and double rounding changes it by less than one more, so q is the
-// true next quotient limb of the window plus or minus one. A q that is one
-// too small leaves a remainder between d and 2d, which the next step's guess
-// (then up to 2b) takes back; one too large leaves a negative remainder,
-// which the next guess (then negative) gives back. No step ever undoes its
-// work: every step subtracts exactly q * d * b^k, so
+// one, and double rounding by far less again; q is that quotient rounded
+// toward zero. So q is within one (and a trace) of the window's exact
+// quotient, the real number x = window / (d * b^k), and the step leaves a
+// remainder (x - q) * d * b^k between -d * b^k and d * b^k but for that
+// trace. A positive one is taken on by the next step's guess; a negative one
+// makes the next window negative, whose guess is then negative (it is
+// rounded toward zero, so it leaves a remainder above -d * b^(k-1) again). No
+// step ever undoes its work: every step subtracts exactly q * d * b^k, so
 //
 //     dividend = (sum over k of q_k * b^k) * d + remainder
 //
@@ -205,12 +207,10 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
     const double high = static_cast<double>(top.high);
     const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
     const double quotient = high * scale.high + low * scale.low;
-    // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
-    // where truncation floors. The shift rounds away fraction bits below
-    // 2^-20, which may give the floor of a value that much larger: one more
-    // error far below one unit.
-    constexpr int64_t kShift = int64_t{1} << 32;
-    return static_cast<int64_t>(quotient + static_cast<double>(kShift)) - kShift;
+    // Rounded toward zero by the conversion itself: a floor (which would
+    // keep every remainder above zero) would cost two more operations on
+    // the critical path, and the bounds above hold either way.
+    return static_cast<int64_t>(quotient);
 }
 
 }  // namespace
