@@ -73,13 +73,16 @@ void pack(const int32_t* cells, std::size_t count, std::size_t extra, Limbs& lim
     limbs.resize(packed_count + extra, 0);
 }
 
-// cells = the normalized decimal cells of the first `count` limbs, which are
-// all in 0..b-1, in the cells' own storage when it has the room.
-void unpack(const Limbs& limbs, std::size_t count, DigitCells& cells) {
+// cells = the normalized cells of a value below 10^cell_count whose limbs,
+// all in 0..b-1, are at the bottom of `limbs`; in the cells' own storage
+// when it has the room. The caller's room is for the value's digits, not
+// for whole limbs, so exactly cell_count cells are written.
+void unpack(const Limbs& limbs, std::size_t cell_count, DigitCells& cells) {
+    const std::size_t count = limb_count(cell_count, kLimbDigits);
     ScratchBuffer<uint32_t> packed(count);
     packed->assign(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
-    make_room(cells, count * kLimbDigits);
-    unpack_limbs(packed->data(), kLimbDigits, cells.size(), cells.data());
+    make_room(cells, cell_count);
+    unpack_limbs(packed->data(), kLimbDigits, cell_count, cells.data());
     trim_zero_cells(cells);
 }
 
@@ -277,6 +280,6 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
     const std::size_t steps = m - n + 1;
     q_limbs->resize(steps + 1);
     basecase_divide_limbs(r_limbs->data(), m, d_limbs->data(), n, q_limbs->data());
-    unpack(*r_limbs, n, remainder);
-    if (quotient) unpack(*q_limbs, steps, *quotient);
+    unpack(*r_limbs, d_count, remainder);  // below d
+    if (quotient) unpack(*q_limbs, a_count - d_count + 1, *quotient);
 }

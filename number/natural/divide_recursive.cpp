@@ -309,7 +309,9 @@ void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, s
     divide_exactly_by_digit(r, n, factor);
     unpack_shifted(r, n, shift, remainder);
     if (quotient) {
-        make_room(*quotient, quotient_count * kLimbDigits);
+        // The quotient is below 10^(a_count - d_count + 1): that many cells,
+        // the room its caller made for it.
+        make_room(*quotient, a_count - d_count + 1);
         unpack_limbs(q, kLimbDigits, quotient->size(), quotient->data());
         trim_zero_cells(*quotient);
     }
