@@ -140,43 +140,44 @@ double divisor_top(const int64_t* d, std::size_t n) {
     return top;
 }
 
-// The top four limbs of the window r[k, k+n], top first, kept in registers
-// from one step to the next: the next guess then waits only for a few
-// scalar products, not for the whole subtraction to reach memory. Limbs
-// below r[0] are zero. `high` is limb[0] * b + limb[1], exactly.
+// The top of the window r[k, k+n], kept in registers from one step to the
+// next: the next guess then waits only for a few scalar products, not for
+// the whole subtraction to reach memory. With t0..t3 its top four limbs, top
+// first (limbs below r[0] are zero), it holds the top pair
+// high = t0 * b + t1, exactly, and t2 and t3. The top pair reaches about
+// 2 * 10^16 (see guess_quotient_limb), far inside int64.
 struct WindowTop {
-    int64_t limb[4];
     int64_t high;
+    int64_t limb2;
+    int64_t limb3;
 };
 
 WindowTop load_window_top(const int64_t* r, std::size_t k, std::size_t n) {
-    WindowTop top{};
-    for (std::size_t j = 0; j < 4; ++j) top.limb[j] = k + n >= j ? r[k + n - j] : 0;
-    top.high = top.limb[0] * kBase + top.limb[1];
-    return top;
+    int64_t limb[4];
+    for (std::size_t j = 0; j < 4; ++j) limb[j] = k + n >= j ? r[k + n - j] : 0;
+    return WindowTop{limb[0] * kBase + limb[1], limb[2], limb[3]};
 }
 
 // The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
 // folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
-// d_top2 = d[n-1] * b + d[n-2].
+// With d_top2 = d[n-1] * b + d[n-2], the new top pair is
+// (high * b + t2) - q * d_top2: the first term is ready before q, so the next
+// guess waits for one product. That term may pass 2^63 where the difference
+// does not, so both are taken modulo 2^64, which gives the difference
+// exactly.
 WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t* d, int64_t d_top2, std::size_t k,
                           std::size_t n, int64_t q) {
+    const uint64_t ready = static_cast<uint64_t>(top.high) * kBase + static_cast<uint64_t>(top.limb2);
     WindowTop next{};
-    // The next high pair, next.limb[0] * b + next.limb[1], is
-    // (t0 * b^2 + t1 * b + t2) - q * d_top2: the first term is ready before
-    // q, so the next guess waits for one product, not two. That term may
-    // pass 2^63 where the difference does not, so both are taken modulo
-    // 2^64, which gives the difference exactly.
-    const uint64_t ready = (static_cast<uint64_t>(top.limb[0]) * kBase + static_cast<uint64_t>(top.limb[1])) * kBase +
-                           static_cast<uint64_t>(top.limb[2]);
     next.high = static_cast<int64_t>(ready - static_cast<uint64_t>(q) * static_cast<uint64_t>(d_top2));
-    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kBase;
-    next.limb[1] = top.limb[2] - q * d[n - 2];
-    next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
+#if NUMBER_CHECK_BOUNDS && defined(__SIZEOF_INT128__)
+    NUMBER_CHECK(static_cast<__int128>(top.high) * kBase + top.limb2 - static_cast<__int128>(q) * d_top2 ==
+                 next.high);
+#endif
+    next.limb2 = top.limb3 - (n >= 3 ? q * d[n - 3] : 0);
     // Read before this step's subtraction reaches it, so it is loaded early.
     const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
-    next.limb[3] = below - (n >= 4 ? q * d[n - 4] : 0);
-    NUMBER_CHECK(next.high == next.limb[0] * kBase + next.limb[1]);
+    next.limb3 = below - (n >= 4 ? q * d[n - 4] : 0);
     return next;
 }
 
@@ -208,7 +209,7 @@ struct GuessScale {
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
     const double high = static_cast<double>(top.high);
-    const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
+    const double low = static_cast<double>(top.limb2) * kBase + static_cast<double>(top.limb3);
     const double quotient = high * scale.high + low * scale.low;
     // Rounded toward zero by the conversion itself: a floor (which would
     // keep every remainder above zero) would cost two more operations on
