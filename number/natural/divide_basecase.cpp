@@ -39,7 +39,6 @@
 // than digit by digit, plus linear packing and unpacking.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "number/kernel/check.h"
 #include "number/kernel/limb_arithmetic.h"
@@ -60,29 +59,24 @@ constexpr std::size_t kStepsBetweenCarries = 100;
 static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
-using Limbs = std::vector<int64_t>;
-
-// limbs = the limbs of b = 10^8 from decimal cells, least significant
-// first, with `extra` zero limbs on top.
-void pack(const int32_t* cells, std::size_t count, std::size_t extra, Limbs& limbs) {
+// limbs[0, limb_count(count)) = the limbs of b = 10^8 of decimal cells,
+// least significant first, through `packed` (room for as many).
+void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* limbs) {
     const std::size_t packed_count = limb_count(count, kLimbDigits);
-    ScratchBuffer<uint32_t> packed(packed_count);
-    packed->resize(packed_count);
-    pack_limbs(cells, count, kLimbDigits, packed->data());
-    limbs.assign(packed->begin(), packed->end());
-    limbs.resize(packed_count + extra, 0);
+    pack_limbs(cells, count, kLimbDigits, packed);
+    std::copy(packed, packed + packed_count, limbs);
 }
 
 // cells = the normalized cells of a value below 10^cell_count whose limbs,
-// all in 0..b-1, are at the bottom of `limbs`; in the cells' own storage
-// when it has the room. The caller's room is for the value's digits, not
-// for whole limbs, so exactly cell_count cells are written.
-void unpack(const Limbs& limbs, std::size_t cell_count, DigitCells& cells) {
+// all in 0..b-1, are at the bottom of `limbs`, through `packed` (room for
+// as many); in the cells' own storage when it has the room. The caller's
+// room is for the value's digits, not for whole limbs, so exactly
+// cell_count cells are written.
+void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
     const std::size_t count = limb_count(cell_count, kLimbDigits);
-    ScratchBuffer<uint32_t> packed(count);
-    packed->assign(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
+    std::copy(limbs, limbs + count, packed);
     make_room(cells, cell_count);
-    unpack_limbs(packed->data(), kLimbDigits, cell_count, cells.data());
+    unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
     trim_zero_cells(cells);
 }
 
@@ -270,17 +264,24 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
     NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
-    // The limbs are the calling thread's working memory, kept between calls.
-    ScratchBuffer<int64_t> d_limbs(limb_count(d_count, kLimbDigits));
-    ScratchBuffer<int64_t> r_limbs(limb_count(a_count, kLimbDigits) + 1);
-    ScratchBuffer<int64_t> q_limbs(limb_count(a_count, kLimbDigits) + 1);
-    pack(d_cells, d_count, 0, *d_limbs);
-    const std::size_t n = d_limbs->size();
-    pack(a, a_count, 1, *r_limbs);  // one zero limb on top for the first window
-    const std::size_t m = r_limbs->size() - 1;
+    const std::size_t n = limb_count(d_count, kLimbDigits);
+    const std::size_t m = limb_count(a_count, kLimbDigits);
     const std::size_t steps = m - n + 1;
-    q_limbs->resize(steps + 1);
-    basecase_divide_limbs(r_limbs->data(), m, d_limbs->data(), n, q_limbs->data());
-    unpack(*r_limbs, d_count, remainder);  // below d
-    if (quotient) unpack(*q_limbs, a_count - d_count + 1, *quotient);
+    // The divisor's limbs, the remainder's with a zero limb on top for the
+    // first window, the quotient's with one for its carry: one buffer of
+    // the calling thread's working memory, kept between calls, and one for
+    // the packed limbs on the way in and out.
+    ScratchBuffer<int64_t> limbs(n + (m + 1) + (steps + 1));
+    ScratchBuffer<uint32_t> packed(m);
+    limbs->resize(n + (m + 1) + (steps + 1));
+    packed->resize(m);
+    int64_t* d = limbs->data();
+    int64_t* r = d + n;
+    int64_t* q = r + m + 1;
+    pack(d_cells, d_count, packed->data(), d);
+    pack(a, a_count, packed->data(), r);
+    r[m] = 0;
+    basecase_divide_limbs(r, m, d, n, q);
+    unpack(r, d_count, packed->data(), remainder);  // below d
+    if (quotient) unpack(q, a_count - d_count + 1, packed->data(), *quotient);
 }
