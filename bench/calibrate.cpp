@@ -166,13 +166,18 @@ void calibrate_products() {
                     });
 }
 
-double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool newton) {
+using DivisionMethod = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+
+double time_division(std::size_t dividend_cells, std::size_t divisor_cells, DivisionMethod method) {
     const DigitCells a = random_cells(dividend_cells, 8);
     const DigitCells d = random_cells(divisor_cells, 9);
     DigitCells quotient;
     DigitCells remainder;
-    const auto method = newton ? newton_divide : basecase_divide;
     return time_us([&] { method(a.data(), a.size(), d.data(), d.size(), &quotient, remainder); });
+}
+
+double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool newton) {
+    return time_division(dividend_cells, divisor_cells, newton ? newton_divide : basecase_divide);
 }
 
 void calibrate_division() {
@@ -189,6 +194,33 @@ void calibrate_division() {
                     "a quotient of `size` cells by a divisor of 40,000", "basecase", "newton",
                     {250, 500, 750, 1000, 1500, 2000, 2500, 3000}, [](std::size_t size, bool newton) {
                         return time_division(40000 + size - 1, 40000, newton);
+                    });
+    {
+        const DigitCells a = random_cells(10000, 12);
+        const DigitCells d = random_cells(5000, 13);
+        DigitCells quotient;
+        DigitCells remainder;
+        sweep_value("recursive_division_leaf_cells", &tuning.recursive_division_leaf_cells,
+                    kRecursiveDivisionLeafCells, "recursive division of 10,000 cells by 5,000",
+                    {500, 750, 1000, 1250, 1500, 2000, 2500}, [&] {
+                        recursive_divide(a.data(), a.size(), d.data(), d.size(), &quotient, remainder);
+                    });
+    }
+    sweep_crossover("recursive_division_min_cells", &tuning.recursive_division_min_cells,
+                    kRecursiveDivisionMinCells, "a dividend of 2 x `size` cells by a divisor of `size`", "basecase",
+                    "recursive", {1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000}, [](std::size_t size, bool recursive) {
+                        return time_division(2 * size, size, recursive ? recursive_divide : basecase_divide);
+                    });
+    sweep_crossover("newton_over_recursive_cells", &tuning.newton_over_recursive_cells, kNewtonOverRecursiveCells,
+                    "a dividend of 10 x `size` cells by a divisor of `size`", "recursive", "newton",
+                    {4000, 5000, 6000, 7000, 8000, 10000, 12000}, [](std::size_t size, bool newton) {
+                        return time_division(10 * size, size, newton ? newton_divide : recursive_divide);
+                    });
+    sweep_crossover("newton_over_recursive_balanced_cells", &tuning.newton_over_recursive_balanced_cells,
+                    kNewtonOverRecursiveBalancedCells, "a dividend of 2 x `size` cells by a divisor of `size`",
+                    "recursive", "newton", {8000, 10000, 12000, 14000, 16000, 20000, 24000, 32000},
+                    [](std::size_t size, bool newton) {
+                        return time_division(2 * size, size, newton ? newton_divide : recursive_divide);
                     });
     const DigitCells a = random_cells(200000, 10);
     const DigitCells d = random_cells(100000, 11);

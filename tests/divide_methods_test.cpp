@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/tuning.h"
 #include "number/natural/divide.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
@@ -44,8 +45,9 @@ std::string dividend_of(Operands& source, const std::string& d, std::size_t quot
 }
 
 // Lengths on both sides of each method's threshold: word-sized divisors,
-// the packed limbs' edges, and each bound of the switch to Newton's method
-// (the divisor's length, the quotient's, and their product).
+// the packed limbs' edges, each bound of the switch to Newton's method
+// (the divisor's length, the quotient's, and their product), and the
+// bounds of recursive division on either side.
 TEST_P(DivideMethods, DivideAcrossMethodThresholds) {
     Operands source(0x5eed0009);
     const std::size_t short_divisors[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25};
@@ -60,6 +62,10 @@ TEST_P(DivideMethods, DivideAcrossMethodThresholds) {
         shapes.emplace_back(4 * work, kNewtonMinQuotientCells - 1 + step);
         shapes.emplace_back(work, work - 1 + step);
         shapes.emplace_back(kNewtonMinDivisorCells, work * work / kNewtonMinDivisorCells - 1 + step);
+        shapes.emplace_back(kRecursiveDivisionMinCells - 1 + step, 3 * kRecursiveDivisionMinCells);
+        shapes.emplace_back(2 * kRecursiveDivisionMinCells, kRecursiveDivisionMinCells - 1 + step);
+        shapes.emplace_back(kNewtonOverRecursiveCells - 1 + step, 3 * kNewtonOverRecursiveCells);
+        shapes.emplace_back(kNewtonOverRecursiveBalancedCells - 1 + step, kNewtonOverRecursiveBalancedCells);
     }
     int kind = 0;
     for (const auto& [d_length, q_length] : shapes) {
@@ -97,7 +103,7 @@ TEST_P(DivideMethods, DivideRepeatingPatterns) {
 TEST_P(DivideMethods, EachDivisionMethod) {
     Operands source(0x5eed000a);
     using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
-    const Method methods[] = {basecase_divide, newton_divide};
+    const Method methods[] = {basecase_divide, recursive_divide, newton_divide};
     for (int i = 0; i < 120; ++i) {
         const std::string d = divisor_of(source, 13 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
         const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
@@ -126,5 +132,49 @@ TEST_P(DivideMethods, DivideHugeOperands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, DivideMethods, ::testing::Values(true, false), kernels_name);
+
+// Recursive division with its leaves two limbs long and the transform's
+// crossover low, so that short operands go through several levels of
+// recursion and through both kinds of product.
+class RecursiveDivision : public VectorAndPortable {
+protected:
+    void SetUp() override {
+        VectorAndPortable::SetUp();
+        saved_ = tuning;
+        tuning.recursive_division_min_cells = 16;
+        tuning.recursive_division_leaf_cells = 16;
+        tuning.ntt_threshold_cells = 100;
+        tuning.ntt_threshold_balanced_cells = 100;
+    }
+    void TearDown() override {
+        tuning = saved_;
+        VectorAndPortable::TearDown();
+    }
+
+private:
+    Tuning saved_;
+};
+
+// Divisors of every length modulo a limb (the shift that fills the top
+// limb) with small and large top digits (the scaling digit from 9 to 1),
+// quotients shorter than, as long as and longer than the divisor, quotients
+// of all nines (the estimate's top equal to the divisor's), remainders 0
+// and D - 1, and divisors 10^k and 10^k - 1.
+TEST_P(RecursiveDivision, AgreesWithGmp) {
+    Operands source(0x5eed000c);
+    int kind = 0;
+    for (std::size_t d_length : {17, 18, 19, 20, 21, 22, 23, 24, 65, 200, 1001}) {
+        for (std::size_t q_length : {std::size_t{16}, std::size_t{33}, d_length - 1, d_length, d_length + 1,
+                                     3 * d_length + 5}) {
+            for (int shape = 0; shape < 4; ++shape, ++kind) {
+                const std::string d = divisor_of(source, d_length, (shape + kind / 4) % 4);
+                const std::string x = dividend_of(source, d, q_length, shape);
+                check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, RecursiveDivision, ::testing::Values(true, false), kernels_name);
 
 }  // namespace

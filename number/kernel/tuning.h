@@ -52,10 +52,32 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 // Measured with bench/number_bench (BM_DivideMethod, both methods on
 // dividends twice and ten times the divisor's length): long division won up
 // to 16,000 by 8,000 digits and lost from 20,000 by 10,000; it won at
-// 40,000 by 4,000 and tied at 60,000 by 6,000.
+// 40,000 by 4,000 and tied at 60,000 by 6,000. They decide only the shapes
+// that recursive division (below) leaves to these two.
 constexpr std::size_t kNewtonMinQuotientCells = 2500;
 constexpr std::size_t kNewtonMinDivisorCells = 6000;
 constexpr std::size_t kNewtonMinWorkCells = 9000;
+// Recursive division (natural/divide_recursive.cpp) takes over from long
+// division when the quotient and the divisor both have at least
+// kRecursiveDivisionMinCells cells; inside it, blocks of quotient shorter
+// than kRecursiveDivisionLeafCells are found by long division. Newton's
+// method takes over from it at divisors of kNewtonOverRecursiveCells
+// cells, or of kNewtonOverRecursiveBalancedCells when the quotient is at
+// most about twice as long as the divisor (over a long quotient Newton's
+// reciprocal pays for itself sooner). bench/calibrate, two runs, in us:
+// 2 x size by size, long division against recursive, 18.5/18.2 and
+// 23.8/24.2 at 2,500 cells, 24.8/23.9 and 33.0/30.0 at 3,000, 70/58 and
+// 78/62 at 5,000; leaves for 10,000 by 5,000: 60.1 and 66.5 us at 500
+// cells, 56.4 and 58.1 at 1,000, 56.2 and 62.0 at 1,250, 61 and 67 at
+// 1,500; recursive against Newton, 10 x size by size: 753 against 834 at
+// 6,000, 1,104 against 885 at 7,000, 1,642 against 1,393 at 10,000;
+// 2 x size by size: 327 against 339 at 14,000, 406 against 394 at 16,000,
+// 554 against 408 at 20,000 (and 649 against 737 at 24,000, where Newton's
+// transforms step up a power of two).
+constexpr std::size_t kRecursiveDivisionMinCells = 3000;
+constexpr std::size_t kRecursiveDivisionLeafCells = 1000;
+constexpr std::size_t kNewtonOverRecursiveCells = 7000;
+constexpr std::size_t kNewtonOverRecursiveBalancedCells = 16000;
 // Reciprocals of fewer digits than this are found by long division, as the
 // exact floor of 10^(2p) / D; longer ones by a Newton step from one of half
 // the length. Measured with BM_Divide: at 2,500, 5,000 and 8,000 cells
@@ -97,6 +119,10 @@ struct Tuning {
     std::size_t newton_min_divisor_cells = kNewtonMinDivisorCells;
     std::size_t newton_min_work_cells = kNewtonMinWorkCells;
     std::size_t reciprocal_long_division_cells = kReciprocalLongDivisionCells;
+    std::size_t recursive_division_min_cells = kRecursiveDivisionMinCells;
+    std::size_t recursive_division_leaf_cells = kRecursiveDivisionLeafCells;
+    std::size_t newton_over_recursive_cells = kNewtonOverRecursiveCells;
+    std::size_t newton_over_recursive_balanced_cells = kNewtonOverRecursiveBalancedCells;
     std::size_t leaf_hex_digits = kLeafHexDigits;
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
 };
