@@ -68,6 +68,15 @@ ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_l
 class LimbProduct {
 public:
     LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length);
+    // The wrap-around product: the cyclic convolution of length N =
+    // 2^wrap_log_length, whose column j (j < N) is the sum of the columns j,
+    // j + N, ... of the product (x^N = 1). Both operands of at most N limbs,
+    // so each column still sums at most min(a_count, b_count) limb products;
+    // wrap_log_length at most kProductMaxLogLength. Not a square.
+    struct WrapAround {
+        int log_length;
+    };
+    LimbProduct(std::size_t a_count, std::size_t b_count, WrapAround wrap);
     ~LimbProduct();
     LimbProduct(const LimbProduct&) = delete;
     LimbProduct& operator=(const LimbProduct&) = delete;
@@ -76,16 +85,19 @@ public:
     uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
     void compute();
 
-    std::size_t column_count() const { return a_count_ + b_count_ - 1; }
+    std::size_t column_count() const { return column_count_; }
     // out[0, count) = the exact columns [start, start + count), each below
     // P0 * P1; columns past the last are zero.
     void columns(std::size_t start, std::size_t count, uint64_t* out) const;
 
 private:
+    void use_transform_scratch(std::size_t stored);
+
     std::size_t a_count_;
     std::size_t b_count_;
     bool squaring_;
     int max_log_length_;
+    std::size_t column_count_;
     ConvolutionLayout layout_;
     std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands

@@ -1,7 +1,8 @@
 // Multiplication of magnitudes held as decimal digit cells (internal to the
 // number library). Each method lives in a file named after it
 // (multiply_word.cpp, multiply_basecase.cpp, multiply_ntt.cpp); multiply.cpp
-// chooses among them by the crossovers in tuning.h.
+// chooses among them by the crossovers in tuning.h. multiply_wrapped.cpp
+// gives a product modulo 10^L - 1 only, for callers that know the rest.
 #ifndef NUMBER_NATURAL_MULTIPLY_H
 #define NUMBER_NATURAL_MULTIPLY_H
 
@@ -66,5 +67,26 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 // out = a * b, where out may be a or b (or both): the product reuses out's
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+
+// The modulus 10^L - 1 of a wrap-around product: L = K * 2^log_length
+// digits, for limbs of K digits and one cyclic transform of 2^log_length
+// limbs (multiply_wrapped.cpp).
+struct WrapModulus {
+    int digits_per_limb;
+    int log_length;
+    std::size_t digits() const { return static_cast<std::size_t>(digits_per_limb) << log_length; }
+};
+// The modulus with the shortest transform among those of at least
+// least_digits digits.
+WrapModulus wrap_modulus(std::size_t least_digits);
+// out = a * b mod (10^L - 1), L = modulus.digits(), as exactly L cells
+// (zero cells on top kept): the least residue, below 10^L - 1. Each factor
+// of at most L cells (either may have none: zero); out is neither of them.
+void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out);
+// Whether a * b modulo 10^L - 1 costs less than the whole product of
+// factors of a_count and b_count cells: both would take the transform, and
+// the wrap-around one's is no longer than the whole product's main one
+// (which then also folds its top columns, or is longer still).
+bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus);
 
 #endif  // NUMBER_NATURAL_MULTIPLY_H
