@@ -182,20 +182,23 @@ TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     }
 }
 
-// a * b mod (10^L - 1) by GMP, as exactly L digits.
-std::string gmp_wrapped_product(const std::string& x, const std::string& y, std::size_t length) {
-    mpz_t a, b, modulus;
+// (c - a * b) mod (10^L - 1) by GMP, as exactly L digits.
+std::string gmp_wrapped_difference(const std::string& z, const std::string& x, const std::string& y,
+                                   std::size_t length) {
+    mpz_t c, a, b, modulus;
+    mpz_init_set_str(c, z.c_str(), 10);
     mpz_init_set_str(a, x.c_str(), 10);
     mpz_init_set_str(b, y.c_str(), 10);
     mpz_init(modulus);
     mpz_ui_pow_ui(modulus, 10, length);
     mpz_sub_ui(modulus, modulus, 1);
     mpz_mul(a, a, b);
+    mpz_sub(a, c, a);
     mpz_mod(a, a, modulus);
     std::string text(mpz_sizeinbase(a, 10) + 2, '\0');
     mpz_get_str(&text[0], 10, a);
     text.resize(text.find('\0'));
-    mpz_clears(a, b, modulus, nullptr);
+    mpz_clears(c, a, b, modulus, nullptr);
     return text == "0" ? std::string(length, '0') : std::string(length - text.size(), '0') + text;
 }
 
@@ -203,7 +206,10 @@ std::string gmp_wrapped_product(const std::string& x, const std::string& y, std:
 // the modulus and shorter; products that wrap to exactly 10^L - 1 (written
 // as 0: 9 times L ones, and the product of 10^(L/2) - 1 and 10^(L/2) + 1),
 // to 10^L - 2 and to 1, an operand that is itself 10^L - 1, and all nines,
-// which give the largest columns and carries around the top.
+// which give the largest columns and carries around the top. And the
+// difference c - a * b with the same factors, for c of 0, 1, the product
+// itself and one more (differences 0 and 1 whatever the wraps), and c of
+// 2L nines and 2L random digits (the largest sums of c's two halves).
 TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
     std::mt19937_64 random(16);
     struct Case {
@@ -245,7 +251,26 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
             DigitCells out;
             wrapped_product(CellRange{a.data(), a.size()}, CellRange{b.data(), b.size()}, c.modulus, out);
             ASSERT_EQ(out.size(), length);
-            EXPECT_EQ(text_of(out), gmp_wrapped_product(x, y, length)) << x.substr(0, 20) << " x " << y.substr(0, 20);
+            const std::string product = gmp_product(x, y);
+            EXPECT_EQ(text_of(out), gmp_wrapped_difference(product, "0", "0", length))
+                << x.substr(0, 20) << " x " << y.substr(0, 20);
+            const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, c.modulus);
+            std::vector<std::string> minuends = {"0", "1", std::string(2 * length, '9'),
+                                                 operand(2 * length, Kind::kRandom, random)};
+            if (product.size() <= 2 * length) minuends.push_back(product);
+            if (product.size() <= 2 * length) {
+                std::string next = gmp_wrapped_difference(product, "-1", "1", 2 * length + 1);  // product + 1
+                next.erase(0, next.find_first_not_of('0'));
+                if (next.size() <= 2 * length) minuends.push_back(next);
+            }
+            for (const std::string& z : minuends) {
+                const DigitCells minuend = cells_of(z);
+                multiplier.subtract_product(CellRange{minuend.data(), minuend.size()},
+                                            CellRange{a.data(), a.size()}, out);
+                ASSERT_EQ(out.size(), length);
+                EXPECT_EQ(text_of(out), gmp_wrapped_difference(z, x, y, length))
+                    << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
+            }
         }
     }
 }

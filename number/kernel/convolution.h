@@ -50,6 +50,8 @@ struct ConvolutionLayout {
 // transforms no longer than 2^max_log_length.
 ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
 
+class CyclicFactor;
+
 // The exact columns of the product of two limb sequences, least significant
 // first (a square when `squaring`: b is then a itself):
 //
@@ -77,6 +79,9 @@ public:
         int log_length;
     };
     LimbProduct(std::size_t a_count, std::size_t b_count, WrapAround wrap);
+    // The wrap-around product by a factor whose transforms are made (see
+    // CyclicFactor): only a's limbs are written, and a_limbs() only.
+    LimbProduct(std::size_t a_count, const CyclicFactor& b);
     ~LimbProduct();
     LimbProduct(const LimbProduct&) = delete;
     LimbProduct& operator=(const LimbProduct&) = delete;
@@ -92,6 +97,7 @@ public:
 
 private:
     void use_transform_scratch(std::size_t stored);
+    void compute_by_made_factor();
 
     std::size_t a_count_;
     std::size_t b_count_;
@@ -99,9 +105,32 @@ private:
     int max_log_length_;
     std::size_t column_count_;
     ConvolutionLayout layout_;
+    const CyclicFactor* made_factor_ = nullptr;  // b, transformed, for the wrap-around product by it
     std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;
+};
+
+// A factor of many wrap-around products of one length 2^log_length (a
+// divisor checked against every quotient piece): its forward transforms
+// modulo both primes, made once, so that each product transforms only its
+// other factor. Held in the thread's working memory. At most 2^log_length
+// limbs.
+class CyclicFactor {
+public:
+    CyclicFactor(const uint32_t* limbs, std::size_t count, int log_length);
+    ~CyclicFactor();
+    CyclicFactor(const CyclicFactor&) = delete;
+    CyclicFactor& operator=(const CyclicFactor&) = delete;
+
+    int log_length() const { return log_length_; }
+    std::size_t count() const { return count_; }
+    const std::vector<uint32_t>& transform(int prime) const { return transforms_[prime]; }
+
+private:
+    int log_length_;
+    std::size_t count_;
+    std::vector<uint32_t> transforms_[2];
 };
 
 // Frees the calling thread's transform working memory (residues, the second

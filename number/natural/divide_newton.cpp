@@ -56,44 +56,38 @@
 // check, which compares R with 0 and D: the estimates decide how many
 // corrections it makes, never whether the result is right.
 //
-// The check's product modulo 10^L - 1. R = C - Q~ * D lies in [-D, 2D)
-// (Q~ is q - 1, q or q + 1 for the true quotient q and remainder r: R is
-// r + D, r or r - D). So R is known from its residue modulo any m >= 3D:
-// the residues of [0, 2D) and of [-D, 0) = [m - D, m) do not meet. With
-// L >= n + 1 digits, m = 10^L - 1 >= 10^(n+1) - 1 > 3D, and the product
-// Q~ * D is needed modulo m only: a wrap-around product
-// (natural/multiply_wrapped.cpp), one transform of L digits instead of one
-// of about n + k. So
+// The check modulo 10^L - 1. R = C - Q~ * D lies in [-D, 2D) (Q~ is
+// q - 1, q or q + 1 for the true quotient q and remainder r: R is r + D, r
+// or r - D). So R is known from its residue modulo any m >= 3D, since the
+// residues of [0, 2D) and of [-D, 0), which are [m - D, m), do not meet.
+// With L >= n + 1 digits, m = 10^L - 1 >= 10^(n+1) - 1 > 3D, and
 //
-//     d = (C mod m) - (Q~ * D mod m),   with C mod m in [0, m] and the
-//                                       product's residue in [0, m),
+//     r = (C - Q~ * D) mod m
 //
-// lies in (-m, m] and d = R or R -+ m. Which one the top cell tells, since
-// D < 10^n <= 10^(L-1):
-//   - d = R in [0, 2D): d < 2 * 10^(L-1), top cell (number L - 1) 0 or 1;
-//   - d = R in [-D, 0): |d| <= D < 10^(L-1), fewer than L cells;
-//   - d = R + m, R < 0: d >= m - D > 9 * 10^(L-1) - 1, top cell 9;
-//   - d = R - m, R >= 0: |d| = m - R > m - 2D > 8 * 10^(L-1) - 1, top
-//     cell 8 or 9.
-// So |d| with L cells and a top cell of 5 or more stands for the other
-// representative, m - |d| with the other sign (its nine's complement: no
-// borrows), and |d| otherwise for itself. The exact wraps fit this: a
-// product that is a multiple of m has residue 0 (the wrap-around product
-// writes 10^L - 1 as 0), and C mod m may be m itself (all nines), which
-// gives d = m - (Q~ * D mod m): for a residue of the product of 0, R = 0
-// becomes d = m, top cell 9, and its complement 0. C has n + k < 2L cells,
-// so C mod m is its top part added to its low L cells, with a carry out
-// (the sum is below 2 * 10^L) worth 10^L = 1 going back in at the bottom.
-// The wrap-around product pays when its transform is no longer than the
-// main transform of the whole product (wrapped_product_pays); long pieces
-// of long divisors: the whole product then also folds a side transform,
-// or is twice as long.
+// needs Q~ * D modulo m only: a wrap-around product
+// (natural/multiply_wrapped.cpp), one cyclic transform of L digits where
+// the whole product takes one of n + k, and D's transforms are made once
+// for all the pieces. C has n + k < 2L cells; its part above 10^L weighs
+// as much as the same cells at the bottom (10^L = 1 modulo m). Which
+// representative r is shows in its top cell, number L - 1, as D < 10^n <=
+// 10^(L-1):
+//   - R in [0, 2D): r = R < 2 * 10^(L-1), top cell 0 or 1;
+//   - R in [-D, 0): r = m + R >= m - D >= 9 * 10^(L-1), top cell 9;
+// so r with a top cell of 5 or more gives R = -(m - r), whose magnitude
+// is the nine's complement of r (no borrows), and r otherwise is R. The
+// exact wraps fit this: r is the least residue, so R = 0 (a product and a
+// dividend that are multiples of m, or not) gives r = 0 and never m, and
+// R = -D gives m - D, top cell 9. The wrap-around product pays when its
+// transform is no longer than the main transform of the whole product
+// (wrapped_product_pays), which then also folds a side transform or is
+// twice as long: long pieces of long divisors.
 //
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
 // of the dividend, is the next C. All pieces share one reciprocal.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "number/kernel/check.h"
@@ -186,27 +180,6 @@ void decrement(DigitCells& value) {
     trim_zero_cells(value);
 }
 
-// value mod (10^length - 1), in [0, 10^length - 1], for a value of fewer
-// than 2 * length cells: its top part, worth top * 10^length = top, is added
-// to its low part, and a carry out of the sum's top cell (worth 10^length =
-// 1) goes back in at the bottom. Normalized.
-void reduce_modulo_nines(DigitCells& value, std::size_t length) {
-    if (value.size() <= length) return;
-    NUMBER_CHECK(value.size() < 2 * length);
-    DigitCells top = slice(value.data(), length, value.size());
-    value.resize(length);
-    trim_zero_cells(value);
-    DigitCells sum = add_cells(value, top);
-    give_back_buffer(std::move(top));
-    if (sum.size() > length) {  // below 2 * 10^length: the carry is 1
-        sum.pop_back();
-        trim_zero_cells(sum);
-        increment(sum);  // now at most 10^length - 1
-    }
-    value.swap(sum);
-    give_back_buffer(std::move(sum));
-}
-
 // value = (10^length - 1) - value for a value of at most `length` cells:
 // each cell becomes its nine's complement, no borrows. Normalized.
 void nines_complement(DigitCells& value, std::size_t length) {
@@ -275,8 +248,9 @@ private:
     std::size_t piece_length_;
     std::size_t precision_;
     DigitCells reciprocal_;
-    WrapModulus wrap_;      // 10^L - 1 with L > n, for the remainders
-    bool wrap_pays_;        // whether they are found modulo 10^L - 1
+    // D's products modulo 10^L - 1 with L > n, for the remainders; null
+    // where the whole products cost less.
+    std::unique_ptr<WrappedMultiplier> wrapped_;
 };
 
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
@@ -291,9 +265,12 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
     : divisor_(slice(d, 0, d_count)),
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
-      reciprocal_(reciprocal(d + (d_count - precision_), precision_)),
-      wrap_(wrap_modulus(d_count + 1)),
-      wrap_pays_(wrapped_product_pays(piece_length + 1, d_count, wrap_)) {}
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
+    const WrapModulus modulus = wrap_modulus(d_count + 1);
+    if (wrapped_product_pays(piece_length + 1, d_count, modulus)) {
+        wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
+    }
+}
 
 NewtonDivider::~NewtonDivider() {
     give_back_buffer(std::move(divisor_));
@@ -316,7 +293,7 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     drop_low_digits(quotient, n - 2);
     multiply_cells_into(quotient, reciprocal_);
     drop_low_digits(quotient, precision_ + 2);
-    if (wrap_pays_) {
+    if (wrapped_) {
         subtract_wrapped_product(c, quotient);
     } else {
         subtract_product(c, quotient);
@@ -349,24 +326,19 @@ void NewtonDivider::subtract_product(SignedCells& c, const DigitCells& quotient)
 }
 
 // c -= quotient * D as well, for a result known to lie in [-D, 2D), from
-// residues modulo m = 10^L - 1 (see above).
+// its residue modulo m = 10^L - 1 (see above).
 void NewtonDivider::subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const {
-    const std::size_t length = wrap_.digits();
-    DigitCells product = take_buffer<int32_t>(length);
-    wrapped_product(CellRange{quotient.data(), quotient.size()}, CellRange{divisor_.data(), divisor_.size()}, wrap_,
-                    product);
-    trim_zero_cells(product);
-    reduce_modulo_nines(c.magnitude, length);
-    add_term(c, product, true);
-    give_back_buffer(std::move(product));
-    // c is now R + j * m for j = 0 or -1 (c >= 0) or j = 0 or 1 (c < 0); the
-    // other representative is m - |c| with the other sign.
-    const DigitCells& magnitude = c.magnitude;
-    NUMBER_CHECK(magnitude.size() <= length);
-    if (magnitude.size() == length && magnitude[length - 1] >= 5) {
-        nines_complement(c.magnitude, length);
-        c.negative = !c.negative && !is_zero_magnitude(c.magnitude);
-    }
+    const std::size_t length = wrapped_->modulus().digits();
+    DigitCells residue = take_buffer<int32_t>(length);
+    wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
+                               CellRange{quotient.data(), quotient.size()}, residue);
+    // R itself, or R + m for R < 0: then its top cell is 9.
+    c.negative = residue[length - 1] >= 5;
+    if (c.negative) nines_complement(residue, length);
+    trim_zero_cells(residue);
+    c.magnitude.swap(residue);
+    give_back_buffer(std::move(residue));
+    if (is_zero_magnitude(c.magnitude)) c.negative = false;
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,

@@ -79,6 +79,31 @@ struct WrapModulus {
 // The modulus with the shortest transform among those of at least
 // least_digits digits.
 WrapModulus wrap_modulus(std::size_t least_digits);
+class CyclicFactor;
+
+// Products by one factor modulo 10^L - 1, the factor's transforms made
+// once (a divisor checked against every quotient piece). The factor of at
+// most L cells, and its cells read only while it is made.
+class WrappedMultiplier {
+public:
+    WrappedMultiplier(CellRange factor, WrapModulus modulus);
+    ~WrappedMultiplier();
+    WrappedMultiplier(const WrappedMultiplier&) = delete;
+    WrappedMultiplier& operator=(const WrappedMultiplier&) = delete;
+
+    WrapModulus modulus() const { return modulus_; }
+    // out = a * factor mod (10^L - 1): exactly L cells (zero cells on top
+    // kept), the least residue. a of at most L cells.
+    void product(CellRange a, DigitCells& out) const;
+    // out = (c - a * factor) mod (10^L - 1), the same way; c of at most 2L
+    // cells, a of at most L.
+    void subtract_product(CellRange c, CellRange a, DigitCells& out) const;
+
+private:
+    WrapModulus modulus_;
+    CyclicFactor* factor_;  // null for a zero factor
+};
+
 // out = a * b mod (10^L - 1), L = modulus.digits(), as exactly L cells
 // (zero cells on top kept): the least residue, below 10^L - 1. Each factor
 // of at most L cells (either may have none: zero); out is neither of them.

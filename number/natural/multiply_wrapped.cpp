@@ -24,6 +24,16 @@
 // result is below B^N: a residue in [0, 10^L - 1], where 10^L - 1 itself,
 // all L cells nines, is the residue 0 and is written as 0. So out is the
 // least residue.
+//
+// A difference c - a * b modulo 10^L - 1 (a division's remainder check),
+// for c of at most 2L cells, takes c's limbs i and i + N together with
+// limb i of the product: each sum lies in [-B, 2B) with the carry from
+// below, so every carry is -1, 0 or 1, and the one out of the top goes
+// back in at the bottom as above (a borrow there through all-zero limbs
+// leaves B^N - 1, the residue 0 again, and stops). WrappedMultiplier makes
+// the fixed factor's transforms once (kernel/convolution.h, CyclicFactor):
+// a product by it then costs one forward and one inverse transform per
+// prime instead of two forward ones and an inverse.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -86,28 +96,79 @@ void carry_wrapped_columns(const LimbProduct& product, std::size_t n, std::vecto
     limbs.resize(n);
 }
 
+// limbs[0, n) = a * factor modulo B^n - 1, in [0, B^n - 1] (B^n - 1 itself
+// is left as it comes: all limbs B - 1).
 template <int K>
-void wrapped_product_of(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out) {
-    const std::size_t n = std::size_t{1} << modulus.log_length;
-    const std::size_t na = limb_count(a.count, K);
-    const std::size_t nb = limb_count(b.count, K);
-    ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
-    {
-        LimbProduct product(na, nb, LimbProduct::WrapAround{modulus.log_length});
-        pack_limbs(a.cells, a.count, K, product.a_limbs());
-        pack_limbs(b.cells, b.count, K, product.b_limbs());
-        product.compute();
-        carry_wrapped_columns<K>(product, n, *limbs);
+void wrapped_limbs(const CyclicFactor* factor, CellRange a, std::size_t n, std::vector<uint32_t>& limbs) {
+    if (factor == nullptr || a.count == 0) {
+        limbs.assign(n, 0);
+        return;
     }
-    const std::size_t digits = modulus.digits();
+    LimbProduct product(limb_count(a.count, K), *factor);
+    pack_limbs(a.cells, a.count, K, product.a_limbs());
+    product.compute();
+    carry_wrapped_columns<K>(product, n, limbs);
+}
+
+// limbs[0, n) = (c - limbs) modulo B^n - 1, for c of at most 2n limbs of K
+// digits: limb i of the difference is c_i + c_(i+n) - limbs_i plus the
+// carry from below, in [-B, 2B), so each carry is -1, 0 or 1; the one out
+// of the top goes back in at the bottom (B^n = 1), subtracting 1 from 0
+// giving B^n - 1, the same residue.
+template <int K>
+void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
+    constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
+    NUMBER_CHECK(limb_count(c.count, K) <= 2 * n);
+    ScratchBuffer<uint32_t> packed(2 * n);
+    packed->assign(2 * n, 0);
+    pack_limbs(c.cells, c.count, K, packed->data());
+    const uint32_t* low = packed->data();
+    const uint32_t* high = low + n;
+    int64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int64_t value = carry + low[i] + high[i] - limbs[i];
+        carry = value < 0 ? -1 : (value >= kBase ? 1 : 0);
+        limbs[i] = static_cast<uint32_t>(value - carry * kBase);
+    }
+    while (carry != 0) {
+        const int64_t wrapped = carry;
+        carry = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int64_t value = limbs[i] + (i == 0 ? wrapped : carry);
+            carry = value < 0 ? -1 : (value >= kBase ? 1 : 0);
+            limbs[i] = static_cast<uint32_t>(value - carry * kBase);
+            if (carry == 0) break;
+        }
+    }
+}
+
+// out = the L cells of the residue in limbs[0, n), with B^n - 1 written as 0.
+template <int K>
+void write_residue(const std::vector<uint32_t>& limbs, std::size_t digits, DigitCells& out) {
     out.resize(digits);
-    // 10^L - 1 is the residue 0.
     constexpr uint32_t kTopLimb = power_of_ten_u32(K) - 1;
-    if (std::all_of(limbs->begin(), limbs->end(), [](uint32_t limb) { return limb == kTopLimb; })) {
+    if (std::all_of(limbs.begin(), limbs.end(), [](uint32_t limb) { return limb == kTopLimb; })) {
         std::fill(out.begin(), out.end(), 0);
         return;
     }
-    unpack_limbs(limbs->data(), K, digits, out.data());
+    unpack_limbs(limbs.data(), K, digits, out.data());
+}
+
+template <int K>
+void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, DigitCells& out) {
+    const std::size_t n = std::size_t{1} << modulus.log_length;
+    ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
+    wrapped_limbs<K>(factor, a, n, *limbs);
+    write_residue<K>(*limbs, modulus.digits(), out);
+}
+
+template <int K>
+void difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+    const std::size_t n = std::size_t{1} << modulus.log_length;
+    ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
+    wrapped_limbs<K>(factor, a, n, *limbs);
+    subtract_from<K>(c, n, *limbs);
+    write_residue<K>(*limbs, modulus.digits(), out);
 }
 
 }  // namespace
@@ -124,19 +185,40 @@ WrapModulus wrap_modulus(std::size_t least_digits) {
     return WrapModulus{kMinDigitsPerLimb, log_length};
 }
 
+WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : modulus_(modulus), factor_(nullptr) {
+    NUMBER_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength);
+    if (factor.count == 0) return;
+    const int k = modulus.digits_per_limb;
+    ScratchBuffer<uint32_t> limbs(limb_count(factor.count, k));
+    limbs->resize(limb_count(factor.count, k));
+    pack_limbs(factor.cells, factor.count, k, limbs->data());
+    factor_ = new CyclicFactor(limbs->data(), limbs->size(), modulus.log_length);
+}
+
+WrappedMultiplier::~WrappedMultiplier() { delete factor_; }
+
+void WrappedMultiplier::product(CellRange a, DigitCells& out) const {
+    NUMBER_CHECK(a.count <= modulus_.digits());
+    switch (modulus_.digits_per_limb) {
+        case 7: product_of<7>(factor_, a, modulus_, out); break;
+        case 6: product_of<6>(factor_, a, modulus_, out); break;
+        case 5: product_of<5>(factor_, a, modulus_, out); break;
+        default: product_of<4>(factor_, a, modulus_, out); break;
+    }
+}
+
+void WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
+    NUMBER_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
+    switch (modulus_.digits_per_limb) {
+        case 7: difference_of<7>(factor_, c, a, modulus_, out); break;
+        case 6: difference_of<6>(factor_, c, a, modulus_, out); break;
+        case 5: difference_of<5>(factor_, c, a, modulus_, out); break;
+        default: difference_of<4>(factor_, c, a, modulus_, out); break;
+    }
+}
+
 void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out) {
-    const std::size_t digits = modulus.digits();
-    NUMBER_CHECK(a.count <= digits && b.count <= digits && modulus.log_length <= kProductMaxLogLength);
-    if (a.count == 0 || b.count == 0) {
-        out.assign(digits, 0);
-        return;
-    }
-    switch (modulus.digits_per_limb) {
-        case 7: wrapped_product_of<7>(a, b, modulus, out); break;
-        case 6: wrapped_product_of<6>(a, b, modulus, out); break;
-        case 5: wrapped_product_of<5>(a, b, modulus, out); break;
-        default: wrapped_product_of<4>(a, b, modulus, out); break;
-    }
+    WrappedMultiplier(b, modulus).product(a, out);
 }
 
 bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus) {
