@@ -182,24 +182,27 @@ TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     }
 }
 
-// (c - a * b) mod (10^L - 1) by GMP, as exactly L digits.
+// The residue of c - a * b modulo 10^L - 1 by GMP: the least one, or with
+// `nearest` the one nearest 0 (in (-m/2, m/2)), as decimal text.
 std::string gmp_wrapped_difference(const std::string& z, const std::string& x, const std::string& y,
-                                   std::size_t length) {
-    mpz_t c, a, b, modulus;
+                                   std::size_t length, bool nearest) {
+    mpz_t c, a, b, modulus, half;
     mpz_init_set_str(c, z.c_str(), 10);
     mpz_init_set_str(a, x.c_str(), 10);
     mpz_init_set_str(b, y.c_str(), 10);
-    mpz_init(modulus);
+    mpz_inits(modulus, half, nullptr);
     mpz_ui_pow_ui(modulus, 10, length);
     mpz_sub_ui(modulus, modulus, 1);
+    mpz_fdiv_q_2exp(half, modulus, 1);
     mpz_mul(a, a, b);
     mpz_sub(a, c, a);
     mpz_mod(a, a, modulus);
-    std::string text(mpz_sizeinbase(a, 10) + 2, '\0');
+    if (nearest && mpz_cmp(a, half) > 0) mpz_sub(a, a, modulus);
+    std::string text(mpz_sizeinbase(a, 10) + 3, '\0');
     mpz_get_str(&text[0], 10, a);
     text.resize(text.find('\0'));
-    mpz_clears(c, a, b, modulus, nullptr);
-    return text == "0" ? std::string(length, '0') : std::string(length - text.size(), '0') + text;
+    mpz_clears(c, a, b, modulus, half, nullptr);
+    return text;
 }
 
 // The product modulo 10^L - 1 for each limb size, with operands as long as
@@ -207,9 +210,10 @@ std::string gmp_wrapped_difference(const std::string& z, const std::string& x, c
 // as 0: 9 times L ones, and the product of 10^(L/2) - 1 and 10^(L/2) + 1),
 // to 10^L - 2 and to 1, an operand that is itself 10^L - 1, and all nines,
 // which give the largest columns and carries around the top. And the
-// difference c - a * b with the same factors, for c of 0, 1, the product
-// itself and one more (differences 0 and 1 whatever the wraps), and c of
-// 2L nines and 2L random digits (the largest sums of c's two halves).
+// residue of c - a * b nearest 0 with the same factors, for c of 0, 1, the
+// product itself and one more (differences 0 and 1 whatever the wraps),
+// and c of 2L nines and 2L random digits (the largest sums of c's two
+// halves).
 TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
     std::mt19937_64 random(16);
     struct Case {
@@ -250,25 +254,22 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
             const DigitCells b = cells_of(y);
             DigitCells out;
             wrapped_product(CellRange{a.data(), a.size()}, CellRange{b.data(), b.size()}, c.modulus, out);
-            ASSERT_EQ(out.size(), length);
             const std::string product = gmp_product(x, y);
-            EXPECT_EQ(text_of(out), gmp_wrapped_difference(product, "0", "0", length))
+            EXPECT_EQ(text_of(out), gmp_wrapped_difference(product, "0", "0", length, false))
                 << x.substr(0, 20) << " x " << y.substr(0, 20);
             const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, c.modulus);
             std::vector<std::string> minuends = {"0", "1", std::string(2 * length, '9'),
                                                  operand(2 * length, Kind::kRandom, random)};
             if (product.size() <= 2 * length) minuends.push_back(product);
             if (product.size() <= 2 * length) {
-                std::string next = gmp_wrapped_difference(product, "-1", "1", 2 * length + 1);  // product + 1
-                next.erase(0, next.find_first_not_of('0'));
-                if (next.size() <= 2 * length) minuends.push_back(next);
+                const std::string next = gmp_wrapped_difference(product, "-1", "1", 2 * length + 1, false);
+                if (next.size() <= 2 * length) minuends.push_back(next);  // product + 1
             }
             for (const std::string& z : minuends) {
                 const DigitCells minuend = cells_of(z);
-                multiplier.subtract_product(CellRange{minuend.data(), minuend.size()},
-                                            CellRange{a.data(), a.size()}, out);
-                ASSERT_EQ(out.size(), length);
-                EXPECT_EQ(text_of(out), gmp_wrapped_difference(z, x, y, length))
+                const bool negative = multiplier.subtract_product(CellRange{minuend.data(), minuend.size()},
+                                                                  CellRange{a.data(), a.size()}, out);
+                EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
                     << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
             }
         }

@@ -58,29 +58,34 @@
 //
 // The check modulo 10^L - 1. R = C - Q~ * D lies in [-D, 2D) (Q~ is
 // q - 1, q or q + 1 for the true quotient q and remainder r: R is r + D, r
-// or r - D). So R is known from its residue modulo any m >= 3D, since the
-// residues of [0, 2D) and of [-D, 0), which are [m - D, m), do not meet.
-// With L >= n + 1 digits, m = 10^L - 1 >= 10^(n+1) - 1 > 3D, and
+// or r - D). With L >= n + 1 digits and m = 10^L - 1, D < 10^n <=
+// 10^(L-1) gives 2D < 2 * 10^(L-1) < m / 2: R lies in (-m/2, m/2), so it
+// is the residue of C - Q~ * D modulo m nearest 0, and
 //
-//     r = (C - Q~ * D) mod m
+//     R = the residue of C - Q~ * D modulo m in (-m/2, m/2)
 //
 // needs Q~ * D modulo m only: a wrap-around product
 // (natural/multiply_wrapped.cpp), one cyclic transform of L digits where
-// the whole product takes one of n + k, and D's transforms are made once
-// for all the pieces. C has n + k < 2L cells; its part above 10^L weighs
-// as much as the same cells at the bottom (10^L = 1 modulo m). Which
-// representative r is shows in its top cell, number L - 1, as D < 10^n <=
-// 10^(L-1):
-//   - R in [0, 2D): r = R < 2 * 10^(L-1), top cell 0 or 1;
-//   - R in [-D, 0): r = m + R >= m - D >= 9 * 10^(L-1), top cell 9;
-// so r with a top cell of 5 or more gives R = -(m - r), whose magnitude
-// is the nine's complement of r (no borrows), and r otherwise is R. The
-// exact wraps fit this: r is the least residue, so R = 0 (a product and a
-// dividend that are multiples of m, or not) gives r = 0 and never m, and
-// R = -D gives m - D, top cell 9. The wrap-around product pays when its
-// transform is no longer than the main transform of the whole product
-// (wrapped_product_pays), which then also folds a side transform or is
-// twice as long: long pieces of long divisors.
+// the whole product takes one of n + k, with D's transforms made once for
+// all the pieces. C has n + k < 2L cells; its part above 10^L weighs as
+// much as the same cells at the bottom (10^L = 1 modulo m). The exact
+// wraps are no special case: a product or a dividend that is a multiple of
+// m has residue 0, which the wrap-around product never writes as m, and
+// R = 0, R = -D and R = 2D - 1 are all well inside (-m/2, m/2). The
+// wrap-around product pays when its transform is no longer than the main
+// transform of the whole product (wrapped_product_pays), which then also
+// folds a side transform or is twice as long: long pieces of long
+// divisors.
+//
+// The estimate's product is made the same way, by one cyclic transform
+// with Y's transforms made once, at a length L beyond the product's
+// 2k + 7 cells, so that modulo 10^L - 1 it is the whole product: C's top
+// has at most k + 2 cells and Y at most p + 2 = k + 5. The piece length
+// is chosen by the transform steps of the two products times the number
+// of pieces: of the longest pieces, and of those short enough for an
+// estimate's transform of half and a quarter of their length (at 10^5
+// digits by 10^4, 13 pieces of 6,924 digits with transforms of 2,048
+// limbs beat 10 of 9,001 digits whose estimates need 4,096).
 //
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
@@ -91,6 +96,7 @@
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/add.h"
 #include "number/natural/divide.h"
@@ -180,14 +186,6 @@ void decrement(DigitCells& value) {
     trim_zero_cells(value);
 }
 
-// value = (10^length - 1) - value for a value of at most `length` cells:
-// each cell becomes its nine's complement, no borrows. Normalized.
-void nines_complement(DigitCells& value, std::size_t length) {
-    value.resize(length, 0);
-    for (int32_t& cell : value) cell = 9 - cell;
-    trim_zero_cells(value);
-}
-
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
 DigitCells reciprocal(const int32_t* d, std::size_t p) {
     if (p < tuning.reciprocal_long_division_cells) {
@@ -235,11 +233,13 @@ public:
 
     // The longest piece for a divisor of d_count cells.
     static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
-    // Equal pieces, none longer than longest_piece, for a quotient of
-    // quotient_count digits.
-    static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
+    // The length of equal pieces, none longer than longest_piece, for a
+    // quotient of quotient_count digits, that costs the fewest transform
+    // steps.
+    static std::size_t piece_length(std::size_t quotient_count, std::size_t d_count);
 
 private:
+    DigitCells estimate_quotient(const DigitCells& c) const;
     DigitCells divide_piece(SignedCells& c) const;
     void subtract_product(SignedCells& c, const DigitCells& quotient) const;
     void subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const;
@@ -251,7 +251,21 @@ private:
     // D's products modulo 10^L - 1 with L > n, for the remainders; null
     // where the whole products cost less.
     std::unique_ptr<WrappedMultiplier> wrapped_;
+    // Y's products modulo 10^L - 1 with L beyond the estimates' length,
+    // which are therefore whole; null where long multiplication serves.
+    std::unique_ptr<WrappedMultiplier> estimator_;
 };
+
+// The most cells of an estimate's product for pieces of k digits: C's top
+// has at most k + 2 cells (C < D * 10^k), Y at most p + 2 = k + 5; one more
+// keeps the product below 10^L - 1, so that modulo it the product is whole.
+std::size_t estimate_product_cells(std::size_t k) { return 2 * k + 2 * kGuardDigits + 2; }
+
+// The butterflies of a wrap-around product by a made factor: one forward
+// and one inverse transform of length N.
+uint64_t transform_steps(WrapModulus modulus) {
+    return (uint64_t{1} << modulus.log_length) * static_cast<uint64_t>(modulus.log_length);
+}
 
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
@@ -270,6 +284,10 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
     if (wrapped_product_pays(piece_length + 1, d_count, modulus)) {
         wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
     }
+    if (std::min(piece_length, reciprocal_.size()) >= tuning.ntt_threshold_cells) {
+        estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()},
+                                                         wrap_modulus(estimate_product_cells(piece_length)));
+    }
 }
 
 NewtonDivider::~NewtonDivider() {
@@ -277,22 +295,51 @@ NewtonDivider::~NewtonDivider() {
     give_back_buffer(std::move(reciprocal_));
 }
 
-std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::size_t d_count) {
-    // Pieces of equal length, none longer than d_count - kGuardDigits.
-    const std::size_t longest_piece = NewtonDivider::longest_piece(d_count);
-    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
-    return (quotient_count + pieces - 1) / pieces;
+std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t d_count) {
+    std::size_t best = 0;
+    uint64_t least_work = UINT64_MAX;
+    std::size_t longest = NewtonDivider::longest_piece(d_count);
+    // The longest pieces, then those whose estimates fit a transform half
+    // as long, and a quarter.
+    for (int shorter = 0; shorter < 3 && longest > 0; ++shorter) {
+        const std::size_t pieces = (quotient_count + longest - 1) / longest;
+        const std::size_t length = (quotient_count + pieces - 1) / pieces;
+        const WrapModulus estimate = wrap_modulus(estimate_product_cells(length));
+        const uint64_t work = pieces * (transform_steps(estimate) + transform_steps(wrap_modulus(d_count + 1)));
+        if (work < least_work) {
+            least_work = work;
+            best = length;
+        }
+        const std::size_t half = estimate.digits() / 2;
+        if (half < 2 * kGuardDigits + 2) break;
+        longest = std::min(longest, (half - 2 * kGuardDigits - 2) / 2);
+    }
+    return best;
+}
+
+// The estimate of C / D: the top of C times Y, with the low digits dropped
+// (see above).
+DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
+    const std::size_t dropped = divisor_.size() - 2;
+    DigitCells quotient = take_buffer<int32_t>(c.size() + reciprocal_.size());
+    if (c.size() <= dropped) {
+        quotient.assign(1, 0);
+        return quotient;
+    }
+    if (estimator_) {
+        estimator_->product(CellRange{c.data() + dropped, c.size() - dropped}, quotient);
+    } else {
+        quotient.assign(c.begin() + static_cast<std::ptrdiff_t>(dropped), c.end());
+        multiply_cells_into(quotient, reciprocal_);
+    }
+    drop_low_digits(quotient, precision_ + 2);
+    return quotient;
 }
 
 // For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
 // quotient is returned.
 DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
-    const std::size_t n = divisor_.size();
-    DigitCells quotient = take_buffer<int32_t>(c.magnitude.size() + reciprocal_.size());
-    quotient.assign(c.magnitude.begin(), c.magnitude.end());
-    drop_low_digits(quotient, n - 2);
-    multiply_cells_into(quotient, reciprocal_);
-    drop_low_digits(quotient, precision_ + 2);
+    DigitCells quotient = estimate_quotient(c.magnitude);
     if (wrapped_) {
         subtract_wrapped_product(c, quotient);
     } else {
@@ -325,20 +372,14 @@ void NewtonDivider::subtract_product(SignedCells& c, const DigitCells& quotient)
     give_back_buffer(std::move(product));
 }
 
-// c -= quotient * D as well, for a result known to lie in [-D, 2D), from
-// its residue modulo m = 10^L - 1 (see above).
+// c -= quotient * D as well, for a result known to lie in [-D, 2D): its
+// residue modulo m = 10^L - 1 nearest 0 (see above).
 void NewtonDivider::subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const {
-    const std::size_t length = wrapped_->modulus().digits();
-    DigitCells residue = take_buffer<int32_t>(length);
-    wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
-                               CellRange{quotient.data(), quotient.size()}, residue);
-    // R itself, or R + m for R < 0: then its top cell is 9.
-    c.negative = residue[length - 1] >= 5;
-    if (c.negative) nines_complement(residue, length);
-    trim_zero_cells(residue);
+    DigitCells residue = take_buffer<int32_t>(divisor_.size() + 1);
+    c.negative = wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
+                                            CellRange{quotient.data(), quotient.size()}, residue);
     c.magnitude.swap(residue);
     give_back_buffer(std::move(residue));
-    if (is_zero_magnitude(c.magnitude)) c.negative = false;
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
@@ -384,6 +425,6 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
     NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
-    const std::size_t piece_length = NewtonDivider::even_piece_length(a_count - d_count + 1, d_count);
+    const std::size_t piece_length = NewtonDivider::piece_length(a_count - d_count + 1, d_count);
     NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
 }

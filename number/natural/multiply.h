@@ -92,21 +92,22 @@ public:
     WrappedMultiplier& operator=(const WrappedMultiplier&) = delete;
 
     WrapModulus modulus() const { return modulus_; }
-    // out = a * factor mod (10^L - 1): exactly L cells (zero cells on top
-    // kept), the least residue. a of at most L cells.
+    // out = a * factor mod (10^L - 1), the least residue, normalized. a of
+    // at most L cells.
     void product(CellRange a, DigitCells& out) const;
-    // out = (c - a * factor) mod (10^L - 1), the same way; c of at most 2L
-    // cells, a of at most L.
-    void subtract_product(CellRange c, CellRange a, DigitCells& out) const;
+    // The residue s of c - a * factor modulo m = 10^L - 1 nearest zero,
+    // -m/2 < s < m/2: out = |s|, normalized, and whether s < 0. c of at
+    // most 2L cells, a of at most L.
+    bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
 
 private:
     WrapModulus modulus_;
     CyclicFactor* factor_;  // null for a zero factor
 };
 
-// out = a * b mod (10^L - 1), L = modulus.digits(), as exactly L cells
-// (zero cells on top kept): the least residue, below 10^L - 1. Each factor
-// of at most L cells (either may have none: zero); out is neither of them.
+// out = a * b mod (10^L - 1), L = modulus.digits(): the least residue,
+// below 10^L - 1, normalized. Each factor of at most L cells (either may
+// have none: zero); out is neither of them.
 void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out);
 // Whether a * b modulo 10^L - 1 costs less than the whole product of
 // factors of a_count and b_count cells: both would take the transform, and

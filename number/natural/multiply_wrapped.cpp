@@ -22,7 +22,7 @@
 // added again at limb 0. Every wrap takes B^N - 1 off the number it stands
 // for, so the wraps end (after the first, what wraps is at most 1). The
 // result is below B^N: a residue in [0, 10^L - 1], where 10^L - 1 itself,
-// all L cells nines, is the residue 0 and is written as 0. So out is the
+// all limbs B - 1, is the residue 0 and is written as 0. So out is the
 // least residue.
 //
 // A difference c - a * b modulo 10^L - 1 (a division's remainder check),
@@ -30,7 +30,8 @@
 // limb i of the product: each sum lies in [-B, 2B) with the carry from
 // below, so every carry is -1, 0 or 1, and the one out of the top goes
 // back in at the bottom as above (a borrow there through all-zero limbs
-// leaves B^N - 1, the residue 0 again, and stops). WrappedMultiplier makes
+// leaves B^N - 1, the residue 0 again, and stops). The residue nearest 0
+// comes from the top limb (see difference_of). WrappedMultiplier makes
 // the fixed factor's transforms once (kernel/convolution.h, CyclicFactor):
 // a product by it then costs one forward and one inverse transform per
 // prime instead of two forward ones and an inverse.
@@ -118,15 +119,17 @@ void wrapped_limbs(const CyclicFactor* factor, CellRange a, std::size_t n, std::
 template <int K>
 void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
-    NUMBER_CHECK(limb_count(c.count, K) <= 2 * n);
-    ScratchBuffer<uint32_t> packed(2 * n);
-    packed->assign(2 * n, 0);
+    const std::size_t c_limbs = limb_count(c.count, K);
+    NUMBER_CHECK(c_limbs <= 2 * n);
+    ScratchBuffer<uint32_t> packed(c_limbs);
+    packed->resize(c_limbs);
     pack_limbs(c.cells, c.count, K, packed->data());
-    const uint32_t* low = packed->data();
-    const uint32_t* high = low + n;
+    const uint32_t* c_limb = packed->data();
     int64_t carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        int64_t value = carry + low[i] + high[i] - limbs[i];
+        const int64_t low = i < c_limbs ? c_limb[i] : 0;
+        const int64_t high = i + n < c_limbs ? c_limb[i + n] : 0;
+        const int64_t value = carry + low + high - limbs[i];
         carry = value < 0 ? -1 : (value >= kBase ? 1 : 0);
         limbs[i] = static_cast<uint32_t>(value - carry * kBase);
     }
@@ -142,16 +145,21 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     }
 }
 
-// out = the L cells of the residue in limbs[0, n), with B^n - 1 written as 0.
+// out = the cells of the limbs, normalized.
 template <int K>
-void write_residue(const std::vector<uint32_t>& limbs, std::size_t digits, DigitCells& out) {
-    out.resize(digits);
+void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out) {
+    std::size_t count = limbs.size();
+    while (count > 0 && limbs[count - 1] == 0) --count;
+    out.resize(count * K);
+    unpack_limbs(limbs.data(), K, count * K, out.data());
+    trim_zero_cells(out);
+}
+
+// Whether every limb is B - 1: the number B^n - 1, the residue 0.
+template <int K>
+bool is_modulus(const std::vector<uint32_t>& limbs) {
     constexpr uint32_t kTopLimb = power_of_ten_u32(K) - 1;
-    if (std::all_of(limbs.begin(), limbs.end(), [](uint32_t limb) { return limb == kTopLimb; })) {
-        std::fill(out.begin(), out.end(), 0);
-        return;
-    }
-    unpack_limbs(limbs.data(), K, digits, out.data());
+    return std::all_of(limbs.begin(), limbs.end(), [](uint32_t limb) { return limb == kTopLimb; });
 }
 
 template <int K>
@@ -159,16 +167,27 @@ void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, Di
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
     wrapped_limbs<K>(factor, a, n, *limbs);
-    write_residue<K>(*limbs, modulus.digits(), out);
+    if (is_modulus<K>(*limbs)) limbs->assign(n, 0);
+    write_cells<K>(*limbs, out);
 }
 
+// The residue r of c - a * factor in [0, B^n - 1] (B^n - 1 standing for 0)
+// is above m / 2 = (B / 2) * B^(n-1) - 1/2 exactly when its top limb is at
+// least B / 2 (B is even); then r - m is the residue nearer 0, and its
+// magnitude m - r is each limb's complement to B - 1 (no borrows).
 template <int K>
-void difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+    constexpr uint32_t kTopLimb = power_of_ten_u32(K) - 1;
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
     wrapped_limbs<K>(factor, a, n, *limbs);
     subtract_from<K>(c, n, *limbs);
-    write_residue<K>(*limbs, modulus.digits(), out);
+    const bool negative = (*limbs)[n - 1] > kTopLimb / 2;
+    if (negative) {
+        for (uint32_t& limb : *limbs) limb = kTopLimb - limb;
+    }
+    write_cells<K>(*limbs, out);
+    return negative && !is_zero_magnitude(out);
 }
 
 }  // namespace
@@ -207,13 +226,13 @@ void WrappedMultiplier::product(CellRange a, DigitCells& out) const {
     }
 }
 
-void WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
+bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
     NUMBER_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
     switch (modulus_.digits_per_limb) {
-        case 7: difference_of<7>(factor_, c, a, modulus_, out); break;
-        case 6: difference_of<6>(factor_, c, a, modulus_, out); break;
-        case 5: difference_of<5>(factor_, c, a, modulus_, out); break;
-        default: difference_of<4>(factor_, c, a, modulus_, out); break;
+        case 7: return difference_of<7>(factor_, c, a, modulus_, out);
+        case 6: return difference_of<6>(factor_, c, a, modulus_, out);
+        case 5: return difference_of<5>(factor_, c, a, modulus_, out);
+        default: return difference_of<4>(factor_, c, a, modulus_, out);
     }
 }
 
