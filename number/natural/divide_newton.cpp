@@ -21,16 +21,25 @@
 //     F = 10^(p+h) - D * Y_h                (10^(2p) - D * X, over 10^(p-h))
 //     Y = X + Y_h * F / 10^(2h).
 //
-// F is small: D * Y_h agrees with 10^(p+h) in about h digits, so F has
-// about p - h + 1 digits and the second product is a short one. Its low
-// digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
+// F is small: D * Y_h agrees with 10^(p+h) in its top h digits or so, so
+// F has about p + 1 digits, and about p - h + 3 of them are left for the
+// second product, a short one: its low digits are dropped before
+// multiplying (F / 10^(h-2)), which moves Y by
 // less than Y_h / 10^(h+2): about 1/10, since Y_h is at most 10^(h+1) + 2
 // (above the bottom level Y_h may exceed the exact 10^(2h)/D_h by up to 3).
+//
+// D * Y_h is about p + h digits long, but F lies within 14 * 10^p of 0
+// (below), so modulo 10^L - 1 with L >= p + 2, whose half exceeds
+// 4 * 10^(p+1), F is the residue nearest 0 of 10^((p+h) mod L) - D * Y_h:
+// a wrap-around product of L digits (natural/multiply_wrapped.cpp) instead
+// of the whole one, when that costs less.
 //
 // How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
 // Y_h is an exact floor, and shown next for every level). Then X, as an
 // approximation of 10^(2p)/D, has relative error e below (3 + 10) * 10^-h:
-// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h. The
+// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h (with
+// their product, below 14 * 10^-h). As D * X = 10^(2p) (1 - e), D * Y_h =
+// 10^(p+h) (1 - e) and F = 10^(p+h) e: |F| < 14 * 10^p. The
 // Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
 // is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
 // F and the final quotient adds less than 1.2. So |Y - 10^(2p)/D| < 3 holds
@@ -186,6 +195,31 @@ void decrement(DigitCells& value) {
     trim_zero_cells(value);
 }
 
+// F = 10^(p+h) - D * Y_h for the p-digit D = d[0, p): whole, or as the
+// residue modulo 10^L - 1 nearest 0 when the wrap-around product costs
+// less (see above: |F| < 14 * 10^p).
+SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells& top_reciprocal, std::size_t h) {
+    const WrapModulus modulus = wrap_modulus(p + 2);
+    if (!wrapped_product_pays(p, top_reciprocal.size(), modulus)) {
+        SignedCells correction{ten_to_the(p + h), false};
+        DigitCells low = slice(d, 0, p);
+        multiply_cells_into(low, top_reciprocal);
+        add_term(correction, low, true);
+        give_back_buffer(std::move(low));
+        return correction;
+    }
+    // 10^(p+h) = 10^((p+h) mod L) modulo 10^L - 1.
+    DigitCells power = ten_to_the((p + h) % modulus.digits());
+    SignedCells correction{take_buffer<int32_t>(p + 2), false};
+    correction.negative =
+        WrappedMultiplier(CellRange{d, p}, modulus)
+            .subtract_product(CellRange{power.data(), power.size()},
+                              CellRange{top_reciprocal.data(), top_reciprocal.size()}, correction.magnitude);
+    give_back_buffer(std::move(power));
+    NUMBER_CHECK(correction.magnitude.size() <= p + 2);
+    return correction;
+}
+
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
 DigitCells reciprocal(const int32_t* d, std::size_t p) {
     if (p < tuning.reciprocal_long_division_cells) {
@@ -201,11 +235,7 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
     DigitCells top_reciprocal = reciprocal(d + (p - h), h);
 
-    SignedCells correction{ten_to_the(p + h), false};  // F = 10^(p+h) - D * Y_h
-    DigitCells low = slice(d, 0, p);
-    multiply_cells_into(low, top_reciprocal);
-    add_term(correction, low, true);
-    give_back_buffer(std::move(low));
+    SignedCells correction = newton_correction(d, p, top_reciprocal, h);
     drop_low_digits(correction.magnitude, h - 2);
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all

@@ -126,13 +126,17 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     pack_limbs(c.cells, c.count, K, packed->data());
     const uint32_t* c_limb = packed->data();
     int64_t carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int64_t low = i < c_limbs ? c_limb[i] : 0;
-        const int64_t high = i + n < c_limbs ? c_limb[i + n] : 0;
-        const int64_t value = carry + low + high - limbs[i];
-        carry = value < 0 ? -1 : (value >= kBase ? 1 : 0);
+    const auto step = [&](std::size_t i, int64_t c_part) {
+        const int64_t value = carry + c_part - limbs[i];
+        carry = static_cast<int64_t>(value >= kBase) - static_cast<int64_t>(value < 0);
         limbs[i] = static_cast<uint32_t>(value - carry * kBase);
-    }
+    };
+    const std::size_t both = c_limbs > n ? c_limbs - n : 0;  // limbs i with c_i and c_(i+n)
+    const std::size_t low = std::min(c_limbs, n);
+    std::size_t i = 0;
+    for (; i < both; ++i) step(i, int64_t{c_limb[i]} + c_limb[i + n]);
+    for (; i < low; ++i) step(i, c_limb[i]);
+    for (; i < n; ++i) step(i, 0);
     while (carry != 0) {
         const int64_t wrapped = carry;
         carry = 0;
