@@ -49,13 +49,18 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 // than kNewtonMinQuotientCells, the divisor shorter than
 // kNewtonMinDivisorCells (Newton's quotient pieces are then short), or
 // quotient length x divisor length is below kNewtonMinWorkCells^2.
-// Measured with bench/number_bench (BM_DivideMethod, both methods on
-// dividends twice and ten times the divisor's length): long division won up
-// to 16,000 by 8,000 digits and lost from 20,000 by 10,000; it won at
-// 40,000 by 4,000 and tied at 60,000 by 6,000.
-constexpr std::size_t kNewtonMinQuotientCells = 2500;
-constexpr std::size_t kNewtonMinDivisorCells = 6000;
-constexpr std::size_t kNewtonMinWorkCells = 9000;
+// Measured with bench/calibrate (least times of both methods, in us), with
+// Newton's products by wrap-around transforms: 8,000 by 4,000 digits 44.9
+// against 59.4, 10,000 by 5,000 69.7 against 65.4, 12,000 by 6,000 95.8
+// against 72.3; 30,000 by 3,000 206 against 253, 40,000 by 4,000 355
+// against 261; quotients of 500 and 750 digits by 40,000 72.1 against 73.9
+// and 87.2 against 77.8. (Before those products, with bench/number_bench
+// BM_DivideMethod, long division won up to 16,000 by 8,000 digits and lost
+// from 20,000 by 10,000; it won at 40,000 by 4,000 and tied at 60,000 by
+// 6,000.)
+constexpr std::size_t kNewtonMinQuotientCells = 750;
+constexpr std::size_t kNewtonMinDivisorCells = 4000;
+constexpr std::size_t kNewtonMinWorkCells = 5000;
 // Reciprocals of fewer digits than this are found by long division, as the
 // exact floor of 10^(2p) / D; longer ones by a Newton step from one of half
 // the length. Measured with BM_Divide: at 2,500, 5,000 and 8,000 cells
