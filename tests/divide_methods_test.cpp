@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "number/natural/divide.h"
+#include "number/kernel/tuning.h"
 #include "number/natural/multiply.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
@@ -116,6 +117,60 @@ TEST_P(DivideMethods, EachDivisionMethod) {
         const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
         for (Method method : {basecase_divide, newton_divide}) expect_method_agrees(method, x, d);
     }
+}
+
+// Newton's method on both sides of the lengths from which its products
+// are wrap-around ones: a piece (here the whole quotient) from the
+// transform's threshold up, checked modulo 10^L - 1 from one digit less
+// (the estimate has a digit more); and quotients cut into pieces whose
+// estimates fit a shorter transform (10^5 digits by 10^4: 13 pieces, not
+// 10).
+TEST_P(DivideMethods, NewtonAroundWrappedProductThresholds) {
+    Operands source(0x5eed0011);
+    const std::string d = divisor_of(source, 20000, 3);
+    for (std::size_t q_length = kNttThresholdCells - 2; q_length <= kNttThresholdCells + 1; ++q_length) {
+        for (int dividend_kind = 0; dividend_kind < 3; ++dividend_kind) {
+            expect_method_agrees(newton_divide, dividend_of(source, d, q_length, dividend_kind), d);
+        }
+    }
+    const std::string short_d = divisor_of(source, 10000, 3);
+    for (int dividend_kind = 0; dividend_kind < 3; ++dividend_kind) {
+        check_division(dividend_of(source, short_d, 90000, dividend_kind), short_d);
+    }
+}
+
+// Quotient pieces whose estimate is one too large, so that the remainder
+// check finds R = -1 (its residue modulo 10^L - 1 is m - 1): the estimate
+// uses D's top p digits D_p, and with D's lower digits all nines D_p is the
+// furthest below D / 10^(n-p); the remainder is D - 1, and the quotient
+// q + 1 = (D_p + 1)^-1 modulo 10^k where (q + 1)(D_p + 1) = 1 modulo
+// 10^(k+2), so that the digits of C dropped for the estimate are nearly all
+// zeros (with n > 2k + 4). One candidate D_p in a hundred or so has that
+// inverse.
+TEST_P(DivideMethods, NewtonEstimatesOneTooLarge) {
+    Operands source(0x5eed0012);
+    const std::size_t k = 1800;      // digits of q + 1: a quotient of k + 1 digits, p = k + 4
+    const std::size_t n = 3700;
+    const std::size_t top = k + 4;
+    int divided = 0;
+    for (int attempt = 0; attempt < 3000 && divided < 2; ++attempt) {
+        const std::string d = "9" + source.digits(top - 1, Shape::kRandom) + std::string(n - top, '9');
+        Mpz next_top(d.substr(0, top)), modulus, inverse, product, divisor(d), dividend;
+        mpz_add_ui(next_top.get(), next_top.get(), 1);
+        mpz_ui_pow_ui(modulus.get(), 10, k);
+        if (!mpz_invert(inverse.get(), next_top.get(), modulus.get())) continue;
+        mpz_mul(product.get(), inverse.get(), next_top.get());
+        mpz_sub_ui(product.get(), product.get(), 1);
+        mpz_tdiv_q(product.get(), product.get(), modulus.get());
+        if (mpz_fdiv_ui(product.get(), 100) != 0) continue;
+        mpz_mul(dividend.get(), inverse.get(), divisor.get());
+        mpz_sub_ui(dividend.get(), dividend.get(), 1);
+        const std::string x = dividend.text(10);
+        if (x.size() != n + k) continue;
+        expect_method_agrees(newton_divide, x, d);
+        ++divided;
+    }
+    EXPECT_EQ(divided, 2);
 }
 
 // Newton's remainders found modulo m = 10^L - 1 (L the wrap-around
