@@ -435,19 +435,6 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
 // A cyclic convolution is the plain layout (Fold::kNone) at a length that
 // may be shorter than the product: the columns beyond it add onto the low
 // ones, which is the wrap wanted here.
-LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, WrapAround wrap)
-    : a_count_(a_count),
-      b_count_(b_count),
-      squaring_(false),
-      max_log_length_(wrap.log_length),
-      column_count_(std::size_t{1} << wrap.log_length),
-      layout_{true, wrap.log_length, Fold::kNone, 0, 0},
-      limbs_(&own_limbs_) {
-    NUMBER_CHECK(a_count_ > 0 && b_count_ > 0 && a_count_ <= column_count_ && b_count_ <= column_count_ &&
-                 wrap.log_length <= kProductMaxLogLength);
-    use_transform_scratch(a_count_ + b_count_);
-}
-
 LimbProduct::LimbProduct(std::size_t a_count, const CyclicFactor& b)
     : a_count_(a_count),
       b_count_(b.count()),
@@ -487,9 +474,7 @@ void LimbProduct::use_transform_scratch(std::size_t stored) {
     TransformScratch& scratch = transform_scratch();
     const std::size_t length = std::size_t{1} << layout_.log_length;
     limbs_ = &scratch.residues[1];
-    // Holds a's and b's limbs: columns + 1, or up to twice the length
-    // for a wrap-around product.
-    reserve_scratch(*limbs_, length, std::max(layout_.wrapped + 1, stored > length ? stored - length : 0));
+    reserve_scratch(*limbs_, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
     reserve_scratch(scratch.other, length);
     limbs_->resize(stored);
 }

@@ -70,17 +70,12 @@ class CyclicFactor;
 class LimbProduct {
 public:
     LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length);
-    // The wrap-around product: the cyclic convolution of length N =
-    // 2^wrap_log_length, whose column j (j < N) is the sum of the columns j,
-    // j + N, ... of the product (x^N = 1). Both operands of at most N limbs,
-    // so each column still sums at most min(a_count, b_count) limb products;
-    // wrap_log_length at most kProductMaxLogLength. Not a square.
-    struct WrapAround {
-        int log_length;
-    };
-    LimbProduct(std::size_t a_count, std::size_t b_count, WrapAround wrap);
     // The wrap-around product by a factor whose transforms are made (see
-    // CyclicFactor): only a's limbs are written, and a_limbs() only.
+    // CyclicFactor): the cyclic convolution of length N = 2^b.log_length(),
+    // whose column j (j < N) is the sum of the columns j, j + N, ... of the
+    // product (x^N = 1). Both operands of at most N limbs, so each column
+    // still sums at most min(a_count, b.count()) limb products. Only a's
+    // limbs are written, at a_limbs().
     LimbProduct(std::size_t a_count, const CyclicFactor& b);
     ~LimbProduct();
     LimbProduct(const LimbProduct&) = delete;

@@ -29,8 +29,9 @@
 // for c of at most 2L cells, takes c's limbs i and i + N together with
 // limb i of the product: each sum lies in [-B, 2B) with the carry from
 // below, so every carry is -1, 0 or 1, and the one out of the top goes
-// back in at the bottom as above (a borrow there through all-zero limbs
-// leaves B^N - 1, the residue 0 again, and stops). The residue nearest 0
+// back in at the bottom as above (a carry that runs through every limb
+// leaves them all 0, or all B - 1 for a borrow, so the one it wraps again
+// stops at limb 0). The residue nearest 0
 // comes from the top limb (see difference_of). WrappedMultiplier makes
 // the fixed factor's transforms once (kernel/convolution.h, CyclicFactor):
 // a product by it then costs one forward and one inverse transform per
@@ -114,8 +115,7 @@ void wrapped_limbs(const CyclicFactor* factor, CellRange a, std::size_t n, std::
 // limbs[0, n) = (c - limbs) modulo B^n - 1, for c of at most 2n limbs of K
 // digits: limb i of the difference is c_i + c_(i+n) - limbs_i plus the
 // carry from below, in [-B, 2B), so each carry is -1, 0 or 1; the one out
-// of the top goes back in at the bottom (B^n = 1), subtracting 1 from 0
-// giving B^n - 1, the same residue.
+// of the top goes back in at the bottom (B^n = 1).
 template <int K>
 void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
@@ -140,10 +140,10 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     while (carry != 0) {
         const int64_t wrapped = carry;
         carry = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int64_t value = limbs[i] + (i == 0 ? wrapped : carry);
+        for (std::size_t j = 0; j < n; ++j) {
+            const int64_t value = limbs[j] + (j == 0 ? wrapped : carry);
             carry = value < 0 ? -1 : (value >= kBase ? 1 : 0);
-            limbs[i] = static_cast<uint32_t>(value - carry * kBase);
+            limbs[j] = static_cast<uint32_t>(value - carry * kBase);
             if (carry == 0) break;
         }
     }
@@ -209,9 +209,11 @@ WrapModulus wrap_modulus(std::size_t least_digits) {
 }
 
 WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : modulus_(modulus), factor_(nullptr) {
-    NUMBER_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength);
-    if (factor.count == 0) return;
     const int k = modulus.digits_per_limb;
+    // Every cyclic column a sum of at most N limb products below P0 * P1.
+    NUMBER_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength &&
+                 (std::size_t{1} << modulus.log_length) <= max_column_terms(power_of_ten(k) - 1));
+    if (factor.count == 0) return;
     ScratchBuffer<uint32_t> limbs(limb_count(factor.count, k));
     limbs->resize(limb_count(factor.count, k));
     pack_limbs(factor.cells, factor.count, k, limbs->data());
