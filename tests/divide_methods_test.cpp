@@ -119,18 +119,16 @@ TEST_P(DivideMethods, EachDivisionMethod) {
     }
 }
 
-// Newton's method on both sides of the lengths from which its products
-// are wrap-around ones: a piece (here the whole quotient) from the
-// transform's threshold up, checked modulo 10^L - 1 from one digit less
-// (the estimate has a digit more); and quotients cut into pieces whose
-// estimates fit a shorter transform (10^5 digits by 10^4: 13 pieces, not
-// 10).
+// Newton's method on both sides of the piece length from which its
+// products are wrap-around ones (divisors a few digits longer than it,
+// quotients of nine pieces); and quotients cut into pieces whose estimates
+// fit a shorter transform (10^5 digits by 10^4: 13 pieces, not 10).
 TEST_P(DivideMethods, NewtonAroundWrappedProductThresholds) {
     Operands source(0x5eed0011);
-    const std::string d = divisor_of(source, 20000, 3);
-    for (std::size_t q_length = kNttThresholdCells - 2; q_length <= kNttThresholdCells + 1; ++q_length) {
+    for (std::size_t d_length = kNewtonWrappedMinCells + 2; d_length <= kNewtonWrappedMinCells + 5; ++d_length) {
+        const std::string d = divisor_of(source, d_length, 3);
         for (int dividend_kind = 0; dividend_kind < 3; ++dividend_kind) {
-            expect_method_agrees(newton_divide, dividend_of(source, d, q_length, dividend_kind), d);
+            expect_method_agrees(newton_divide, dividend_of(source, d, 9 * (d_length - 3) - 1, dividend_kind), d);
         }
     }
     const std::string short_d = divisor_of(source, 10000, 3);

@@ -80,11 +80,12 @@
 // much as the same cells at the bottom (10^L = 1 modulo m). The exact
 // wraps are no special case: a product or a dividend that is a multiple of
 // m has residue 0, which the wrap-around product never writes as m, and
-// R = 0, R = -D and R = 2D - 1 are all well inside (-m/2, m/2). The
-// wrap-around product pays when its transform is no longer than the main
-// transform of the whole product (wrapped_product_pays), which then also
-// folds a side transform or is twice as long: long pieces of long
-// divisors.
+// R = 0, R = -D and R = 2D - 1 are all well inside (-m/2, m/2). Whether
+// the wrap-around products pay is weighed by their transform steps against
+// the whole products' (wrapped_product_pays: D's transforms are made once
+// for all the pieces, so one piece of a long divisor takes the whole
+// product), for pieces of at least tuning.newton_wrapped_min_cells digits
+// (below, long multiplication serves).
 //
 // The estimate's product is made the same way, by one cyclic transform
 // with Y's transforms made once, at a length L beyond the product's
@@ -200,7 +201,8 @@ void decrement(DigitCells& value) {
 // less (see above: |F| < 14 * 10^p).
 SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells& top_reciprocal, std::size_t h) {
     const WrapModulus modulus = wrap_modulus(p + 2);
-    if (!wrapped_product_pays(p, top_reciprocal.size(), modulus)) {
+    if (top_reciprocal.size() < tuning.newton_wrapped_min_cells ||
+        !wrapped_product_pays(p, top_reciprocal.size(), modulus, 1)) {
         SignedCells correction{ten_to_the(p + h), false};
         DigitCells low = slice(d, 0, p);
         multiply_cells_into(low, top_reciprocal);
@@ -252,10 +254,11 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
 // Newton's method for one divisor D = d[0, n), with a reciprocal of its top
 // `precision` digits made once that serves every quotient piece. Needs a
 // divisor of more than kGuardDigits cells; takes dividends of any length, a
-// quotient piece of at most piece_length digits per pair of products.
+// quotient piece of at most piece_length digits per pair of products, and
+// weighs its products' methods for about `pieces` pieces.
 class NewtonDivider {
 public:
-    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
+    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length, std::size_t pieces);
     ~NewtonDivider();
     NewtonDivider(const NewtonDivider&) = delete;
     NewtonDivider& operator=(const NewtonDivider&) = delete;
@@ -279,10 +282,10 @@ private:
     std::size_t precision_;
     DigitCells reciprocal_;
     // D's products modulo 10^L - 1 with L > n, for the remainders; null
-    // where the whole products cost less.
+    // where the whole products cost less (short pieces; see tuning.h).
     std::unique_ptr<WrappedMultiplier> wrapped_;
     // Y's products modulo 10^L - 1 with L beyond the estimates' length,
-    // which are therefore whole; null where long multiplication serves.
+    // which are therefore whole; null for short pieces.
     std::unique_ptr<WrappedMultiplier> estimator_;
 };
 
@@ -305,18 +308,21 @@ void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
 
 }  // namespace
 
-NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length)
+NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length, std::size_t pieces)
     : divisor_(slice(d, 0, d_count)),
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
       reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
+    // The shorter factors: a piece's quotient, C's top and Y.
+    if (piece_length < tuning.newton_wrapped_min_cells) return;
     const WrapModulus modulus = wrap_modulus(d_count + 1);
-    if (wrapped_product_pays(piece_length + 1, d_count, modulus)) {
+    if (wrapped_product_pays(piece_length + 1, d_count, modulus, pieces)) {
         wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
     }
-    if (std::min(piece_length, reciprocal_.size()) >= tuning.ntt_threshold_cells) {
-        estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()},
-                                                         wrap_modulus(estimate_product_cells(piece_length)));
+    const WrapModulus estimate = wrap_modulus(estimate_product_cells(piece_length));
+    if (std::min(piece_length + 2, reciprocal_.size()) >= tuning.newton_wrapped_min_cells &&
+        wrapped_product_pays(piece_length + 2, reciprocal_.size(), estimate, pieces)) {
+        estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()}, estimate);
     }
 }
 
@@ -330,8 +336,9 @@ std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t 
     uint64_t least_work = UINT64_MAX;
     std::size_t longest = NewtonDivider::longest_piece(d_count);
     // The longest pieces, then those whose estimates fit a transform half
-    // as long, and a quarter.
+    // as long, and a quarter, while the products stay wrap-around ones.
     for (int shorter = 0; shorter < 3 && longest > 0; ++shorter) {
+        if (shorter > 0 && longest < tuning.newton_wrapped_min_cells) break;
         const std::size_t pieces = (quotient_count + longest - 1) / longest;
         const std::size_t length = (quotient_count + pieces - 1) / pieces;
         const WrapModulus estimate = wrap_modulus(estimate_product_cells(length));
@@ -455,6 +462,8 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
     NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
-    const std::size_t piece_length = NewtonDivider::piece_length(a_count - d_count + 1, d_count);
-    NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
+    const std::size_t quotient_count = a_count - d_count + 1;
+    const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
+    const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
+    NewtonDivider(d, d_count, piece_length, pieces).divide(a, a_count, quotient, remainder);
 }

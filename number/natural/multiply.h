@@ -109,10 +109,12 @@ private:
 // below 10^L - 1, normalized. Each factor of at most L cells (either may
 // have none: zero); out is neither of them.
 void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out);
-// Whether a * b modulo 10^L - 1 costs less than the whole product of
-// factors of a_count and b_count cells: both would take the transform, and
-// the wrap-around one's is no longer than the whole product's main one
-// (which then also folds its top columns, or is longer still).
-bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus);
+// Whether `uses` products modulo 10^L - 1 by one made factor (a
+// WrappedMultiplier) take no more transform steps than as many whole
+// products of factors of a_count and b_count cells by the transform (per
+// prime: 2 forward transforms of length 2^modulus.log_length for the factor,
+// then 2 per product, against 3 per whole product at its layout's lengths).
+// Long multiplication's range is the caller's to weigh (kernel/tuning.h).
+bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus, std::size_t uses);
 
 #endif  // NUMBER_NATURAL_MULTIPLY_H

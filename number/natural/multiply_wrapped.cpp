@@ -45,7 +45,6 @@
 #include "number/kernel/check.h"
 #include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
-#include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/multiply.h"
 
@@ -246,10 +245,25 @@ void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& 
     WrappedMultiplier(b, modulus).product(a, out);
 }
 
-bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus) {
-    if (std::min(a_count, b_count) < tuning.ntt_threshold_cells) return false;  // long multiplication's range
+namespace {
+
+// The butterflies of one transform of length 2^log_length.
+uint64_t transform_steps(int log_length) { return (uint64_t{1} << log_length) * static_cast<uint64_t>(log_length); }
+
+}  // namespace
+
+bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus, std::size_t uses) {
     const int k = modulus.digits_per_limb;
     const ConvolutionLayout whole =
         choose_convolution_layout(limb_count(a_count, k), limb_count(b_count, k), kProductMaxLogLength);
-    return !whole.fits || modulus.log_length <= whole.log_length;
+    if (!whole.fits) return true;
+    // Two forward transforms and an inverse, and as many of the side
+    // transform's length where it has one.
+    uint64_t whole_steps = 3 * transform_steps(whole.log_length);
+    if (whole.fold == Fold::kLowTransform || whole.fold == Fold::kSplit) {
+        whole_steps += 3 * transform_steps(whole.side_log_length);
+    }
+    // By a made factor: its forward transform once, then a forward and an
+    // inverse one per product.
+    return (uses + 1) * 2 * transform_steps(modulus.log_length) <= uses * whole_steps;
 }
