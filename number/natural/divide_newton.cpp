@@ -85,7 +85,8 @@
 // the whole products' (wrapped_product_pays: D's transforms are made once
 // for all the pieces, so one piece of a long divisor takes the whole
 // product), for pieces of at least tuning.newton_wrapped_min_cells digits
-// (below, long multiplication serves).
+// (shorter pieces take the whole products, by the method multiply.cpp
+// chooses: long multiplication, mostly).
 //
 // The estimate's product is made the same way, by one cyclic transform
 // with Y's transforms made once, at a length L beyond the product's
@@ -93,9 +94,10 @@
 // has at most k + 2 cells and Y at most p + 2 = k + 5. The piece length
 // is chosen by the transform steps of the two products times the number
 // of pieces: of the longest pieces, and of those short enough for an
-// estimate's transform of half and a quarter of their length (at 10^5
-// digits by 10^4, 13 pieces of 6,924 digits with transforms of 2,048
-// limbs beat 10 of 9,001 digits whose estimates need 4,096).
+// estimate's transform of half and a quarter of their length while they
+// stay wrap-around ones (at 10^5 digits by 10^4, 13 pieces of 6,924 digits
+// with transforms of 2,048 limbs beat 10 of 9,001 digits whose estimates
+// need 4,096).
 //
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits

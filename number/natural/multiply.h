@@ -111,10 +111,12 @@ private:
 void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out);
 // Whether `uses` products modulo 10^L - 1 by one made factor (a
 // WrappedMultiplier) take no more transform steps than as many whole
-// products of factors of a_count and b_count cells by the transform (per
-// prime: 2 forward transforms of length 2^modulus.log_length for the factor,
-// then 2 per product, against 3 per whole product at its layout's lengths).
-// Long multiplication's range is the caller's to weigh (kernel/tuning.h).
+// products of factors of a_count and b_count cells by the transform: per
+// prime, a forward and an inverse transform of length 2^modulus.log_length
+// per product and as much again for making the factor (its forward
+// transform, and the packing and carrying a product saves), against 3 per
+// whole product at its layout's lengths. Long multiplication's range is
+// the caller's to weigh (kernel/tuning.h).
 bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus, std::size_t uses);
 
 #endif  // NUMBER_NATURAL_MULTIPLY_H

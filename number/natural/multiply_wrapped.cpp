@@ -263,7 +263,7 @@ bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus 
     if (whole.fold == Fold::kLowTransform || whole.fold == Fold::kSplit) {
         whole_steps += 3 * transform_steps(whole.side_log_length);
     }
-    // By a made factor: its forward transform once, then a forward and an
-    // inverse one per product.
+    // By a made factor: a forward and an inverse transform per product, and
+    // a product's worth for making the factor.
     return (uses + 1) * 2 * transform_steps(modulus.log_length) <= uses * whole_steps;
 }
