@@ -180,7 +180,21 @@ double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool
     return time_division(dividend_cells, divisor_cells, newton ? newton_divide : basecase_divide);
 }
 
+// Newton's division with its products wrap-around ones or whole ones.
+double time_newton_products(std::size_t dividend_cells, std::size_t divisor_cells, bool wrapped) {
+    const std::size_t kept = tuning.newton_wrapped_min_cells;
+    tuning.newton_wrapped_min_cells = wrapped ? 0 : SIZE_MAX;
+    const double t = time_division(dividend_cells, divisor_cells, true);
+    tuning.newton_wrapped_min_cells = kept;
+    return t;
+}
+
 void calibrate_division() {
+    sweep_crossover("newton_wrapped_min_cells", &tuning.newton_wrapped_min_cells, kNewtonWrappedMinCells,
+                    "Newton's division of 10 x `size` cells by a divisor of `size`", "whole", "wrapped",
+                    {500, 750, 1000, 1250, 1500, 1792, 2500, 3500}, [](std::size_t size, bool wrapped) {
+                        return time_newton_products(10 * size, size, wrapped);
+                    });
     sweep_crossover("newton_min_work_cells", &tuning.newton_min_work_cells, kNewtonMinWorkCells,
                     "a dividend of 2 x `size` cells by a divisor of `size` (quotient x divisor = size^2)",
                     "basecase", "newton", {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000},

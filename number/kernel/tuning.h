@@ -49,14 +49,31 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 // than kNewtonMinQuotientCells, the divisor shorter than
 // kNewtonMinDivisorCells (Newton's quotient pieces are then short), or
 // quotient length x divisor length is below kNewtonMinWorkCells^2.
-// Measured with bench/number_bench (BM_DivideMethod, both methods on
-// dividends twice and ten times the divisor's length): long division won up
-// to 16,000 by 8,000 digits and lost from 20,000 by 10,000; it won at
-// 40,000 by 4,000 and tied at 60,000 by 6,000. They decide only the shapes
-// that recursive division (below) leaves to these two.
-constexpr std::size_t kNewtonMinQuotientCells = 2500;
-constexpr std::size_t kNewtonMinDivisorCells = 6000;
-constexpr std::size_t kNewtonMinWorkCells = 9000;
+// Measured with bench/calibrate (least times of both methods, in us), with
+// Newton's products by wrap-around transforms: 10,000 by 5,000 digits 62.4
+// against 63.8, 12,000 by 6,000 83.0 against 67.3; 20,000 by 2,000 94.6
+// against 123, 30,000 by 3,000 210 against 184; quotients by 40,000 digits
+// went either way at 500 digits in three runs (62.8 against 64.8, 77.5
+// against 73.0) and to Newton's method from 750 in each (81.7 against
+// 75.9, 85.1 against 81.5). (Before those products, with
+// bench/number_bench BM_DivideMethod, long division won up to 16,000 by
+// 8,000 digits and lost from 20,000 by 10,000; it won at 40,000 by 4,000
+// and tied at 60,000 by 6,000.)
+constexpr std::size_t kNewtonMinQuotientCells = 750;
+constexpr std::size_t kNewtonMinDivisorCells = 3000;
+constexpr std::size_t kNewtonMinWorkCells = 6000;
+// Newton's products are wrap-around ones (natural/multiply_wrapped.cpp: the
+// estimate's by Y, the check's by D and each reciprocal step's, the first
+// two with their factor's transforms made once) when the shorter factor has
+// at least this many cells (a quotient piece, or half a reciprocal); below
+// it, whole products by the method multiply.cpp chooses.
+// bench/calibrate, Newton's division of 10 x `size` digits by `size`, whole
+// products against wrap-around ones: 1,000 digits 54.9 against 61.1, 1,250
+// 75.0 against 71.6, 1,500 98.0 against 87.7, 2,500 216 against 146 (and
+// in an earlier run 54.0 against 59.9 and 71.1 against 70.1). A division
+// by a much longer divisor, in one piece, takes the whole products by the
+// transform count of wrapped_product_pays.
+constexpr std::size_t kNewtonWrappedMinCells = 1250;
 // Recursive division (natural/divide_recursive.cpp) takes over from long
 // division when the quotient and the divisor both have at least
 // kRecursiveDivisionMinCells cells; inside it, blocks of quotient shorter
@@ -118,6 +135,7 @@ struct Tuning {
     std::size_t newton_min_quotient_cells = kNewtonMinQuotientCells;
     std::size_t newton_min_divisor_cells = kNewtonMinDivisorCells;
     std::size_t newton_min_work_cells = kNewtonMinWorkCells;
+    std::size_t newton_wrapped_min_cells = kNewtonWrappedMinCells;
     std::size_t reciprocal_long_division_cells = kReciprocalLongDivisionCells;
     std::size_t recursive_division_min_cells = kRecursiveDivisionMinCells;
     std::size_t recursive_division_leaf_cells = kRecursiveDivisionLeafCells;
