@@ -86,15 +86,20 @@ constexpr std::size_t kNewtonWrappedMinCells = 1250;
 // 23.8/24.2 at 2,500 cells, 24.8/23.9 and 33.0/30.0 at 3,000, 70/58 and
 // 78/62 at 5,000; leaves for 10,000 by 5,000: 60.1 and 66.5 us at 500
 // cells, 56.4 and 58.1 at 1,000, 56.2 and 62.0 at 1,250, 61 and 67 at
-// 1,500; recursive against Newton, 10 x size by size: 753 against 834 at
-// 6,000, 1,104 against 885 at 7,000, 1,642 against 1,393 at 10,000;
-// 2 x size by size: 327 against 339 at 14,000, 406 against 394 at 16,000,
-// 554 against 408 at 20,000 (and 649 against 737 at 24,000, where Newton's
-// transforms step up a power of two).
+// 1,500. Recursive against Newton's method with its wrap-around products
+// (natural/divide_*.cpp called directly, least of 15 calls, us): 10 x size
+// by size, 228 against 207 at 3,000, 322 against 203 at 3,500, 414 against
+// 305 at 4,000 (bench/calibrate: 441 against 312 at 4,000, 1,039 against
+// 460 at 7,000); 2 x size by size, 63 against 75 at 5,000, 83 against 76 at
+// 6,000, 105 against 94 at 7,000, 143 against 150 at 8,000 (Newton's
+// transforms step up a power of two there), 231 against 166 at 12,000;
+// 5 x 3,000 96 against 97, 4 x 4,000 125 against 121, 3 x 5,000 129 against
+// 113. So recursion serves only quotients up to about twice the divisor,
+// from 3,000 to 6,000 cells.
 constexpr std::size_t kRecursiveDivisionMinCells = 3000;
 constexpr std::size_t kRecursiveDivisionLeafCells = 1000;
-constexpr std::size_t kNewtonOverRecursiveCells = 7000;
-constexpr std::size_t kNewtonOverRecursiveBalancedCells = 16000;
+constexpr std::size_t kNewtonOverRecursiveCells = 3000;
+constexpr std::size_t kNewtonOverRecursiveBalancedCells = 6000;
 // Reciprocals of fewer digits than this are found by long division, as the
 // exact floor of 10^(2p) / D; longer ones by a Newton step from one of half
 // the length. Measured with BM_Divide: at 2,500, 5,000 and 8,000 cells
