@@ -148,14 +148,22 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     }
 }
 
-// out = the cells of the limbs, normalized.
+// out = the cells of the limbs, normalized. Exactly as many cells as the
+// value has digits are written: a caller sizes `out` by the value's bound,
+// and growing it past that would take fresh memory on every call.
 template <int K>
 void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out) {
     std::size_t count = limbs.size();
     while (count > 0 && limbs[count - 1] == 0) --count;
-    out.resize(count * K);
-    unpack_limbs(limbs.data(), K, count * K, out.data());
-    trim_zero_cells(out);
+    if (count == 0) {
+        out.assign(1, 0);
+        return;
+    }
+    std::size_t top_digits = 1;
+    for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
+    const std::size_t cells = (count - 1) * K + top_digits;
+    out.resize(cells);
+    unpack_limbs(limbs.data(), K, cells, out.data());
 }
 
 // Whether every limb is B - 1: the number B^n - 1, the residue 0.
