@@ -166,16 +166,35 @@ void calibrate_products() {
                     });
 }
 
-double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool newton) {
+using DivisionMethod = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+
+double time_division(std::size_t dividend_cells, std::size_t divisor_cells, DivisionMethod method) {
     const DigitCells a = random_cells(dividend_cells, 8);
     const DigitCells d = random_cells(divisor_cells, 9);
     DigitCells quotient;
     DigitCells remainder;
-    const auto method = newton ? newton_divide : basecase_divide;
     return time_us([&] { method(a.data(), a.size(), d.data(), d.size(), &quotient, remainder); });
 }
 
+double time_division(std::size_t dividend_cells, std::size_t divisor_cells, bool newton) {
+    return time_division(dividend_cells, divisor_cells, newton ? newton_divide : basecase_divide);
+}
+
+// Newton's division with its products wrap-around ones or whole ones.
+double time_newton_products(std::size_t dividend_cells, std::size_t divisor_cells, bool wrapped) {
+    const std::size_t kept = tuning.newton_wrapped_min_cells;
+    tuning.newton_wrapped_min_cells = wrapped ? 0 : SIZE_MAX;
+    const double t = time_division(dividend_cells, divisor_cells, true);
+    tuning.newton_wrapped_min_cells = kept;
+    return t;
+}
+
 void calibrate_division() {
+    sweep_crossover("newton_wrapped_min_cells", &tuning.newton_wrapped_min_cells, kNewtonWrappedMinCells,
+                    "Newton's division of 10 x `size` cells by a divisor of `size`", "whole", "wrapped",
+                    {500, 750, 1000, 1250, 1500, 1792, 2500, 3500}, [](std::size_t size, bool wrapped) {
+                        return time_newton_products(10 * size, size, wrapped);
+                    });
     sweep_crossover("newton_min_work_cells", &tuning.newton_min_work_cells, kNewtonMinWorkCells,
                     "a dividend of 2 x `size` cells by a divisor of `size` (quotient x divisor = size^2)",
                     "basecase", "newton", {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000},
@@ -190,6 +209,33 @@ void calibrate_division() {
                     {250, 500, 750, 1000, 1500, 2000, 2500, 3000}, [](std::size_t size, bool newton) {
                         return time_division(40000 + size - 1, 40000, newton);
                     });
+    {
+        const DigitCells a = random_cells(10000, 12);
+        const DigitCells d = random_cells(5000, 13);
+        DigitCells quotient;
+        DigitCells remainder;
+        sweep_value("recursive_division_leaf_cells", &tuning.recursive_division_leaf_cells,
+                    kRecursiveDivisionLeafCells, "recursive division of 10,000 cells by 5,000",
+                    {500, 750, 1000, 1250, 1500, 2000, 2500}, [&] {
+                        recursive_divide(a.data(), a.size(), d.data(), d.size(), &quotient, remainder);
+                    });
+    }
+    sweep_crossover("recursive_division_min_cells", &tuning.recursive_division_min_cells,
+                    kRecursiveDivisionMinCells, "a dividend of 2 x `size` cells by a divisor of `size`", "basecase",
+                    "recursive", {1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000}, [](std::size_t size, bool recursive) {
+                        return time_division(2 * size, size, recursive ? recursive_divide : basecase_divide);
+                    });
+    sweep_crossover("newton_over_recursive_cells", &tuning.newton_over_recursive_cells, kNewtonOverRecursiveCells,
+                    "a dividend of 10 x `size` cells by a divisor of `size`", "recursive", "newton",
+                    {4000, 5000, 6000, 7000, 8000, 10000, 12000}, [](std::size_t size, bool newton) {
+                        return time_division(10 * size, size, newton ? newton_divide : recursive_divide);
+                    });
+    sweep_crossover("newton_over_recursive_balanced_cells", &tuning.newton_over_recursive_balanced_cells,
+                    kNewtonOverRecursiveBalancedCells, "a dividend of 2 x `size` cells by a divisor of `size`",
+                    "recursive", "newton", {8000, 10000, 12000, 14000, 16000, 20000, 24000, 32000},
+                    [](std::size_t size, bool newton) {
+                        return time_division(2 * size, size, newton ? newton_divide : recursive_divide);
+                    });
     const DigitCells a = random_cells(200000, 10);
     const DigitCells d = random_cells(100000, 11);
     DigitCells quotient;
@@ -201,28 +247,37 @@ void calibrate_division() {
                 });
 }
 
+// Radix conversion cuts each value into leaves of equal length within the
+// tunable, so the best value depends on the length: each candidate is timed
+// on values of 10,000, 30,000 and 100,000 digits together.
 void calibrate_radix_conversion() {
-    BigInt value;
-    std::string digits(100000, '7');
+    std::vector<BigInt> values;
+    std::vector<std::string> hex_texts;
     std::mt19937 generator(12);
-    for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
-    digits[0] = '7';
-    static_cast<void>(value.parse(digits, false));  // digits only
-    std::string hex;
-    {
+    for (std::size_t length : {10000, 30000, 100000}) {
+        std::string digits(length, '7');
+        for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
+        digits[0] = '7';
+        values.emplace_back();
+        static_cast<void>(values.back().parse(digits, false));  // digits only
         std::ostringstream out;
-        value.print(out, true);
-        hex = out.str();
+        values.back().print(out, true);
+        hex_texts.push_back(out.str());
     }
     sweep_value("leaf_decimal_digits", &tuning.leaf_decimal_digits, kLeafDecimalDigits,
-                "writing a value of 100,000 digits in hex", {288, 576, 1152, 2304, 4608}, [&] {
-                    std::ostringstream out;
-                    value.print(out, true);
+                "writing values of 10,000, 30,000 and 100,000 digits in hex", {1152, 2304, 3072, 4608, 6144, 9216},
+                [&] {
+                    for (const BigInt& value : values) {
+                        std::ostringstream out;
+                        value.print(out, true);
+                    }
                 });
-    sweep_value("leaf_hex_digits", &tuning.leaf_hex_digits, kLeafHexDigits,
-                "reading the same value's hex text", {256, 512, 1024, 2048, 4096}, [&] {
-                    BigInt parsed;
-                    static_cast<void>(parsed.parse(hex, true));  // hex digits only
+    sweep_value("leaf_hex_digits", &tuning.leaf_hex_digits, kLeafHexDigits, "reading the same values' hex text",
+                {512, 768, 1024, 1536, 2048}, [&] {
+                    for (const std::string& hex : hex_texts) {
+                        BigInt parsed;
+                        static_cast<void>(parsed.parse(hex, true));  // hex digits only
+                    }
                 });
 }
 

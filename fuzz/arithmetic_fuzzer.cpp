@@ -26,6 +26,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "number/kernel/tuning.h"
 #include "number/natural/divide.h"
 
 namespace {
@@ -143,8 +144,9 @@ void check_divide(const Operand& a, const Operand& b) {
     }
 }
 
-// Long division and Newton's method on their own, whatever lengths the
-// chooser would give them to.
+// Long division, recursive division (also with leaves two limbs long, so
+// that short operands recurse) and Newton's method on their own, whatever
+// lengths the chooser would give them to.
 void check_division_methods(const Operand& a, const Operand& b) {
     using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
     const std::size_t a_count = significant_length(a.value.digits);
@@ -154,12 +156,19 @@ void check_division_methods(const Operand& a, const Operand& b) {
     mpz_abs(a_magnitude.v, a.exact.v);
     mpz_abs(b_magnitude.v, b.exact.v);
     mpz_tdiv_qr(q.v, r.v, a_magnitude.v, b_magnitude.v);
-    for (Method method : {Method{basecase_divide}, Method{newton_divide}}) {
-        BigInt quotient, remainder;
-        method(a.value.digits.data(), a_count, b.value.digits.data(), b_count, &quotient.digits, remainder.digits);
-        expect_value("division method: quotient", quotient, q.v, false);
-        expect_value("division method: remainder", remainder, r.v, false);
+    const std::size_t default_leaf = tuning.recursive_division_leaf_cells;
+    for (int round = 0; round < 2; ++round) {
+        tuning.recursive_division_leaf_cells = round == 0 ? default_leaf : 16;
+        for (Method method : {Method{basecase_divide}, Method{recursive_divide}, Method{newton_divide}}) {
+            if (round == 1 && method != recursive_divide) continue;
+            BigInt quotient, remainder;
+            method(a.value.digits.data(), a_count, b.value.digits.data(), b_count, &quotient.digits,
+                   remainder.digits);
+            expect_value("division method: quotient", quotient, q.v, false);
+            expect_value("division method: remainder", remainder, r.v, false);
+        }
     }
+    tuning.recursive_division_leaf_cells = default_leaf;
 }
 
 // The operators give GMP's signed value, so a zero is never negative.

@@ -21,7 +21,9 @@
 // of like size touches no fresh memory pages after its first call. Each
 // thread keeps at most 128 MiB of buffers (32 per element type; past that
 // those given back longest ago are freed first), plus the transform's
-// vectors of up to 4 MiB each and its root tables of up to 4 MiB per prime.
+// vectors of up to 4 MiB each and its root tables of up to 4 MiB per prime,
+// and the powers of 10 and 16 that hexadecimal text is converted over (up
+// to 16 MiB, for the four lengths of leaf in each direction used last).
 // Threads never share it: operations may run on several threads at once, on
 // different values. release_working_memory() frees the calling thread's; a
 // thread's is freed when the thread ends. It is not part of any value's

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/convolution.h"
 #include "number/natural/binary_multiply.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
@@ -31,16 +32,20 @@ void mpz_of_words(const Words& words, Mpz& value) {
 }
 
 // Binary products by each method, at the transform threshold and across the
-// transform's splitting (reached with short transforms), on all-ones words
-// (the largest columns) and random ones.
+// transform's splitting (reached with short transforms), with both limb
+// widths of the transform, on all-ones words (the largest columns) and
+// random ones.
 TEST_P(BinaryMultiplyMethods, BinaryProducts) {
     std::mt19937_64 engine(0x5eed000e);
     const std::size_t t = kBinaryTransformThresholdWords;
     const std::pair<std::size_t, std::size_t> kShapes[] = {
         {1, 1}, {1, 9}, {t - 1, t - 1}, {t, t}, {t + 1, 3 * t}, {700, 700}, {1000, 37}, {4096, 4095}};
     using Method = Words (*)(const Words&, const Words&);
-    const Method kMethods[] = {binary_product, binary_basecase_product, binary_ntt_product,
-                               [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, 8); }};
+    const Method kMethods[] = {
+        binary_product, binary_basecase_product, binary_ntt_product,
+        [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, 8, 22); },
+        [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, kProductMaxLogLength, 16); },
+        [](const Words& a, const Words& b) { return binary_ntt_product_limited(a, b, 8, 16); }};
     for (const auto& [na, nb] : kShapes) {
         for (bool all_ones : {true, false}) {
             Words a(na);
@@ -69,14 +74,26 @@ TEST_P(BinaryMultiplyMethods, BinaryProducts) {
 // one-word pieces (a limit of 1 once recursed without end).
 TEST_P(BinaryMultiplyMethods, BinaryProductsUnderTheShortestLimits) {
     for (int max_log : {-1, 0, 1, 2}) {
-        EXPECT_EQ(binary_ntt_product_limited(Words{3}, Words{5}, max_log), Words{15}) << "within 2^" << max_log;
-        const Words ones(5, ~uint32_t{0});
-        Mpz m;
-        mpz_of_words(ones, m);
-        Mpz expected;
-        mpz_mul(expected.get(), m.get(), m.get());
-        EXPECT_EQ(binary_ntt_product_limited(ones, ones, max_log), words_of_mpz(expected)) << "within 2^" << max_log;
+        for (int bits : {22, 16}) {
+            EXPECT_EQ(binary_ntt_product_limited(Words{3}, Words{5}, max_log, bits), Words{15})
+                << "within 2^" << max_log << ", " << bits << "-bit limbs";
+            const Words ones(5, ~uint32_t{0});
+            Mpz m;
+            mpz_of_words(ones, m);
+            Mpz expected;
+            mpz_mul(expected.get(), m.get(), m.get());
+            EXPECT_EQ(binary_ntt_product_limited(ones, ones, max_log, bits), words_of_mpz(expected))
+                << "within 2^" << max_log << ", " << bits << "-bit limbs";
+        }
     }
+}
+
+// The transform takes the narrower limbs only where the wider ones'
+// columns could pass P0 * P1.
+TEST(BinaryLimbWidth, WideWhileTheColumnsAllow) {
+    EXPECT_EQ(binary_limb_bits(1), 22);
+    EXPECT_EQ(binary_limb_bits(150000), 22);
+    EXPECT_EQ(binary_limb_bits(170000), 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, BinaryMultiplyMethods, ::testing::Values(true, false), kernels_name);

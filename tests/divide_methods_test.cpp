@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/tuning.h"
 #include "number/natural/divide.h"
+#include "number/natural/multiply.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
 #include "tests/vector_kernels_fixture.h"
@@ -44,8 +46,9 @@ std::string dividend_of(Operands& source, const std::string& d, std::size_t quot
 }
 
 // Lengths on both sides of each method's threshold: word-sized divisors,
-// the packed limbs' edges, and each bound of the switch to Newton's method
-// (the divisor's length, the quotient's, and their product).
+// the packed limbs' edges, each bound of the switch to Newton's method
+// (the divisor's length, the quotient's, and their product), and the
+// bounds of recursive division on either side.
 TEST_P(DivideMethods, DivideAcrossMethodThresholds) {
     Operands source(0x5eed0009);
     const std::size_t short_divisors[] = {kWordDivisorMaxDigits, kWordDivisorMaxDigits + 1, 16, 17, 24, 25};
@@ -60,6 +63,10 @@ TEST_P(DivideMethods, DivideAcrossMethodThresholds) {
         shapes.emplace_back(4 * work, kNewtonMinQuotientCells - 1 + step);
         shapes.emplace_back(work, work - 1 + step);
         shapes.emplace_back(kNewtonMinDivisorCells, work * work / kNewtonMinDivisorCells - 1 + step);
+        shapes.emplace_back(kRecursiveDivisionMinCells - 1 + step, 3 * kRecursiveDivisionMinCells);
+        shapes.emplace_back(2 * kRecursiveDivisionMinCells, kRecursiveDivisionMinCells - 1 + step);
+        shapes.emplace_back(kNewtonOverRecursiveCells - 1 + step, 3 * kNewtonOverRecursiveCells);
+        shapes.emplace_back(kNewtonOverRecursiveBalancedCells - 1 + step, kNewtonOverRecursiveBalancedCells);
     }
     int kind = 0;
     for (const auto& [d_length, q_length] : shapes) {
@@ -93,23 +100,120 @@ TEST_P(DivideMethods, DivideRepeatingPatterns) {
     check_division("-" + repeated("706", 20000), repeated("1981", 8193));
 }
 
+using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
+
+// One method's quotient and remainder of x by d against GMP's.
+void expect_method_agrees(Method method, const std::string& x, const std::string& d) {
+    Mpz x_value(x), d_value(d), quotient, remainder;
+    mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
+    const BigInt a = dec(x);
+    const BigInt b = dec(d);
+    BigInt q, r;
+    method(a.digits.data(), a.digits.size(), b.digits.data(), b.digits.size(), &q.digits, r.digits);
+    EXPECT_TRUE(same_text(state_of(q), expected_state(quotient, false))) << x.size() << " / " << d.size();
+    EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+}
+
 // Each method on its own, at lengths where the chooser would not pick it.
 TEST_P(DivideMethods, EachDivisionMethod) {
     Operands source(0x5eed000a);
-    using Method = void (*)(const int32_t*, std::size_t, const int32_t*, std::size_t, DigitCells*, DigitCells&);
-    const Method methods[] = {basecase_divide, newton_divide};
+    const Method methods[] = {basecase_divide, recursive_divide, newton_divide};
     for (int i = 0; i < 120; ++i) {
         const std::string d = divisor_of(source, 13 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
         const std::string x = dividend_of(source, d, 1 + source.below(i % 10 == 0 ? 3000 : 300), i % 4);
-        Mpz x_value(x), d_value(d), quotient, remainder;
-        mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
-        const BigInt a = dec(x);
-        const BigInt b = dec(d);
-        for (Method method : methods) {
-            BigInt q, r;
-            method(a.digits.data(), a.digits.size(), b.digits.data(), b.digits.size(), &q.digits, r.digits);
-            EXPECT_TRUE(same_text(state_of(q), expected_state(quotient, false))) << x.size() << " / " << d.size();
-            EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+        for (Method method : methods) expect_method_agrees(method, x, d);
+    }
+}
+
+// Newton's method on both sides of the piece length from which its
+// products are wrap-around ones (divisors a few digits longer than it,
+// quotients of nine pieces); and quotients cut into pieces whose estimates
+// fit a shorter transform (10^5 digits by 10^4: 13 pieces, not 10).
+TEST_P(DivideMethods, NewtonAroundWrappedProductThresholds) {
+    Operands source(0x5eed0011);
+    for (std::size_t d_length = kNewtonWrappedMinCells + 2; d_length <= kNewtonWrappedMinCells + 5; ++d_length) {
+        const std::string d = divisor_of(source, d_length, 3);
+        for (int dividend_kind = 0; dividend_kind < 3; ++dividend_kind) {
+            expect_method_agrees(newton_divide, dividend_of(source, d, 9 * (d_length - 3) - 1, dividend_kind), d);
+        }
+    }
+    const std::string short_d = divisor_of(source, 10000, 3);
+    for (int dividend_kind = 0; dividend_kind < 3; ++dividend_kind) {
+        check_division(dividend_of(source, short_d, 90000, dividend_kind), short_d);
+    }
+}
+
+// Quotient pieces whose estimate is one too large, so that the remainder
+// check finds R = -1 (its residue modulo 10^L - 1 is m - 1): the estimate
+// uses D's top p digits D_p, and with D's lower digits all nines D_p is the
+// furthest below D / 10^(n-p); the remainder is D - 1, and the quotient
+// q + 1 = (D_p + 1)^-1 modulo 10^k where (q + 1)(D_p + 1) = 1 modulo
+// 10^(k+2), so that the digits of C dropped for the estimate are nearly all
+// zeros (with n > 2k + 4). One candidate D_p in a hundred or so has that
+// inverse.
+TEST_P(DivideMethods, NewtonEstimatesOneTooLarge) {
+    Operands source(0x5eed0012);
+    const std::size_t k = 1800;      // digits of q + 1: a quotient of k + 1 digits, p = k + 4
+    const std::size_t n = 3700;
+    const std::size_t top = k + 4;
+    int divided = 0;
+    for (int attempt = 0; attempt < 3000 && divided < 2; ++attempt) {
+        const std::string d = "9" + source.digits(top - 1, Shape::kRandom) + std::string(n - top, '9');
+        Mpz next_top(d.substr(0, top)), modulus, inverse, product, divisor(d), dividend;
+        mpz_add_ui(next_top.get(), next_top.get(), 1);
+        mpz_ui_pow_ui(modulus.get(), 10, k);
+        if (!mpz_invert(inverse.get(), next_top.get(), modulus.get())) continue;
+        mpz_mul(product.get(), inverse.get(), next_top.get());
+        mpz_sub_ui(product.get(), product.get(), 1);
+        mpz_tdiv_q(product.get(), product.get(), modulus.get());
+        if (mpz_fdiv_ui(product.get(), 100) != 0) continue;
+        mpz_mul(dividend.get(), inverse.get(), divisor.get());
+        mpz_sub_ui(dividend.get(), dividend.get(), 1);
+        const std::string x = dividend.text(10);
+        if (x.size() != n + k) continue;
+        expect_method_agrees(newton_divide, x, d);
+        ++divided;
+    }
+    EXPECT_EQ(divided, 2);
+}
+
+// Newton's remainders found modulo m = 10^L - 1 (L the wrap-around
+// product's length for the divisor) where the products wrap to exactly 0 or
+// m: D = m / (10^(L/4) + 1), so that q * D is a multiple of m for q a
+// multiple of 10^(L/4) + 1, and quotients one either side of such a q, with
+// remainders 0, 1 and D - 1. An estimate one off then makes the residue of
+// the product D or m - D, and the residue of the remainder lie on the far
+// side of 0 from the remainder itself.
+TEST_P(DivideMethods, RemaindersFromWrappedProducts) {
+    Operands source(0x5eed0010);
+    for (std::size_t length : {7 * 1024, 7 * 2048}) {
+        const std::size_t quarter = length / 4;
+        Mpz m, g, d;
+        mpz_ui_pow_ui(m.get(), 10, length);
+        mpz_sub_ui(m.get(), m.get(), 1);
+        mpz_ui_pow_ui(g.get(), 10, quarter);
+        mpz_add_ui(g.get(), g.get(), 1);
+        mpz_divexact(d.get(), m.get(), g.get());
+        const std::string divisor = d.text(10);
+        ASSERT_EQ(wrap_modulus(divisor.size() + 1).digits(), length);
+        for (std::size_t multiplier_digits : {300, 1000}) {
+            Mpz multiple(source.digits(multiplier_digits, Shape::kRandom));
+            mpz_mul(multiple.get(), multiple.get(), g.get());
+            for (long step : {-1, 0, 1}) {
+                Mpz quotient;
+                if (step < 0) mpz_sub_ui(quotient.get(), multiple.get(), 1);
+                if (step >= 0) mpz_add_ui(quotient.get(), multiple.get(), static_cast<unsigned long>(step));
+                Mpz product;
+                mpz_mul(product.get(), quotient.get(), d.get());
+                Mpz largest;
+                mpz_sub_ui(largest.get(), d.get(), 1);
+                for (int remainder : {0, 1, 2}) {
+                    Mpz dividend;
+                    if (remainder < 2) mpz_add_ui(dividend.get(), product.get(), static_cast<unsigned long>(remainder));
+                    if (remainder == 2) mpz_add(dividend.get(), product.get(), largest.get());
+                    expect_method_agrees(newton_divide, dividend.text(10), divisor);
+                }
+            }
         }
     }
 }
@@ -126,5 +230,49 @@ TEST_P(DivideMethods, DivideHugeOperands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, DivideMethods, ::testing::Values(true, false), kernels_name);
+
+// Recursive division with its leaves two limbs long and the transform's
+// crossover low, so that short operands go through several levels of
+// recursion and through both kinds of product.
+class RecursiveDivision : public VectorAndPortable {
+protected:
+    void SetUp() override {
+        VectorAndPortable::SetUp();
+        saved_ = tuning;
+        tuning.recursive_division_min_cells = 16;
+        tuning.recursive_division_leaf_cells = 16;
+        tuning.ntt_threshold_cells = 100;
+        tuning.ntt_threshold_balanced_cells = 100;
+    }
+    void TearDown() override {
+        tuning = saved_;
+        VectorAndPortable::TearDown();
+    }
+
+private:
+    Tuning saved_;
+};
+
+// Divisors of every length modulo a limb (the shift that fills the top
+// limb) with small and large top digits (the scaling digit from 9 to 1),
+// quotients shorter than, as long as and longer than the divisor, quotients
+// of all nines (the estimate's top equal to the divisor's), remainders 0
+// and D - 1, and divisors 10^k and 10^k - 1.
+TEST_P(RecursiveDivision, AgreesWithGmp) {
+    Operands source(0x5eed000c);
+    int kind = 0;
+    for (std::size_t d_length : {17, 18, 19, 20, 21, 22, 23, 24, 65, 200, 1001}) {
+        for (std::size_t q_length : {std::size_t{16}, std::size_t{33}, d_length - 1, d_length, d_length + 1,
+                                     3 * d_length + 5}) {
+            for (int shape = 0; shape < 4; ++shape, ++kind) {
+                const std::string d = divisor_of(source, d_length, (shape + kind / 4) % 4);
+                const std::string x = dividend_of(source, d, q_length, shape);
+                check_division((kind % 3 == 0 ? "-" : "") + x, (kind % 5 == 0 ? "-" : "") + d);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, RecursiveDivision, ::testing::Values(true, false), kernels_name);
 
 }  // namespace

@@ -199,6 +199,100 @@ TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     }
 }
 
+// The residue of c - a * b modulo 10^L - 1 by GMP: the least one, or with
+// `nearest` the one nearest 0 (in (-m/2, m/2)), as decimal text.
+std::string gmp_wrapped_difference(const std::string& z, const std::string& x, const std::string& y,
+                                   std::size_t length, bool nearest) {
+    mpz_t c, a, b, modulus, half;
+    mpz_init_set_str(c, z.c_str(), 10);
+    mpz_init_set_str(a, x.c_str(), 10);
+    mpz_init_set_str(b, y.c_str(), 10);
+    mpz_inits(modulus, half, nullptr);
+    mpz_ui_pow_ui(modulus, 10, length);
+    mpz_sub_ui(modulus, modulus, 1);
+    mpz_fdiv_q_2exp(half, modulus, 1);
+    mpz_mul(a, a, b);
+    mpz_sub(a, c, a);
+    mpz_mod(a, a, modulus);
+    if (nearest && mpz_cmp(a, half) > 0) mpz_sub(a, a, modulus);
+    std::string text(mpz_sizeinbase(a, 10) + 3, '\0');
+    mpz_get_str(&text[0], 10, a);
+    text.resize(text.find('\0'));
+    mpz_clears(c, a, b, modulus, half, nullptr);
+    return text;
+}
+
+// The product modulo 10^L - 1 for each limb size, with operands as long as
+// the modulus and shorter; products that wrap to exactly 10^L - 1 (written
+// as 0: 9 times L ones, and the product of 10^(L/2) - 1 and 10^(L/2) + 1),
+// to 10^L - 2 and to 1, an operand that is itself 10^L - 1, and all nines,
+// which give the largest columns and carries around the top. And the
+// residue of c - a * b nearest 0 with the same factors, for c of 0, 1, the
+// product itself and one more (differences 0 and 1 whatever the wraps),
+// and c of 2L nines and 2L random digits (the largest sums of c's two
+// halves).
+TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
+    std::mt19937_64 random(16);
+    struct Case {
+        WrapModulus modulus;
+        std::size_t a_digits;
+        std::size_t b_digits;
+    };
+    std::vector<Case> cases;
+    for (int k = 4; k <= 7; ++k) {
+        for (int log_length : {0, 1, 3, 6, 11}) {
+            const std::size_t length = static_cast<std::size_t>(k) << log_length;
+            cases.push_back({WrapModulus{k, log_length}, length, length});
+            cases.push_back({WrapModulus{k, log_length}, length, (length + 1) / 2});
+            cases.push_back({WrapModulus{k, log_length}, 1, length - length / 3});
+        }
+    }
+    for (const Case& c : cases) {
+        const std::size_t length = c.modulus.digits();
+        SCOPED_TRACE(testing::Message() << "L = " << length << " (K = " << c.modulus.digits_per_limb << "), "
+                                        << c.a_digits << " x " << c.b_digits << " digits");
+        std::vector<std::pair<std::string, std::string>> operands;
+        for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
+            operands.emplace_back(operand(c.a_digits, kind, random), operand(c.b_digits, Kind::kRandom, random));
+        }
+        operands.emplace_back(std::string(c.a_digits, '9'), std::string(c.b_digits, '9'));
+        if (c.a_digits == length) {
+            const std::string ones(length, '1');
+            operands.emplace_back("9", ones);                                      // 10^L - 1: residue 0
+            operands.emplace_back(std::string(length - 1, '9') + "8", "1");        // 10^L - 2
+            operands.emplace_back(std::string(length - 1, '9') + "8", std::string(length - 1, '9') + "8");  // 1
+            if (length % 2 == 0) {
+                const std::size_t half = length / 2;
+                operands.emplace_back(std::string(half, '9'), "1" + std::string(half - 1, '0') + "1");
+            }
+        }
+        for (const auto& [x, y] : operands) {
+            const DigitCells a = cells_of(x);
+            const DigitCells b = cells_of(y);
+            DigitCells out;
+            wrapped_product(CellRange{a.data(), a.size()}, CellRange{b.data(), b.size()}, c.modulus, out);
+            const std::string product = gmp_product(x, y);
+            EXPECT_EQ(text_of(out), gmp_wrapped_difference(product, "0", "0", length, false))
+                << x.substr(0, 20) << " x " << y.substr(0, 20);
+            const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, c.modulus);
+            std::vector<std::string> minuends = {"0", "1", std::string(2 * length, '9'),
+                                                 operand(2 * length, Kind::kRandom, random)};
+            if (product.size() <= 2 * length) minuends.push_back(product);
+            if (product.size() <= 2 * length) {
+                const std::string next = gmp_wrapped_difference(product, "-1", "1", 2 * length + 1, false);
+                if (next.size() <= 2 * length) minuends.push_back(next);  // product + 1
+            }
+            for (const std::string& z : minuends) {
+                const DigitCells minuend = cells_of(z);
+                const bool negative = multiplier.subtract_product(CellRange{minuend.data(), minuend.size()},
+                                                                  CellRange{a.data(), a.size()}, out);
+                EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
+                    << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "number/kernel/working_memory.h"
+#include "number/natural/hex_text.h"
 #include "tests/gmp_support.h"
 
 namespace {
@@ -78,8 +79,26 @@ TEST(WorkingMemory, KeptWithinItsBoundAndReleasedOnRequest) {
     EXPECT_TRUE(failures.empty());
     EXPECT_GT(pooled_buffer_bytes(), 0u);  // the divisions kept their buffers
     EXPECT_LE(pooled_buffer_bytes(), kKeptWorkingBytes);
+    EXPECT_GT(kept_radix_power_bytes(), 0u);  // and the powers of the hex texts
     release_working_memory();
     EXPECT_EQ(pooled_buffer_bytes(), 0u);
+    EXPECT_EQ(kept_radix_power_bytes(), 0u);
+}
+
+// Hex texts long enough that the tables of powers of three lengths in turn
+// pass the bound: the oldest table is dropped while the third is made.
+TEST(WorkingMemory, RadixPowersKeptWithinTheirBound) {
+    Operands source(0x7ead2000u);
+    for (std::size_t n : {1500000, 1600000, 1700000, 1500000}) {
+        const std::string hex = source.digits(n, Shape::kRandom);
+        Mpz value;
+        mpz_set_str(value.get(), hex.c_str(), 16);
+        BigInt parsed;
+        ASSERT_TRUE(parsed.parse(hex, true));
+        EXPECT_TRUE(same_text(state_of(parsed), value.text(10))) << n << " hex digits";
+        EXPECT_LE(kept_radix_power_bytes(), kKeptRadixPowerBytes);
+    }
+    release_working_memory();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // release_working_memory: gives back what the calling thread keeps between
-// operations (kernel/working_memory.h, the transform's scratch).
+// operations (kernel/working_memory.h, the transform's scratch, the powers
+// of radix conversion).
 #include "number/big_int.h"
 
 #include "number/kernel/convolution.h"
 #include "number/kernel/working_memory.h"
+#include "number/natural/hex_text.h"
 
 void release_working_memory() {
     release_pooled_buffers();
     release_transform_scratch();
+    release_radix_powers();
 }

@@ -13,6 +13,7 @@
 
 #include "number/kernel/check.h"
 #include "number/kernel/twins.h"
+#include "number/kernel/working_memory.h"
 
 namespace {
 
@@ -519,6 +520,7 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
       b_count_(squaring ? a_count : b_count),
       squaring_(squaring),
       max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
+      column_count_(a_count_ + b_count_ - 1),
       layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
       lent_(lent) {
     NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
@@ -546,12 +548,49 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
         limbs_ = lent.values + limbs_at;
         return;
     }
+    use_transform_scratch(stored);
+}
+
+// A cyclic convolution is the plain layout (Fold::kNone) at a length that
+// may be shorter than the product: the columns beyond it add onto the low
+// ones, which is the wrap wanted here.
+LimbProduct::LimbProduct(std::size_t a_count, const CyclicFactor& b)
+    : a_count_(a_count),
+      b_count_(b.count()),
+      squaring_(false),
+      max_log_length_(b.log_length()),
+      column_count_(std::size_t{1} << b.log_length()),
+      layout_{true, b.log_length(), Fold::kNone, 0, 0},
+      made_factor_(&b) {
+    NUMBER_CHECK(a_count_ > 0 && a_count_ <= column_count_);
+    use_transform_scratch(a_count_);
+}
+
+CyclicFactor::CyclicFactor(const uint32_t* limbs, std::size_t count, int log_length)
+    : log_length_(log_length), count_(count) {
+    NUMBER_CHECK(count > 0 && count <= (std::size_t{1} << log_length) && log_length <= kProductMaxLogLength);
+    for (int p = 0; p < 2; ++p) {
+        const NttConvolution ntt(kProductPrimes[p], log_length);
+        transforms_[p] = take_buffer<uint32_t>(ntt.length());
+        load_limbs(limbs, count, count, ntt.length(), transforms_[p]);
+        ntt.forward(transforms_[p]);
+    }
+}
+
+CyclicFactor::~CyclicFactor() {
+    for (std::vector<uint32_t>& transform : transforms_) give_back_buffer(std::move(transform));
+}
+
+// Points limbs_ at the thread's transform scratch, with room for `stored`
+// limbs of the operands.
+void LimbProduct::use_transform_scratch(std::size_t stored) {
     // The limbs (below either prime: residues as they are) are written once,
     // into the second prime's residue vector, which the first prime leaves
     // alone; for the second prime, b's limbs move to `other`, and each
     // transform then loads its input where it lies. That saves the memory
     // pages of vectors of their own.
     TransformScratch& scratch = transform_scratch();
+    const std::size_t length = std::size_t{1} << layout_.log_length;
     std::vector<uint32_t>& limbs = scratch.residues[1];
     reserve_scratch(limbs, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
     if (!second_lent_) reserve_scratch(scratch.other, length);
@@ -566,6 +605,7 @@ LimbProduct::~LimbProduct() {
 // Fills the residues with the columns of a * b (or the split columns); this
 // is the last step that reads the operands' limbs.
 void LimbProduct::compute() {
+    if (made_factor_) return compute_by_made_factor();
     if (!layout_.fits) {
         split_columns_.assign(column_count(), 0);
         const uint32_t* a = own_limbs_.data();
@@ -591,6 +631,24 @@ void LimbProduct::compute() {
     convolve_modulo(kProductPrimes[1], layout_, operands, low, in_place, second, scratch.low, scratch.twists[1]);
     residues_[0] = residues_lent_ ? lent_.values : scratch.residues[0].data();
     residues_[1] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
+}
+
+// The cyclic convolution of a with the made factor, one prime at a time:
+// the second prime's residues take a's limbs where they lie.
+void LimbProduct::compute_by_made_factor() {
+    TransformScratch& scratch = transform_scratch();
+    const uint32_t* limbs = scratch.residues[1].data();
+    for (int p = 0; p < 2; ++p) {
+        const NttConvolution ntt(kProductPrimes[p], layout_.log_length);
+        std::vector<uint32_t>& values = scratch.residues[p];
+        reserve_scratch(values, ntt.length());
+        load_limbs(limbs, a_count_, a_count_, ntt.length(), values);
+        ntt.forward(values);
+        ntt.multiply_pointwise(values, made_factor_->transform(p));
+        ntt.inverse(values);
+    }
+    residues_[0] = scratch.residues[0].data();
+    residues_[1] = scratch.residues[1].data();
 }
 
 void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {

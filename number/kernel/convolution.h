@@ -61,6 +61,8 @@ struct LentMemory {
     std::size_t free_from = 0;
 };
 
+class CyclicFactor;
+
 // The exact columns of the product of two limb sequences, least significant
 // first (a square when `squaring`: b is then a itself):
 //
@@ -85,6 +87,13 @@ public:
     // touched as well.
     LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
                 LentMemory lent = LentMemory());
+    // The wrap-around product by a factor whose transforms are made (see
+    // CyclicFactor): the cyclic convolution of length N = 2^b.log_length(),
+    // whose column j (j < N) is the sum of the columns j, j + N, ... of the
+    // product (x^N = 1). Both operands of at most N limbs, so each column
+    // still sums at most min(a_count, b.count()) limb products. Only a's
+    // limbs are written, at a_limbs().
+    LimbProduct(std::size_t a_count, const CyclicFactor& b);
     ~LimbProduct();
     LimbProduct(const LimbProduct&) = delete;
     LimbProduct& operator=(const LimbProduct&) = delete;
@@ -98,17 +107,22 @@ public:
     // column.
     bool residues_lent() const { return residues_lent_; }
 
-    std::size_t column_count() const { return a_count_ + b_count_ - 1; }
+    std::size_t column_count() const { return column_count_; }
     // out[0, count) = the exact columns [start, start + count), each below
     // P0 * P1; columns past the last are zero.
     void columns(std::size_t start, std::size_t count, uint64_t* out) const;
 
 private:
+    void use_transform_scratch(std::size_t stored);
+    void compute_by_made_factor();
+
     std::size_t a_count_;
     std::size_t b_count_;
     bool squaring_;
     int max_log_length_;
+    std::size_t column_count_;
     ConvolutionLayout layout_;
+    const CyclicFactor* made_factor_ = nullptr;  // b, transformed, for the wrap-around product by it
     LentMemory lent_;
     // Which parts are made in the lent memory (see the constructor):
     bool residues_lent_ = false;  // the first prime's residues
@@ -118,6 +132,28 @@ private:
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;
     const uint32_t* residues_[2] = {nullptr, nullptr};  // where each prime's residues are
+};
+
+// A factor of many wrap-around products of one length 2^log_length (a
+// divisor checked against every quotient piece): its forward transforms
+// modulo both primes, made once, so that each product transforms only its
+// other factor. Held in the thread's working memory. At most 2^log_length
+// limbs.
+class CyclicFactor {
+public:
+    CyclicFactor(const uint32_t* limbs, std::size_t count, int log_length);
+    ~CyclicFactor();
+    CyclicFactor(const CyclicFactor&) = delete;
+    CyclicFactor& operator=(const CyclicFactor&) = delete;
+
+    int log_length() const { return log_length_; }
+    std::size_t count() const { return count_; }
+    const std::vector<uint32_t>& transform(int prime) const { return transforms_[prime]; }
+
+private:
+    int log_length_;
+    std::size_t count_;
+    std::vector<uint32_t> transforms_[2];
 };
 
 // Frees the calling thread's transform working memory (residues, the second

@@ -24,6 +24,7 @@
 #include "number/kernel/check.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/twins.h"
+#include "number/kernel/working_memory.h"
 
 #include <algorithm>
 #include <utility>
@@ -318,7 +319,14 @@ NUMBER_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(in
 #endif
 
 LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n) : d_(d), n_(n), vector_(vector_kernels_enabled()) {
-    if (vector_) d32_.assign(d, d + n);
+    if (vector_) {
+        d32_ = take_buffer<uint32_t>(n);
+        d32_.assign(d, d + n);
+    }
+}
+
+LimbMultiple::~LimbMultiple() {
+    if (vector_) give_back_buffer(std::move(d32_));
 }
 
 void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {

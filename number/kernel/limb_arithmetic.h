@@ -26,13 +26,16 @@ void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b,
 class LimbMultiple {
 public:
     LimbMultiple(const int64_t* d, std::size_t n);
+    ~LimbMultiple();
+    LimbMultiple(const LimbMultiple&) = delete;
+    LimbMultiple& operator=(const LimbMultiple&) = delete;
     void subtract_from(int64_t* r, int64_t q) const;
 
 private:
     const int64_t* d_;
     std::size_t n_;
     bool vector_;
-    std::vector<uint32_t> d32_;  // d in 32 bits, for the vector twin
+    std::vector<uint32_t> d32_;  // d in 32 bits for the vector twin, from the thread's working memory
 };
 
 #endif  // NUMBER_KERNEL_LIMB_ARITHMETIC_H

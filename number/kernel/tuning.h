@@ -38,8 +38,8 @@ constexpr std::size_t kSquareMinLimbs = 40;
 
 // Long multiplication serves while the shorter operand has fewer words than
 // this; the transform above. bench/calibrate, n words by n words, long
-// multiplication against the transform: 48 words 1.28 us against 1.91, 64
-// words 2.33 against 2.24, 96 words 5.31 against 3.50.
+// multiplication against the transform (22-bit limbs): 48 words 1.43 us
+// against 1.90, 64 words 2.67 against 2.45, 96 words 6.22 against 3.53.
 constexpr std::size_t kBinaryTransformThresholdWords = 64;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
@@ -49,13 +49,57 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 // than kNewtonMinQuotientCells, the divisor shorter than
 // kNewtonMinDivisorCells (Newton's quotient pieces are then short), or
 // quotient length x divisor length is below kNewtonMinWorkCells^2.
-// Measured with bench/number_bench (BM_DivideMethod, both methods on
-// dividends twice and ten times the divisor's length): long division won up
-// to 16,000 by 8,000 digits and lost from 20,000 by 10,000; it won at
-// 40,000 by 4,000 and tied at 60,000 by 6,000.
-constexpr std::size_t kNewtonMinQuotientCells = 2500;
-constexpr std::size_t kNewtonMinDivisorCells = 6000;
-constexpr std::size_t kNewtonMinWorkCells = 9000;
+// Measured with bench/calibrate (least times of both methods, in us), with
+// Newton's products by wrap-around transforms: 10,000 by 5,000 digits 62.4
+// against 63.8, 12,000 by 6,000 83.0 against 67.3; 20,000 by 2,000 94.6
+// against 123, 30,000 by 3,000 210 against 184; quotients by 40,000 digits
+// went either way at 500 digits in three runs (62.8 against 64.8, 77.5
+// against 73.0) and to Newton's method from 750 in each (81.7 against
+// 75.9, 85.1 against 81.5). (Before those products, with
+// bench/number_bench BM_DivideMethod, long division won up to 16,000 by
+// 8,000 digits and lost from 20,000 by 10,000; it won at 40,000 by 4,000
+// and tied at 60,000 by 6,000.)
+constexpr std::size_t kNewtonMinQuotientCells = 750;
+constexpr std::size_t kNewtonMinDivisorCells = 3000;
+constexpr std::size_t kNewtonMinWorkCells = 6000;
+// Newton's products are wrap-around ones (natural/multiply_wrapped.cpp: the
+// estimate's by Y, the check's by D and each reciprocal step's, the first
+// two with their factor's transforms made once) when the shorter factor has
+// at least this many cells (a quotient piece, or half a reciprocal); below
+// it, whole products by the method multiply.cpp chooses.
+// bench/calibrate, Newton's division of 10 x `size` digits by `size`, whole
+// products against wrap-around ones: 1,000 digits 54.9 against 61.1, 1,250
+// 75.0 against 71.6, 1,500 98.0 against 87.7, 2,500 216 against 146 (and
+// in an earlier run 54.0 against 59.9 and 71.1 against 70.1). A division
+// by a much longer divisor, in one piece, takes the whole products by the
+// transform count of wrapped_product_pays.
+constexpr std::size_t kNewtonWrappedMinCells = 1250;
+// Recursive division (natural/divide_recursive.cpp) takes over from long
+// division when the quotient and the divisor both have at least
+// kRecursiveDivisionMinCells cells; inside it, blocks of quotient shorter
+// than kRecursiveDivisionLeafCells are found by long division. Newton's
+// method takes over from it at divisors of kNewtonOverRecursiveCells
+// cells, or of kNewtonOverRecursiveBalancedCells when the quotient is at
+// most about twice as long as the divisor (over a long quotient Newton's
+// reciprocal pays for itself sooner). bench/calibrate, two runs, in us:
+// 2 x size by size, long division against recursive, 18.5/18.2 and
+// 23.8/24.2 at 2,500 cells, 24.8/23.9 and 33.0/30.0 at 3,000, 70/58 and
+// 78/62 at 5,000; leaves for 10,000 by 5,000: 60.1 and 66.5 us at 500
+// cells, 56.4 and 58.1 at 1,000, 56.2 and 62.0 at 1,250, 61 and 67 at
+// 1,500. Recursive against Newton's method with its wrap-around products
+// (natural/divide_*.cpp called directly, least of 15 calls, us): 10 x size
+// by size, 228 against 207 at 3,000, 322 against 203 at 3,500, 414 against
+// 305 at 4,000 (bench/calibrate: 441 against 312 at 4,000, 1,039 against
+// 460 at 7,000); 2 x size by size, 63 against 75 at 5,000, 83 against 76 at
+// 6,000, 105 against 94 at 7,000, 143 against 150 at 8,000 (Newton's
+// transforms step up a power of two there), 231 against 166 at 12,000;
+// 5 x 3,000 96 against 97, 4 x 4,000 125 against 121, 3 x 5,000 129 against
+// 113. So recursion serves only quotients up to about twice the divisor,
+// from 3,000 to 6,000 cells.
+constexpr std::size_t kRecursiveDivisionMinCells = 3000;
+constexpr std::size_t kRecursiveDivisionLeafCells = 1000;
+constexpr std::size_t kNewtonOverRecursiveCells = 3000;
+constexpr std::size_t kNewtonOverRecursiveBalancedCells = 6000;
 // Reciprocals of fewer digits than this are found by long division, as the
 // exact floor of 10^(2p) / D; longer ones by a Newton step from one of half
 // the length. Measured with BM_Divide: at 2,500, 5,000 and 8,000 cells
@@ -64,21 +108,24 @@ constexpr std::size_t kReciprocalLongDivisionCells = 2500;
 
 // --- Radix conversion (natural/hex_text.cpp) ---
 
-// Hex text of at most this many digits is read with machine words; longer
-// text is split over powers 16^(kLeafHexDigits * 2^k). Set with
-// bench/number_bench BM_ParseHex. bench/calibrate, reading the hex text of
-// a 100,000-digit value, in two runs: 2.65 and 2.85 ms with leaves of 512
-// digits, 2.88 and 3.12 with 1,024, 3.48 and 3.87 with 2,048 (with the
-// other crossovers at its own best values; 512 is a candidate, not yet
-// measured side by side with bench/ratios.py).
+// Hex text of at most this many digits is read with machine words
+// (natural/hex_text_basecase.cpp); longer text is cut into 2^k leaves of
+// equal length no longer than this, and joined over powers 16^(leaf * 2^k)
+// (natural/hex_text.cpp). bench/calibrate, reading the hex text of values
+// of 10,000, 30,000 and 100,000 digits: 3,052 us with leaves of at most 512
+// digits, 2,940 with 768, 2,995 with 1,024, 3,383 with 1,536, 3,520 with
+// 2,048; best of 5 in a separate sweep, 768 against 1,024: 107 and 108 us
+// at 10^4 digits, 2,703 and 2,673 at 10^5, 41,900 and 44,900 at 10^6.
 constexpr std::size_t kLeafHexDigits = 1024;
 // Values of at most this many decimal digits are turned into binary words
-// directly; longer ones are split over powers 10^(kLeafDecimalDigits * 2^k).
-// Set with bench/number_bench BM_PrintHex. bench/calibrate, writing
-// 100,000 digits in hex, in two runs: 2.54 and 2.92 ms with leaves of 576
-// digits, 2.45 and 2.55 with 1,152, 2.43 and 2.51 with 2,304, 2.64 and
-// 2.84 with 4,608: flat from 1,152 to 2,304.
-constexpr std::size_t kLeafDecimalDigits = 1152;
+// directly (natural/hex_text_basecase.cpp); longer ones are cut into 2^k
+// leaves of equal length no longer than this, and joined over powers
+// 10^(leaf * 2^k). bench/calibrate, writing the same values in hex: 2,119
+// us with leaves of at most 1,152 digits, 1,746 with 2,304, 1,790 with
+// 3,072, 1,811 with 4,608, 1,730 with 6,144, 1,820 with 9,216; best of 5 in
+// a separate sweep, 4,608 against 6,144, twice: 61.8 and 56.7 us, 80.9 and
+// 77.1 at 10^4 digits, 1,747 and 1,718, 2,233 and 2,208 at 10^5.
+constexpr std::size_t kLeafDecimalDigits = 6144;
 
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
@@ -93,7 +140,12 @@ struct Tuning {
     std::size_t newton_min_quotient_cells = kNewtonMinQuotientCells;
     std::size_t newton_min_divisor_cells = kNewtonMinDivisorCells;
     std::size_t newton_min_work_cells = kNewtonMinWorkCells;
+    std::size_t newton_wrapped_min_cells = kNewtonWrappedMinCells;
     std::size_t reciprocal_long_division_cells = kReciprocalLongDivisionCells;
+    std::size_t recursive_division_min_cells = kRecursiveDivisionMinCells;
+    std::size_t recursive_division_leaf_cells = kRecursiveDivisionLeafCells;
+    std::size_t newton_over_recursive_cells = kNewtonOverRecursiveCells;
+    std::size_t newton_over_recursive_balanced_cells = kNewtonOverRecursiveBalancedCells;
     std::size_t leaf_hex_digits = kLeafHexDigits;
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
 };

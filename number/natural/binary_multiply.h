@@ -22,12 +22,18 @@ Words binary_product(const Words& a, const Words& b);
 // Long multiplication (binary_multiply_basecase.cpp): la * lb word products.
 Words binary_basecase_product(const Words& a, const Words& b);
 
-// Product by number-theoretic transform over 16-bit limbs
-// (binary_multiply_ntt.cpp), for operands of any length.
+// Product by number-theoretic transform over limbs of 22 bits, or 16 for
+// operands too long for those (binary_multiply_ntt.cpp), for operands of
+// any length.
 Words binary_ntt_product(const Words& a, const Words& b);
-// The same with transforms no longer than 2^max_log_length: longer operands
-// are split. Lets tests reach the splitting with short operands.
-Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_length);
+// The limb width binary_ntt_product takes for a shorter operand of this many
+// words.
+int binary_limb_bits(std::size_t shorter_words);
+// The same with limbs of limb_bits (22 or 16; 22 only where
+// binary_limb_bits allows it) and transforms no longer than
+// 2^max_log_length: longer operands are split. Lets tests reach both limb
+// widths and the splitting with short operands.
+Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_length, int limb_bits);
 
 // Drops zero words at the top.
 void trim_zero_words(Words& words);

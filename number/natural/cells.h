@@ -94,14 +94,19 @@ inline void release_after_shrinking(DigitCells& cells, std::size_t previous) {
 }
 
 // out = cells, in out's own storage when it has room: room reserved for a
-// value's growth stays in use. Costs a copy only then.
-// The buffer left over goes to the thread's working memory.
+// value's growth stays in use. Without the room, out gets storage of its
+// own of exactly the length, and the buffer goes back to the thread's
+// working memory either way. Handing the buffer itself to out would save a
+// copy, but the working memory would then be one buffer short on the next
+// call, which would take fresh pages for it: the copy costs far less.
 inline void store_cells(DigitCells& out, DigitCells&& cells) {
-    if (out.capacity() >= cells.size()) {
-        out.assign(cells.begin(), cells.end());
-    } else {
-        out.swap(cells);
+    if (out.capacity() < cells.size()) {
+        DigitCells own;
+        own.reserve(cells.size());
+        out.swap(own);
+        give_back_buffer(std::move(own));  // out's old storage, too short
     }
+    out.assign(cells.begin(), cells.end());
     give_back_buffer(std::move(cells));
 }
 

@@ -16,6 +16,17 @@ bool newton_division_is_faster(std::size_t quotient_cells, std::size_t divisor_c
            work >= least_work;
 }
 
+// Whether recursive division beats long division and Newton's method (see
+// kernel/tuning.h).
+bool recursive_division_is_faster(std::size_t quotient_cells, std::size_t divisor_cells) {
+    const bool long_enough =
+        quotient_cells >= tuning.recursive_division_min_cells && divisor_cells >= tuning.recursive_division_min_cells;
+    const bool below_newton = divisor_cells < tuning.newton_over_recursive_cells ||
+                              (divisor_cells < tuning.newton_over_recursive_balanced_cells &&
+                               quotient_cells / 2 <= divisor_cells);
+    return long_enough && below_newton;
+}
+
 }  // namespace
 
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
@@ -23,10 +34,12 @@ void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::
     NUMBER_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
     if (d_count <= kWordDivisorMaxDigits) {
         word_divide(a, a_count, d, d_count, quotient, remainder);
-    } else if (!newton_division_is_faster(a_count - d_count + 1, d_count)) {
-        basecase_divide(a, a_count, d, d_count, quotient, remainder);
-    } else {
+    } else if (recursive_division_is_faster(a_count - d_count + 1, d_count)) {
+        recursive_divide(a, a_count, d, d_count, quotient, remainder);
+    } else if (newton_division_is_faster(a_count - d_count + 1, d_count)) {
         newton_divide(a, a_count, d, d_count, quotient, remainder);
+    } else {
+        basecase_divide(a, a_count, d, d_count, quotient, remainder);
     }
 }
 

@@ -28,6 +28,20 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder);
 
+// Its core on limbs of b = 10^8 held as int64 (divide_basecase.cpp): r[0, m]
+// (m >= n limbs and a zero limb r[m] on top) by d[0, n) (n >= 2, d[n-1]
+// not zero). q[0, m - n + 1) gets the quotient limbs (q has one limb more,
+// which ends zero), r[0, n) the remainder, all in 0..b-1; r[n, m] end zero.
+void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q);
+
+// Divide-and-conquer division (divide_recursive.cpp): each block of
+// quotient as long as the divisor by two divisions and two products of half
+// the length, down to long division for short blocks. Per divisor length of
+// quotient it costs about one product of the divisor's length per level of
+// the recursion, and the long divisions at its leaves.
+void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                      DigitCells* quotient, DigitCells& remainder);
+
 // Division through a Newton reciprocal and fast products
 // (divide_newton.cpp). Costs a few products of the divisor's length per
 // divisor length of quotient.

@@ -18,12 +18,14 @@
 // No exact quotient limb. The guess is the quotient of the remainder's top
 // four limbs by the divisor's top three, both as double: the remainder's
 // lower limbs and the divisor's tail change that quotient by far less than
-// one, and double rounding changes it by less than one more, so q is the
-// true next quotient limb of the window plus or minus one. A q that is one
-// too small leaves a remainder between d and 2d, which the next step's guess
-// (then up to 2b) takes back; one too large leaves a negative remainder,
-// which the next guess (then negative) gives back. No step ever undoes its
-// work: every step subtracts exactly q * d * b^k, so
+// one, and double rounding by far less again; q is that quotient rounded
+// toward zero. So q is within one (and a trace) of the window's exact
+// quotient, the real number x = window / (d * b^k), and the step leaves a
+// remainder (x - q) * d * b^k between -d * b^k and d * b^k but for that
+// trace. A positive one is taken on by the next step's guess; a negative one
+// makes the next window negative, whose guess is then negative (it is
+// rounded toward zero, so it leaves a remainder above -d * b^(k-1) again). No
+// step ever undoes its work: every step subtracts exactly q * d * b^k, so
 //
 //     dividend = (sum over k of q_k * b^k) * d + remainder
 //
@@ -37,7 +39,6 @@
 // than digit by digit, plus linear packing and unpacking.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "number/kernel/check.h"
 #include "number/kernel/limb_arithmetic.h"
@@ -58,26 +59,24 @@ constexpr std::size_t kStepsBetweenCarries = 100;
 static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
-using Limbs = std::vector<int64_t>;
-
-// limbs = the limbs of b = 10^8 from decimal cells, least significant
-// first, with `extra` zero limbs on top.
-void pack(const int32_t* cells, std::size_t count, std::size_t extra, Limbs& limbs) {
+// limbs[0, limb_count(count)) = the limbs of b = 10^8 of decimal cells,
+// least significant first, through `packed` (room for as many).
+void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* limbs) {
     const std::size_t packed_count = limb_count(count, kLimbDigits);
-    ScratchBuffer<uint32_t> packed(packed_count);
-    packed->resize(packed_count);
-    pack_limbs(cells, count, kLimbDigits, packed->data());
-    limbs.assign(packed->begin(), packed->end());
-    limbs.resize(packed_count + extra, 0);
+    pack_limbs(cells, count, kLimbDigits, packed);
+    std::copy(packed, packed + packed_count, limbs);
 }
 
-// cells = the normalized decimal cells of the first `count` limbs, which are
-// all in 0..b-1, in the cells' own storage when it has the room.
-void unpack(const Limbs& limbs, std::size_t count, DigitCells& cells) {
-    ScratchBuffer<uint32_t> packed(count);
-    packed->assign(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(count));
-    make_room(cells, count * kLimbDigits);
-    unpack_limbs(packed->data(), kLimbDigits, cells.size(), cells.data());
+// cells = the normalized cells of a value below 10^cell_count whose limbs,
+// all in 0..b-1, are at the bottom of `limbs`, through `packed` (room for
+// as many); in the cells' own storage when it has the room. The caller's
+// room is for the value's digits, not for whole limbs, so exactly
+// cell_count cells are written.
+void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
+    const std::size_t count = limb_count(cell_count, kLimbDigits);
+    std::copy(limbs, limbs + count, packed);
+    make_room(cells, cell_count);
+    unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
     trim_zero_cells(cells);
 }
 
@@ -95,7 +94,7 @@ int64_t take_carry(int64_t& limb) {
 
 // Brings limbs[from, to) into 0..b-1, passing what is left over to
 // limbs[to], which may end anywhere (it holds the sign of the value).
-void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
+void carry_up(int64_t* limbs, std::size_t from, std::size_t to) {
     int64_t carry = 0;
     for (std::size_t i = from; i < to; ++i) {
         limbs[i] += carry;
@@ -104,9 +103,22 @@ void carry_up(Limbs& limbs, std::size_t from, std::size_t to) {
     limbs[to] += carry;
 }
 
+// carry_up for the quotient limbs q[0, count), passing the carry to
+// q[count]. They are guesses, each of them nearly always in 0..b-1 already
+// (and the carry into it zero), so that case is tested first: it takes no
+// division, and no limb waits for the division of the limb below.
+void carry_quotient(int64_t* q, std::size_t count) {
+    int64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        q[i] += carry;
+        carry = q[i] >= 0 && q[i] < kBase ? 0 : take_carry(q[i]);
+    }
+    q[count] += carry;
+}
+
 // -1, 0 or 1 as the canonical limbs r[0, n] compare with d[0, n) (r[n] may
 // be above zero).
-int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
+int compare_to_divisor(const int64_t* r, const int64_t* d, std::size_t n) {
     if (r[n] != 0) return r[n] > 0 ? 1 : -1;
     for (std::size_t i = n; i-- > 0;) {
         if (r[i] != d[i]) return r[i] > d[i] ? 1 : -1;
@@ -116,37 +128,50 @@ int compare_to_divisor(const Limbs& r, const Limbs& d, std::size_t n) {
 
 // The top of the divisor as a double: three limbs, so that what is left out
 // weighs less than 10^-16 of it.
-double divisor_top(const Limbs& d, std::size_t n) {
+double divisor_top(const int64_t* d, std::size_t n) {
     double top = 0;
     for (std::size_t k = 0; k < 3; ++k) top = top * kBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
     return top;
 }
 
-// The top four limbs of the window r[k, k+n], top first, kept in registers
-// from one step to the next: the next guess then waits only for a few
-// scalar products, not for the whole subtraction to reach memory. Limbs
-// below r[0] are zero.
+// The top of the window r[k, k+n], kept in registers from one step to the
+// next: the next guess then waits only for a few scalar products, not for
+// the whole subtraction to reach memory. With t0..t3 its top four limbs, top
+// first (limbs below r[0] are zero), it holds the top pair
+// high = t0 * b + t1, exactly, and t2 and t3. The top pair reaches about
+// 2 * 10^16 (see guess_quotient_limb), far inside int64.
 struct WindowTop {
-    int64_t limb[4];
+    int64_t high;
+    int64_t limb2;
+    int64_t limb3;
 };
 
-WindowTop load_window_top(const Limbs& r, std::size_t k, std::size_t n) {
-    WindowTop top{};
-    for (std::size_t j = 0; j < 4; ++j) top.limb[j] = k + n >= j ? r[k + n - j] : 0;
-    return top;
+WindowTop load_window_top(const int64_t* r, std::size_t k, std::size_t n) {
+    int64_t limb[4];
+    for (std::size_t j = 0; j < 4; ++j) limb[j] = k + n >= j ? r[k + n - j] : 0;
+    return WindowTop{limb[0] * kBase + limb[1], limb[2], limb[3]};
 }
 
 // The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
 // folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
-WindowTop next_window_top(const WindowTop& top, const Limbs& r, const Limbs& d, std::size_t k, std::size_t n,
-                          int64_t q) {
+// With d_top2 = d[n-1] * b + d[n-2], the new top pair is
+// (high * b + t2) - q * d_top2: the first term is ready before q, so the next
+// guess waits for one product. That term may pass 2^63 where the difference
+// does not, so both are taken modulo 2^64, which gives the difference
+// exactly.
+WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t* d, int64_t d_top2, std::size_t k,
+                          std::size_t n, int64_t q) {
+    const uint64_t ready = static_cast<uint64_t>(top.high) * kBase + static_cast<uint64_t>(top.limb2);
     WindowTop next{};
-    next.limb[0] = top.limb[1] - q * d[n - 1] + top.limb[0] * kBase;
-    next.limb[1] = top.limb[2] - q * d[n - 2];
-    next.limb[2] = top.limb[3] - (n >= 3 ? q * d[n - 3] : 0);
+    next.high = static_cast<int64_t>(ready - static_cast<uint64_t>(q) * static_cast<uint64_t>(d_top2));
+#if NUMBER_CHECK_BOUNDS && defined(__SIZEOF_INT128__)
+    NUMBER_CHECK(static_cast<__int128>(top.high) * kBase + top.limb2 - static_cast<__int128>(q) * d_top2 ==
+                 next.high);
+#endif
+    next.limb2 = top.limb3 - (n >= 3 ? q * d[n - 3] : 0);
     // Read before this step's subtraction reaches it, so it is loaded early.
     const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
-    next.limb[3] = below - (n >= 4 ? q * d[n - 4] : 0);
+    next.limb3 = below - (n >= 4 ? q * d[n - 4] : 0);
     return next;
 }
 
@@ -177,38 +202,25 @@ struct GuessScale {
 };
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double high = static_cast<double>(top.limb[0] * kBase + top.limb[1]);
-    const double low = static_cast<double>(top.limb[2]) * kBase + static_cast<double>(top.limb[3]);
+    const double high = static_cast<double>(top.high);
+    const double low = static_cast<double>(top.limb2) * kBase + static_cast<double>(top.limb3);
     const double quotient = high * scale.high + low * scale.low;
-    // The floor: |quotient| < 2^31, so shifted up by 2^32 it is positive,
-    // where truncation floors. The shift rounds away fraction bits below
-    // 2^-20, which may give the floor of a value that much larger: one more
-    // error far below one unit.
-    constexpr int64_t kShift = int64_t{1} << 32;
-    return static_cast<int64_t>(quotient + static_cast<double>(kShift)) - kShift;
+    // Rounded toward zero by the conversion itself: a floor (which would
+    // keep every remainder above zero) would cost two more operations on
+    // the critical path, and the bounds above hold either way.
+    return static_cast<int64_t>(quotient);
 }
 
 }  // namespace
 
-void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
-                       DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
-    // The limbs are the calling thread's working memory, kept between calls.
-    ScratchBuffer<int64_t> d_limbs(limb_count(d_count, kLimbDigits));
-    ScratchBuffer<int64_t> r_limbs(limb_count(a_count, kLimbDigits) + 1);
-    ScratchBuffer<int64_t> q_limbs(limb_count(a_count, kLimbDigits) + 1);
-    pack(d_cells, d_count, 0, *d_limbs);
-    const Limbs& d = *d_limbs;
-    const std::size_t n = d.size();
-    Limbs& r = *r_limbs;
-    pack(a, a_count, 1, r);  // one zero limb on top for the first window
-    const std::size_t m = r.size() - 1;
+void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q) {
+    NUMBER_CHECK(n >= 2 && m >= n && d[n - 1] != 0 && r[m] == 0);
     const std::size_t steps = m - n + 1;  // quotient limbs
-    Limbs& q = *q_limbs;
-    q.assign(steps, 0);
+    std::fill(q, q + steps + 1, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
     const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
-    const LimbMultiple multiple(d.data(), n);
+    const LimbMultiple multiple(d, n);
+    const int64_t d_top2 = d[n - 1] * kBase + d[n - 2];
 
     WindowTop top = load_window_top(r, steps - 1, n);
     for (std::size_t k = steps, done = 0; k-- > 0;) {
@@ -216,8 +228,8 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         // d is below about 2b.
         const int64_t guess = guess_quotient_limb(top, scale);
         q[k] = guess;
-        if (k > 0) top = next_window_top(top, r, d, k, n, guess);
-        if (guess != 0) multiple.subtract_from(r.data() + k, guess);
+        if (k > 0) top = next_window_top(top, r, d, d_top2, k, n, guess);
+        if (guess != 0) multiple.subtract_from(r + k, guess);
         // The window's value is now below about 2 * d * b^k in magnitude, so
         // its top limb folds into the one below without overflow.
         r[k + n - 1] += r[k + n] * kBase;
@@ -244,13 +256,32 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
         ++rounds;
     }
     NUMBER_CHECK(rounds <= 2);
-    unpack(r, n, remainder);
+    // The quotient is not negative, so the top limb's carry is zero.
+    carry_quotient(q, steps);
+    NUMBER_CHECK(q[steps] == 0);
+}
 
-    if (quotient) {
-        // The quotient is not negative, so the top limb's carry is zero.
-        q.push_back(0);
-        carry_up(q, 0, steps);
-        NUMBER_CHECK(q[steps] == 0);
-        unpack(q, steps, *quotient);
-    }
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+                       DigitCells* quotient, DigitCells& remainder) {
+    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+    const std::size_t n = limb_count(d_count, kLimbDigits);
+    const std::size_t m = limb_count(a_count, kLimbDigits);
+    const std::size_t steps = m - n + 1;
+    // The divisor's limbs, the remainder's with a zero limb on top for the
+    // first window, the quotient's with one for its carry: one buffer of
+    // the calling thread's working memory, kept between calls, and one for
+    // the packed limbs on the way in and out.
+    ScratchBuffer<int64_t> limbs(n + (m + 1) + (steps + 1));
+    ScratchBuffer<uint32_t> packed(m);
+    limbs->resize(n + (m + 1) + (steps + 1));
+    packed->resize(m);
+    int64_t* d = limbs->data();
+    int64_t* r = d + n;
+    int64_t* q = r + m + 1;
+    pack(d_cells, d_count, packed->data(), d);
+    pack(a, a_count, packed->data(), r);
+    r[m] = 0;
+    basecase_divide_limbs(r, m, d, n, q);
+    unpack(r, d_count, packed->data(), remainder);  // below d
+    if (quotient) unpack(q, a_count - d_count + 1, packed->data(), *quotient);
 }

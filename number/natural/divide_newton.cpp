@@ -21,16 +21,25 @@
 //     F = 10^(p+h) - D * Y_h                (10^(2p) - D * X, over 10^(p-h))
 //     Y = X + Y_h * F / 10^(2h).
 //
-// F is small: D * Y_h agrees with 10^(p+h) in about h digits, so F has
-// about p - h + 1 digits and the second product is a short one. Its low
-// digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
+// F is small: D * Y_h agrees with 10^(p+h) in its top h digits or so, so
+// F has about p + 1 digits, and about p - h + 3 of them are left for the
+// second product, a short one: its low digits are dropped before
+// multiplying (F / 10^(h-2)), which moves Y by
 // less than Y_h / 10^(h+2): about 1/10, since Y_h is at most 10^(h+1) + 2
 // (above the bottom level Y_h may exceed the exact 10^(2h)/D_h by up to 3).
+//
+// D * Y_h is about p + h digits long, but F lies within 14 * 10^p of 0
+// (below), so modulo 10^L - 1 with L >= p + 2, whose half exceeds
+// 4 * 10^(p+1), F is the residue nearest 0 of 10^((p+h) mod L) - D * Y_h:
+// a wrap-around product of L digits (natural/multiply_wrapped.cpp) instead
+// of the whole one, when that costs less.
 //
 // How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
 // Y_h is an exact floor, and shown next for every level). Then X, as an
 // approximation of 10^(2p)/D, has relative error e below (3 + 10) * 10^-h:
-// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h. The
+// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h (with
+// their product, below 14 * 10^-h). As D * X = 10^(2p) (1 - e), D * Y_h =
+// 10^(p+h) (1 - e) and F = 10^(p+h) e: |F| < 14 * 10^p. The
 // Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
 // is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
 // F and the final quotient adds less than 1.2. So |Y - 10^(2p)/D| < 3 holds
@@ -56,14 +65,50 @@
 // check, which compares R with 0 and D: the estimates decide how many
 // corrections it makes, never whether the result is right.
 //
+// The check modulo 10^L - 1. R = C - Q~ * D lies in [-D, 2D) (Q~ is
+// q - 1, q or q + 1 for the true quotient q and remainder r: R is r + D, r
+// or r - D). With L >= n + 1 digits and m = 10^L - 1, D < 10^n <=
+// 10^(L-1) gives 2D < 2 * 10^(L-1) < m / 2: R lies in (-m/2, m/2), so it
+// is the residue of C - Q~ * D modulo m nearest 0, and
+//
+//     R = the residue of C - Q~ * D modulo m in (-m/2, m/2)
+//
+// needs Q~ * D modulo m only: a wrap-around product
+// (natural/multiply_wrapped.cpp), one cyclic transform of L digits where
+// the whole product takes one of n + k, with D's transforms made once for
+// all the pieces. C has n + k < 2L cells; its part above 10^L weighs as
+// much as the same cells at the bottom (10^L = 1 modulo m). The exact
+// wraps are no special case: a product or a dividend that is a multiple of
+// m has residue 0, which the wrap-around product never writes as m, and
+// R = 0, R = -D and R = 2D - 1 are all well inside (-m/2, m/2). Whether
+// the wrap-around products pay is weighed by their transform steps against
+// the whole products' (wrapped_product_pays: D's transforms are made once
+// for all the pieces, so one piece of a long divisor takes the whole
+// product), for pieces of at least tuning.newton_wrapped_min_cells digits
+// (shorter pieces take the whole products, by the method multiply.cpp
+// chooses: long multiplication, mostly).
+//
+// The estimate's product is made the same way, by one cyclic transform
+// with Y's transforms made once, at a length L beyond the product's
+// 2k + 7 cells, so that modulo 10^L - 1 it is the whole product: C's top
+// has at most k + 2 cells and Y at most p + 2 = k + 5. The piece length
+// is chosen by the transform steps of the two products times the number
+// of pieces: of the longest pieces, and of those short enough for an
+// estimate's transform of half and a quarter of their length while they
+// stay wrap-around ones (at 10^5 digits by 10^4, 13 pieces of 6,924 digits
+// with transforms of 2,048 limbs beat 10 of 9,001 digits whose estimates
+// need 4,096).
+//
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
 // of the dividend, is the next C. All pieces share one reciprocal.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/add.h"
 #include "number/natural/divide.h"
@@ -153,6 +198,32 @@ void decrement(DigitCells& value) {
     trim_zero_cells(value);
 }
 
+// F = 10^(p+h) - D * Y_h for the p-digit D = d[0, p): whole, or as the
+// residue modulo 10^L - 1 nearest 0 when the wrap-around product costs
+// less (see above: |F| < 14 * 10^p).
+SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells& top_reciprocal, std::size_t h) {
+    const WrapModulus modulus = wrap_modulus(p + 2);
+    if (top_reciprocal.size() < tuning.newton_wrapped_min_cells ||
+        !wrapped_product_pays(p, top_reciprocal.size(), modulus, 1)) {
+        SignedCells correction{ten_to_the(p + h), false};
+        DigitCells low = slice(d, 0, p);
+        multiply_cells_into(low, top_reciprocal);
+        add_term(correction, low, true);
+        give_back_buffer(std::move(low));
+        return correction;
+    }
+    // 10^(p+h) = 10^((p+h) mod L) modulo 10^L - 1.
+    DigitCells power = ten_to_the((p + h) % modulus.digits());
+    SignedCells correction{take_buffer<int32_t>(p + 2), false};
+    correction.negative =
+        WrappedMultiplier(CellRange{d, p}, modulus)
+            .subtract_product(CellRange{power.data(), power.size()},
+                              CellRange{top_reciprocal.data(), top_reciprocal.size()}, correction.magnitude);
+    give_back_buffer(std::move(power));
+    NUMBER_CHECK(correction.magnitude.size() <= p + 2);
+    return correction;
+}
+
 // About 10^(2p) / D for the p-digit divisor d[0, p), within 3 (see above).
 DigitCells reciprocal(const int32_t* d, std::size_t p) {
     if (p < tuning.reciprocal_long_division_cells) {
@@ -168,11 +239,7 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
     DigitCells top_reciprocal = reciprocal(d + (p - h), h);
 
-    SignedCells correction{ten_to_the(p + h), false};  // F = 10^(p+h) - D * Y_h
-    DigitCells low = slice(d, 0, p);
-    multiply_cells_into(low, top_reciprocal);
-    add_term(correction, low, true);
-    give_back_buffer(std::move(low));
+    SignedCells correction = newton_correction(d, p, top_reciprocal, h);
     drop_low_digits(correction.magnitude, h - 2);
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
@@ -189,10 +256,11 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
 // Newton's method for one divisor D = d[0, n), with a reciprocal of its top
 // `precision` digits made once that serves every quotient piece. Needs a
 // divisor of more than kGuardDigits cells; takes dividends of any length, a
-// quotient piece of at most piece_length digits per pair of products.
+// quotient piece of at most piece_length digits per pair of products, and
+// weighs its products' methods for about `pieces` pieces.
 class NewtonDivider {
 public:
-    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length);
+    NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length, std::size_t pieces);
     ~NewtonDivider();
     NewtonDivider(const NewtonDivider&) = delete;
     NewtonDivider& operator=(const NewtonDivider&) = delete;
@@ -200,18 +268,39 @@ public:
 
     // The longest piece for a divisor of d_count cells.
     static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
-    // Equal pieces, none longer than longest_piece, for a quotient of
-    // quotient_count digits.
-    static std::size_t even_piece_length(std::size_t quotient_count, std::size_t d_count);
+    // The length of equal pieces, none longer than longest_piece, for a
+    // quotient of quotient_count digits, that costs the fewest transform
+    // steps.
+    static std::size_t piece_length(std::size_t quotient_count, std::size_t d_count);
 
 private:
+    DigitCells estimate_quotient(const DigitCells& c) const;
     DigitCells divide_piece(SignedCells& c) const;
+    void subtract_product(SignedCells& c, const DigitCells& quotient) const;
+    void subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const;
 
     DigitCells divisor_;
     std::size_t piece_length_;
     std::size_t precision_;
     DigitCells reciprocal_;
+    // D's products modulo 10^L - 1 with L > n, for the remainders; null
+    // where the whole products cost less (short pieces; see tuning.h).
+    std::unique_ptr<WrappedMultiplier> wrapped_;
+    // Y's products modulo 10^L - 1 with L beyond the estimates' length,
+    // which are therefore whole; null for short pieces.
+    std::unique_ptr<WrappedMultiplier> estimator_;
 };
+
+// The most cells of an estimate's product for pieces of k digits: C's top
+// has at most k + 2 cells (C < D * 10^k), Y at most p + 2 = k + 5; one more
+// keeps the product below 10^L - 1, so that modulo it the product is whole.
+std::size_t estimate_product_cells(std::size_t k) { return 2 * k + 2 * kGuardDigits + 2; }
+
+// The butterflies of a wrap-around product by a made factor: one forward
+// and one inverse transform of length N.
+uint64_t transform_steps(WrapModulus modulus) {
+    return (uint64_t{1} << modulus.log_length) * static_cast<uint64_t>(modulus.log_length);
+}
 
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
@@ -221,38 +310,80 @@ void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
 
 }  // namespace
 
-NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length)
+NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length, std::size_t pieces)
     : divisor_(slice(d, 0, d_count)),
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
-      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {}
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
+    // The shorter factors: a piece's quotient, C's top and Y.
+    if (piece_length < tuning.newton_wrapped_min_cells) return;
+    const WrapModulus modulus = wrap_modulus(d_count + 1);
+    if (wrapped_product_pays(piece_length + 1, d_count, modulus, pieces)) {
+        wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
+    }
+    const WrapModulus estimate = wrap_modulus(estimate_product_cells(piece_length));
+    if (std::min(piece_length + 2, reciprocal_.size()) >= tuning.newton_wrapped_min_cells &&
+        wrapped_product_pays(piece_length + 2, reciprocal_.size(), estimate, pieces)) {
+        estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()}, estimate);
+    }
+}
 
 NewtonDivider::~NewtonDivider() {
     give_back_buffer(std::move(divisor_));
     give_back_buffer(std::move(reciprocal_));
 }
 
-std::size_t NewtonDivider::even_piece_length(std::size_t quotient_count, std::size_t d_count) {
-    // Pieces of equal length, none longer than d_count - kGuardDigits.
-    const std::size_t longest_piece = NewtonDivider::longest_piece(d_count);
-    const std::size_t pieces = (quotient_count + longest_piece - 1) / longest_piece;
-    return (quotient_count + pieces - 1) / pieces;
+std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t d_count) {
+    std::size_t best = 0;
+    uint64_t least_work = UINT64_MAX;
+    std::size_t longest = NewtonDivider::longest_piece(d_count);
+    // The longest pieces, then those whose estimates fit a transform half
+    // as long, and a quarter, while the products stay wrap-around ones.
+    for (int shorter = 0; shorter < 3 && longest > 0; ++shorter) {
+        if (shorter > 0 && longest < tuning.newton_wrapped_min_cells) break;
+        const std::size_t pieces = (quotient_count + longest - 1) / longest;
+        const std::size_t length = (quotient_count + pieces - 1) / pieces;
+        const WrapModulus estimate = wrap_modulus(estimate_product_cells(length));
+        const uint64_t work = pieces * (transform_steps(estimate) + transform_steps(wrap_modulus(d_count + 1)));
+        if (work < least_work) {
+            least_work = work;
+            best = length;
+        }
+        const std::size_t half = estimate.digits() / 2;
+        if (half < 2 * kGuardDigits + 2) break;
+        longest = std::min(longest, (half - 2 * kGuardDigits - 2) / 2);
+    }
+    return best;
+}
+
+// The estimate of C / D: the top of C times Y, with the low digits dropped
+// (see above).
+DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
+    const std::size_t dropped = divisor_.size() - 2;
+    DigitCells quotient = take_buffer<int32_t>(c.size() + reciprocal_.size());
+    if (c.size() <= dropped) {
+        quotient.assign(1, 0);
+        return quotient;
+    }
+    if (estimator_) {
+        estimator_->product(CellRange{c.data() + dropped, c.size() - dropped}, quotient);
+    } else {
+        quotient.assign(c.begin() + static_cast<std::ptrdiff_t>(dropped), c.end());
+        multiply_cells_into(quotient, reciprocal_);
+    }
+    drop_low_digits(quotient, precision_ + 2);
+    return quotient;
 }
 
 // For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
 // quotient is returned.
 DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
-    const std::size_t n = divisor_.size();
-    DigitCells quotient = take_buffer<int32_t>(c.magnitude.size() + reciprocal_.size());
-    quotient.assign(c.magnitude.begin(), c.magnitude.end());
-    drop_low_digits(quotient, n - 2);
-    multiply_cells_into(quotient, reciprocal_);
-    drop_low_digits(quotient, precision_ + 2);
-    DigitCells product = take_buffer<int32_t>(quotient.size() + n);
-    product.assign(quotient.begin(), quotient.end());
-    multiply_cells_into(product, divisor_);
-    add_term(c, product, true);
-    give_back_buffer(std::move(product));
+    DigitCells quotient = estimate_quotient(c.magnitude);
+    if (wrapped_) {
+        subtract_wrapped_product(c, quotient);
+    } else {
+        subtract_product(c, quotient);
+    }
     // The estimate is the quotient or one off (see above): step to it.
     int rounds = 0;
     while (c.negative) {
@@ -269,6 +400,25 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     }
     NUMBER_CHECK(rounds <= 1);
     return quotient;
+}
+
+// c -= quotient * D.
+void NewtonDivider::subtract_product(SignedCells& c, const DigitCells& quotient) const {
+    DigitCells product = take_buffer<int32_t>(quotient.size() + divisor_.size());
+    product.assign(quotient.begin(), quotient.end());
+    multiply_cells_into(product, divisor_);
+    add_term(c, product, true);
+    give_back_buffer(std::move(product));
+}
+
+// c -= quotient * D as well, for a result known to lie in [-D, 2D): its
+// residue modulo m = 10^L - 1 nearest 0 (see above).
+void NewtonDivider::subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const {
+    DigitCells residue = take_buffer<int32_t>(divisor_.size() + 1);
+    c.negative = wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
+                                            CellRange{quotient.data(), quotient.size()}, residue);
+    c.magnitude.swap(residue);
+    give_back_buffer(std::move(residue));
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
@@ -314,6 +464,8 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
     NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
-    const std::size_t piece_length = NewtonDivider::even_piece_length(a_count - d_count + 1, d_count);
-    NewtonDivider(d, d_count, piece_length).divide(a, a_count, quotient, remainder);
+    const std::size_t quotient_count = a_count - d_count + 1;
+    const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
+    const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
+    NewtonDivider(d, d_count, piece_length, pieces).divide(a, a_count, quotient, remainder);
 }

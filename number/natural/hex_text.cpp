@@ -7,9 +7,8 @@
 // few long products, which are fast.
 //
 // Writing goes through the value's binary words: hex digits are read off
-// them directly. With s = S * 2^k, S the decimal leaf size
-// (tuning.leaf_decimal_digits), a value of at most 2s decimal digits is
-// V = H * 10^s + L, L its low s digits, so
+// them directly. With s = S * 2^k, S the decimal leaf size, a value of at
+// most 2s decimal digits is V = H * 10^s + L, L its low s digits, so
 //
 //     words(V) = words(H) * B[k] + words(L),   B[k] = 10^s in binary,
 //
@@ -22,20 +21,23 @@
 //
 //     T[k] = 16^(X * 2^k),   T[k+1] = T[k]^2,
 //
-// X the hex leaf size (tuning.leaf_hex_digits), held as decimal values: the
-// text is split at a power of two times X digits from its end, both parts
-// are read, and the high part is multiplied by the matching T[k] and the low
-// part added.
+// X the hex leaf size, held as decimal values: the text is split at a power
+// of two times X digits from its end, both parts are read, and the high part
+// is multiplied by the matching T[k] and the low part added.
 //
-// The leaves go through binary words directly: decimal cells are packed
-// into limbs of 10^9 and folded into 32-bit words by Horner's rule (words =
-// words * 10^9 + limb); the way back divides the words by 10^9 repeatedly.
-// Both are quadratic in the leaf's length, which is why the leaves are
-// short.
+// The leaf sizes S and X are chosen per value: it is cut into 2^k leaves of
+// equal length, as few as keep them within tuning.leaf_decimal_digits
+// (tuning.leaf_hex_digits), so that every product is of halves of about
+// equal length (a fixed leaf size would leave an unbalanced product on top,
+// as costly as a balanced one of twice the length). The leaves are
+// quadratic conversions with machine words (hex_text_basecase.cpp).
+//
+// Each table of powers costs a squaring per level, as much as a level of
+// the conversion itself, so the calling thread keeps its tables between
+// calls (a few leaf sizes, a bounded number of bytes): a loop over values
+// of like length makes them once.
 #include "number/natural/hex_text.h"
 
-#include "number/kernel/limbs.h"
-#include "number/kernel/working_memory.h"
 #include "number/natural/add.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/multiply.h"
@@ -47,114 +49,33 @@
 
 namespace {
 
-constexpr uint32_t kDecimalLimb = 1000000000;  // 10^9, the leaves' decimal limb
-constexpr int kDecimalLimbDigits = 9;
 constexpr std::size_t kHexDigitsPerWord = 8;
 
-// limbs = limbs of 10^9 from decimal cells, least significant first.
-void decimal_limbs(const int32_t* cells, std::size_t count, std::vector<uint32_t>& limbs) {
-    limbs.resize(limb_count(count, kDecimalLimbDigits));
-    pack_limbs(cells, count, kDecimalLimbDigits, limbs.data());
-}
-
-// The binary words of the decimal cells[0, count), by Horner's rule:
-// words = words * 10^9 + limb, from the top limb down. Each word's step
-// w * 10^9 + carry < 2^32 * 2^30 waits for the carry of the word below, so
-// kChains limbs go through the words together: their carry chains are
-// independent and overlap in the processor.
-Words words_of_decimal(const int32_t* cells, std::size_t count) {
-    constexpr std::size_t kChains = 4;
-    ScratchBuffer<uint32_t> limb_buffer(limb_count(count, kDecimalLimbDigits));
-    const std::vector<uint32_t>& limbs = *limb_buffer;
-    decimal_limbs(cells, count, *limb_buffer);
-    Words words;
-    words.reserve(limbs.size() + 1);
-    std::size_t top = limbs.size();
-    for (; top >= kChains; top -= kChains) {
-        uint64_t carry[kChains];
-        for (std::size_t c = 0; c < kChains; ++c) carry[c] = limbs[top - 1 - c];
-        for (uint32_t& word : words) {
-            uint32_t w = word;
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const uint64_t t = w * uint64_t{kDecimalLimb} + carry[c];
-                w = static_cast<uint32_t>(t);
-                carry[c] = t >> 32;
-            }
-            word = w;
-        }
-        // The carries out of the top become new words, each still to pass
-        // through the chains after its own.
-        for (std::size_t c = 0; c < kChains; ++c) {
-            uint32_t w = static_cast<uint32_t>(carry[c]);
-            for (std::size_t later = c + 1; later < kChains; ++later) {
-                const uint64_t t = w * uint64_t{kDecimalLimb} + carry[later];
-                w = static_cast<uint32_t>(t);
-                carry[later] = t >> 32;
-            }
-            words.push_back(w);
-        }
-        trim_zero_words(words);
-    }
-    for (; top > 0; --top) {
-        uint64_t carry = limbs[top - 1];
-        for (uint32_t& word : words) {
-            const uint64_t t = word * uint64_t{kDecimalLimb} + carry;
-            word = static_cast<uint32_t>(t);
-            carry = t >> 32;
-        }
-        if (carry != 0) words.push_back(static_cast<uint32_t>(carry));
-    }
-    return words;
-}
-
-// Normalized decimal cells of binary words. Each pass divides the words by
-// 10^9 from the top ((remainder << 32 | word) < 10^9 * 2^32 < 2^62) and
-// leaves a limb of 10^9; kChains passes run together, each dividing the
-// quotient words of the one before as they come out.
-DigitCells decimal_of_words(Words words) {
-    constexpr std::size_t kChains = 4;
-    ScratchBuffer<uint32_t> limb_buffer(words.size() * 32 / 29 + kChains);  // 10^9 > 2^29
-    std::vector<uint32_t>& limbs = *limb_buffer;
-    trim_zero_words(words);
-    while (!words.empty()) {
-        uint64_t remainder[kChains] = {};
-        for (std::size_t i = words.size(); i-- > 0;) {
-            uint64_t w = words[i];
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const uint64_t t = remainder[c] << 32 | w;
-                w = t / kDecimalLimb;
-                remainder[c] = t - w * kDecimalLimb;
-            }
-            words[i] = static_cast<uint32_t>(w);
-        }
-        for (std::size_t c = 0; c < kChains; ++c) limbs.push_back(static_cast<uint32_t>(remainder[c]));
-        trim_zero_words(words);
-    }
-    DigitCells cells = take_buffer<int32_t>(limbs.size() * kDecimalLimbDigits);
-    cells.resize(limbs.size() * kDecimalLimbDigits);
-    unpack_limbs(limbs.data(), kDecimalLimbDigits, cells.size(), cells.data());
-    trim_zero_cells(cells);
-    return cells;
-}
-
-// Binary words of the hex digits text[0, count), most significant first.
+// Binary words of the hex digits text[0, count), most significant first:
+// each word from its eight digits, the top one from what is left.
 Words words_of_hex(const char* text, std::size_t count) {
-    Words words((count + kHexDigitsPerWord - 1) / kHexDigitsPerWord, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t place = count - 1 - i;  // hex digit place, from the bottom
-        words[place / kHexDigitsPerWord] |= static_cast<uint32_t>(hex_digit_value(text[i]))
-                                            << (4 * (place % kHexDigitsPerWord));
+    Words words((count + kHexDigitsPerWord - 1) / kHexDigitsPerWord);
+    const char* end = text + count;
+    for (uint32_t& word : words) {
+        const char* first = end - std::min<std::size_t>(kHexDigitsPerWord, end - text);
+        uint32_t w = 0;
+        for (const char* c = first; c < end; ++c) w = w << 4 | static_cast<uint32_t>(hex_digit_value(*c));
+        word = w;
+        end = first;
     }
     return words;
 }
 
-// Appends exactly `width` hex digits of the words (which must fit them).
-void append_hex_of_words(const Words& words, std::size_t width, std::string& out) {
+// Writes exactly `width` hex digits of the words (which must fit them) to
+// out[0, width).
+void write_hex_of_words(const Words& words, std::size_t width, char* out) {
     static const char kDigitChars[] = "0123456789ABCDEF";
-    for (std::size_t place = width; place-- > 0;) {
-        const std::size_t w = place / kHexDigitsPerWord;
-        const uint32_t word = w < words.size() ? words[w] : 0;
-        out.push_back(kDigitChars[word >> (4 * (place % kHexDigitsPerWord)) & 15]);
+    char* end = out + width;
+    for (std::size_t w = 0; end > out; ++w) {
+        uint32_t word = w < words.size() ? words[w] : 0;
+        char* first = end - std::min<std::size_t>(kHexDigitsPerWord, end - out);
+        for (char* c = end; c-- > first; word >>= 4) *c = kDigitChars[word & 15];
+        end = first;
     }
 }
 
@@ -165,62 +86,138 @@ std::size_t hex_width_of_words(const Words& words) {
     return width;
 }
 
-// T[k] = 16^(leaf * 2^k) as decimal cells, made on demand.
-class HexPowers {
-public:
-    const std::size_t leaf = tuning.leaf_hex_digits;
+// The leaf size for a value of `count` digits: the value is cut into 2^k
+// leaves of equal length (the top one shorter), no longer than `most`, so
+// that every product multiplies halves of about equal length.
+std::size_t balanced_leaf(std::size_t count, std::size_t most) {
+    int levels = 0;
+    while ((most << levels) < count) ++levels;
+    return ((count - 1) >> levels) + 1;
+}
 
-    HexPowers() = default;
-    HexPowers(const HexPowers&) = delete;
-    HexPowers& operator=(const HexPowers&) = delete;
-    ~HexPowers() {
-        for (DigitCells& power : powers_) give_back_buffer(std::move(power));
+// The powers the calling thread keeps from one conversion to the next, a
+// table of levels per leaf size: a loop over values of like length finds
+// its levels made, each of which costs a squaring of the level below.
+// Bound: kKeptPowerTables tables per direction, kKeptRadixPowerBytes in
+// all; the table used longest ago goes first, and levels past the bound
+// are made for the call and dropped after it.
+constexpr std::size_t kKeptPowerTables = 4;
+
+template <typename Value>
+struct PowerTable {
+    std::size_t leaf;
+    std::vector<Value> levels;
+
+    std::size_t bytes() const {
+        std::size_t total = 0;
+        for (const Value& level : levels) total += level.size() * sizeof(level[0]);
+        return total;
     }
-
-    const DigitCells& at(std::size_t level) {
-        while (powers_.size() <= level) {
-            if (powers_.empty()) {
-                Words one_bit((leaf * 4) / 32 + 1, 0);
-                one_bit.back() = uint32_t{1} << (leaf * 4 % 32);
-                powers_.push_back(decimal_of_words(std::move(one_bit)));
-            } else {
-                const DigitCells& last = powers_.back();
-                powers_.push_back(multiply_cells(last, last));
-            }
-        }
-        return powers_[level];
-    }
-
-private:
-    std::vector<DigitCells> powers_;
 };
 
-// B[k] = 10^(leaf * 2^k) as binary words, made on demand.
-class DecimalPowers {
-public:
-    const std::size_t leaf = tuning.leaf_decimal_digits;
+// Least recently used first.
+template <typename Value>
+using PowerTables = std::vector<PowerTable<Value>>;
 
-    const Words& at(std::size_t level) {
-        while (powers_.size() <= level) {
-            if (powers_.empty()) {
-                DigitCells one(leaf + 1, 0);
-                one.back() = 1;
-                powers_.push_back(words_of_decimal(one.data(), one.size()));
+struct KeptPowers {
+    PowerTables<Words> decimal;     // B[k] = 10^(leaf * 2^k) in binary
+    PowerTables<DigitCells> hex;    // T[k] = 16^(leaf * 2^k) in decimal
+    std::size_t bytes = 0;
+
+    template <typename Value>
+    void drop_oldest(PowerTables<Value>& tables) {
+        bytes -= tables.front().bytes();
+        tables.erase(tables.begin());
+    }
+};
+
+KeptPowers& kept_powers() {
+    thread_local KeptPowers kept;
+    return kept;
+}
+
+// The levels T[0..] or B[0..] for one call: those the thread keeps for this
+// leaf size, then those made for this call alone. `square` makes the next
+// level from the last; `first` makes level 0.
+template <typename Value>
+class Powers {
+public:
+    const std::size_t leaf;
+
+    Powers(PowerTables<Value>& tables, std::size_t leaf_size)
+        : leaf(leaf_size), kept_(kept_powers()), tables_(tables) {
+        auto found = std::find_if(tables_.begin(), tables_.end(),
+                                  [&](const PowerTable<Value>& table) { return table.leaf == leaf; });
+        if (found != tables_.end()) {
+            std::rotate(found, found + 1, tables_.end());
+        } else {
+            if (tables_.size() == kKeptPowerTables) kept_.drop_oldest(tables_);
+            tables_.push_back(PowerTable<Value>{leaf, {}});
+        }
+    }
+    Powers(const Powers&) = delete;
+    Powers& operator=(const Powers&) = delete;
+
+    template <typename First, typename Square>
+    const Value& at(std::size_t level, First first, Square square) {
+        // This call's table is the last; dropping older ones moves it.
+        const auto kept = [this]() -> std::vector<Value>& { return tables_.back().levels; };
+        while (kept().size() + extra_.size() <= level) {
+            const Value* last = !extra_.empty() ? &extra_.back() : !kept().empty() ? &kept().back() : nullptr;
+            Value next = last ? square(*last) : first();
+            const std::size_t bytes = next.size() * sizeof(next[0]);
+            while (kept_.bytes + bytes > kKeptRadixPowerBytes && tables_.size() > 1) kept_.drop_oldest(tables_);
+            if (extra_.empty() && kept_.bytes + bytes <= kKeptRadixPowerBytes) {
+                kept_.bytes += bytes;
+                kept().push_back(std::move(next));
             } else {
-                const Words& last = powers_.back();
-                powers_.push_back(binary_product(last, last));
+                extra_.push_back(std::move(next));
             }
         }
-        return powers_[level];
+        return level < kept().size() ? kept()[level] : extra_[level - kept().size()];
     }
 
 private:
-    std::vector<Words> powers_;
+    KeptPowers& kept_;
+    PowerTables<Value>& tables_;  // this call's table last
+    std::vector<Value> extra_;
+};
+
+// T[k] = 16^(leaf * 2^k) as decimal cells, for reading `count` hex digits.
+class HexPowers : public Powers<DigitCells> {
+public:
+    explicit HexPowers(std::size_t count)
+        : Powers(kept_powers().hex, balanced_leaf(count, tuning.leaf_hex_digits)) {}
+
+    const DigitCells& at(std::size_t level) {
+        const auto first = [this] {
+            Words one_bit((leaf * 4) / 32 + 1, 0);
+            one_bit.back() = uint32_t{1} << (leaf * 4 % 32);
+            return decimal_of_words_basecase(one_bit.data(), one_bit.size());
+        };
+        return Powers::at(level, first, [](const DigitCells& last) { return multiply_cells(last, last); });
+    }
+};
+
+// B[k] = 10^(leaf * 2^k) as binary words, for writing `count` digits.
+class DecimalPowers : public Powers<Words> {
+public:
+    explicit DecimalPowers(std::size_t count)
+        : Powers(kept_powers().decimal, balanced_leaf(count, tuning.leaf_decimal_digits)) {}
+
+    const Words& at(std::size_t level) {
+        const auto first = [this] {
+            DigitCells one(leaf + 1, 0);
+            one.back() = 1;
+            return words_of_decimal_basecase(one.data(), one.size());
+        };
+        return Powers::at(level, first, [](const Words& last) { return binary_product(last, last); });
+    }
 };
 
 // The binary words of the decimal cells[0, count).
 Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& powers) {
-    if (count <= powers.leaf) return words_of_decimal(cells, count);
+    if (count <= powers.leaf) return words_of_decimal_basecase(cells, count);
     // The low part: the largest leaf * 2^level below count.
     std::size_t level = 0;
     while ((powers.leaf << (level + 1)) < count) ++level;
@@ -235,7 +232,10 @@ Words words_of_cells(const int32_t* cells, std::size_t count, DecimalPowers& pow
 
 // The decimal cells of the hex digits text[0, count), most significant first.
 DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
-    if (count <= powers.leaf) return decimal_of_words(words_of_hex(text, count));
+    if (count <= powers.leaf) {
+        const Words words = words_of_hex(text, count);
+        return decimal_of_words_basecase(words.data(), words.size());
+    }
     // The low part: the largest leaf * 2^level below count.
     std::size_t level = 0;
     while ((powers.leaf << (level + 1)) < count) ++level;
@@ -248,34 +248,26 @@ DigitCells read_hex(const char* text, std::size_t count, HexPowers& powers) {
     return value;
 }
 
-// hex_digit_value by table: reading and validating text looks up every
-// character.
-struct HexDigitTable {
-    int8_t value[256];
-    constexpr HexDigitTable() : value() {
-        for (int c = 0; c < 256; ++c) value[c] = -1;
-        for (int d = 0; d < 10; ++d) value['0' + d] = static_cast<int8_t>(d);
-        for (int d = 0; d < 6; ++d) {
-            value['a' + d] = static_cast<int8_t>(10 + d);
-            value['A' + d] = static_cast<int8_t>(10 + d);
-        }
-    }
-};
-constexpr HexDigitTable kHexDigits;
-
 }  // namespace
 
-int hex_digit_value(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
-
 DigitCells cells_of_hex_text(const std::string& text, std::size_t start) {
-    HexPowers powers;
+    HexPowers powers(text.size() - start);
     return read_hex(text.data() + start, text.size() - start, powers);
 }
 
 std::string hex_text_of_cells(const DigitCells& cells) {
-    DecimalPowers powers;
+    DecimalPowers powers(cells.size());
     const Words words = words_of_cells(cells.data(), cells.size(), powers);
-    std::string text;
-    append_hex_of_words(words, hex_width_of_words(words), text);
+    std::string text(hex_width_of_words(words), '0');
+    write_hex_of_words(words, text.size(), &text[0]);
     return text;
+}
+
+std::size_t kept_radix_power_bytes() { return kept_powers().bytes; }
+
+void release_radix_powers() {
+    KeptPowers& kept = kept_powers();
+    kept.decimal = PowerTables<Words>();
+    kept.hex = PowerTables<DigitCells>();
+    kept.bytes = 0;
 }

@@ -1,7 +1,8 @@
 // Multiplication of magnitudes held as decimal digit cells (internal to the
 // number library). Each method lives in a file named after it
 // (multiply_word.cpp, multiply_basecase.cpp, multiply_ntt.cpp); multiply.cpp
-// chooses among them by the crossovers in tuning.h.
+// chooses among them by the crossovers in tuning.h. multiply_wrapped.cpp
+// gives a product modulo 10^L - 1 only, for callers that know the rest.
 #ifndef NUMBER_NATURAL_MULTIPLY_H
 #define NUMBER_NATURAL_MULTIPLY_H
 
@@ -66,5 +67,56 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 // out = a * b, where out may be a or b (or both): the product reuses out's
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+
+// The modulus 10^L - 1 of a wrap-around product: L = K * 2^log_length
+// digits, for limbs of K digits and one cyclic transform of 2^log_length
+// limbs (multiply_wrapped.cpp).
+struct WrapModulus {
+    int digits_per_limb;
+    int log_length;
+    std::size_t digits() const { return static_cast<std::size_t>(digits_per_limb) << log_length; }
+};
+// The modulus with the shortest transform among those of at least
+// least_digits digits.
+WrapModulus wrap_modulus(std::size_t least_digits);
+class CyclicFactor;
+
+// Products by one factor modulo 10^L - 1, the factor's transforms made
+// once (a divisor checked against every quotient piece). The factor of at
+// most L cells, and its cells read only while it is made.
+class WrappedMultiplier {
+public:
+    WrappedMultiplier(CellRange factor, WrapModulus modulus);
+    ~WrappedMultiplier();
+    WrappedMultiplier(const WrappedMultiplier&) = delete;
+    WrappedMultiplier& operator=(const WrappedMultiplier&) = delete;
+
+    WrapModulus modulus() const { return modulus_; }
+    // out = a * factor mod (10^L - 1), the least residue, normalized. a of
+    // at most L cells.
+    void product(CellRange a, DigitCells& out) const;
+    // The residue s of c - a * factor modulo m = 10^L - 1 nearest zero,
+    // -m/2 < s < m/2: out = |s|, normalized, and whether s < 0. c of at
+    // most 2L cells, a of at most L.
+    bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
+
+private:
+    WrapModulus modulus_;
+    CyclicFactor* factor_;  // null for a zero factor
+};
+
+// out = a * b mod (10^L - 1), L = modulus.digits(): the least residue,
+// below 10^L - 1, normalized. Each factor of at most L cells (either may
+// have none: zero); out is neither of them.
+void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& out);
+// Whether `uses` products modulo 10^L - 1 by one made factor (a
+// WrappedMultiplier) take no more transform steps than as many whole
+// products of factors of a_count and b_count cells by the transform: per
+// prime, a forward and an inverse transform of length 2^modulus.log_length
+// per product and as much again for making the factor (its forward
+// transform, and the packing and carrying a product saves), against 3 per
+// whole product at its layout's lengths. Long multiplication's range is
+// the caller's to weigh (kernel/tuning.h).
+bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus, std::size_t uses);
 
 #endif  // NUMBER_NATURAL_MULTIPLY_H
