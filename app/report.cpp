@@ -1,5 +1,6 @@
 // The report: n1!, (n1!)^n2 by repeated squaring with one progress mark per
 // pass, and ((n1!)^n2 - floor(n1/n2)) mod n3.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -10,12 +11,24 @@ namespace {
 
 void end_line(std::ostream& out) { out << '\n' << std::flush; }
 
-// n! by multiplying 1 by n, n - 1, ..., 1.
+// The most cells n! needs: each of its n factors is below 10^d for the d
+// digits of n, so n! < 10^(d*n) has at most d*n digits (1,200 for 400!,
+// which has 869).
+std::size_t most_factorial_cells(int32_t n) {
+    std::size_t digits = 1;
+    for (int32_t rest = n; rest >= 10; rest /= 10) ++digits;
+    return n > 0 ? digits * static_cast<std::size_t>(n) : 1;
+}
+
+// n! by multiplying 1 by n, n - 1, ..., 1. The factorial's room is reserved
+// once, so that its products are made in place: otherwise each of the n
+// products, a few cells longer than the one before, would take new storage.
 BigInt factorial_of(int32_t n) {
     BigInt zero, one, counter, factorial;
     zero.assign(0);
     one.assign(1);
     factorial.copy_from(one);
+    factorial.digits.reserve(most_factorial_cells(n));
     counter.assign(n);
     while (!counter.equals(zero)) {
         factorial.multiply(counter);
@@ -35,6 +48,18 @@ std::size_t most_power_cells(const BigInt& base, int32_t exponent) {
     return exponent > 0 ? base.digits.size() * static_cast<std::size_t>(exponent) : 0;
 }
 
+// The most cells the loop's products into `power` need. The last factor,
+// for the exponent's top bit 2^t, is multiplied into base instead (see
+// power_with_marks), so power only ever joins the lower bits: it is at most
+// base^(exponent - 2^t), of at most d*(exponent - 2^t) digits by the bound
+// above, and one cell for the 1 it starts as.
+std::size_t most_partial_power_cells(const BigInt& base, int32_t exponent) {
+    if (exponent <= 0) return 1;
+    int32_t top_bit = 1;
+    while (top_bit <= exponent / 2) top_bit *= 2;
+    return std::max<std::size_t>(1, base.digits.size() * static_cast<std::size_t>(exponent - top_bit));
+}
+
 // base^exponent, lowest exponent bit first, writing one mark per pass. The
 // marks are not flushed; the caller's line end does that.
 BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream& out) {
@@ -45,10 +70,12 @@ BigInt power_with_marks(const BigInt& base_value, int32_t exponent, std::ostream
     power.assign(1);
     base.copy_from(base_value);
     // Room for the longest product, reserved once: the products are made in
-    // place, and pages once touched serve every later, longer one.
-    const std::size_t most_cells = most_power_cells(base_value, exponent);
-    base.digits.reserve(most_cells);
-    power.digits.reserve(most_cells);
+    // place, and pages once touched serve every later, longer one. Power
+    // gets only what it can need, which keeps the program's memory in fewer
+    // 2 MiB page-table ranges (the first touch in a new one costs here as
+    // much as ten to twenty page faults).
+    base.digits.reserve(most_power_cells(base_value, exponent));
+    power.digits.reserve(most_partial_power_cells(base_value, exponent));
     counter.assign(exponent);
     if (counter.equals(zero)) return power;
     for (;;) {

@@ -242,6 +242,41 @@ TEST(Subtract, AcceptsAPaddedReceiver) {
     }
 }
 
+// A short argument's carry or borrow runs on into the cells it does not
+// reach, and stops before the top or at it; the top cell of a long argument
+// (past the blocks in which cells are resolved) borrows where no cell below
+// it does.
+TEST(AddSubtract, CarriesRunOnPastAShortArgument) {
+    const std::string zeros(80, '0');
+    const std::string nines(80, '9');
+    struct Case {
+        std::string x;
+        bool subtract;
+        std::string y;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"7" + zeros + "3", false, "8", "7" + zeros.substr(1) + "11"},
+        {"7" + nines + "3", false, "8", "8" + zeros + "1"},
+        {nines + "5", false, "5", "1" + zeros + "0"},
+        {"5" + zeros + "3", true, "4", "4" + nines + "9"},
+        {"1" + zeros + "0", true, "1", nines + "9"},
+        {"-1" + zeros + "0", false, "1", "-" + nines + "9"},
+        {"2" + zeros + "12", true, "13", "1" + nines + "99"},
+        {"3" + zeros + "1" + std::string(69, '0'), true, "2" + std::string(69, '0'),
+         "2" + nines + "9" + std::string(69, '0')},
+    };
+    for (const auto& c : cases) {
+        BigInt x = dec(c.x);
+        if (c.subtract) {
+            x.subtract(dec(c.y));
+        } else {
+            x.add(dec(c.y));
+        }
+        EXPECT_EQ(state_of(x), c.expected) << c.x << (c.subtract ? " - " : " + ") << c.y;
+    }
+}
+
 TEST(AddSubtract, ArgumentMayBeTheReceiver) {
     for (const char* text : {"0", "-0", "7", "-7", "999", "-5005"}) {
         BigInt doubled = dec(text);

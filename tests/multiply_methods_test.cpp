@@ -65,7 +65,8 @@ struct Shape {
 };
 
 // Shapes on both sides of each threshold and limb boundary: single words
-// (up to 8 cells); long multiplication of 8-digit limbs, one limb either
+// (up to 8 cells), times operands that end in a partial 8-digit limb just
+// past a block of 64 limbs (523 = 65 * 8 + 3 cells), either way round; long multiplication of 8-digit limbs, one limb either
 // side of its thresholds in multiply.cpp (below 1,792 cells in the shorter
 // operand; below 2,304 while the longer is less than twice as long) and of
 // the 256-limb windows of the longer operand (31 x 2,048); the transform,
@@ -74,7 +75,10 @@ struct Shape {
 // the lowest limbs (4,000 x 4,000), and that split into products modulo
 // x^N + 1 and x^M - 1 (2,048 x 2,048, 10,000 x 10,000); and lengths where a
 // product just passes a power-of-two transform length of 7-digit limbs
-// (7 * 2^k).
+// (7 * 2^k); and long receivers times shorter factors, whose product makes
+// the factor's transform in the receiver's own cells, with no fold, a fold
+// found directly (3,900 + 297 limbs) and one found by a transform of the
+// lowest limbs (3,900 + 700 limbs).
 const std::vector<Shape> kShapes = {
     {1, 1},         {8, 8},         {8, 5000},      {9, 9},         {9, 3000},      {15, 17},
     {79, 4000},     {184, 200},     {320, 320},     {81, 20000},    {300, 300},     {7 * 512, 7 * 512 + 3},
@@ -82,7 +86,8 @@ const std::vector<Shape> kShapes = {
     {4000, 4000},   {20000, 7},     {1, 100000},    {1784, 30000},  {1791, 30000},  {1792, 30000},
     {1800, 30000},  {2296, 2296},   {2303, 2303},   {2304, 2304},   {2312, 2312},   {2303, 4605},
     {2303, 4606},   {2047, 9000},   {2048, 2048},   {31, 2047},     {31, 2048},     {31, 2049},
-    {4096, 4096},   {4096, 30000},  {10000, 10000},
+    {4096, 4096},   {4096, 30000},  {10000, 10000}, {523, 8},       {8, 523},       {4099, 5},
+    {30000, 1800},  {27300, 2079},  {27300, 4900},
 };
 
 class MultiplyMethods : public VectorAndPortable {};
@@ -106,6 +111,13 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             ASSERT_TRUE(factor.parse(y, false));
             product.multiply(factor);
             EXPECT_EQ(text_of(product.digits), expected);
+            // A receiver with room for the product, whose cells the
+            // transform works in before the product is written there.
+            BigInt roomy;
+            roomy.digits.reserve(x.size() + y.size());
+            ASSERT_TRUE(roomy.parse(x, false));
+            roomy.multiply(factor);
+            EXPECT_EQ(text_of(roomy.digits), expected) << "with room";
         }
     }
 }
@@ -125,6 +137,11 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
             ASSERT_TRUE(value.parse(x, false));
             value.multiply(value);
             EXPECT_EQ(text_of(value.digits), expected) << digits << " digits";
+            BigInt roomy;
+            roomy.digits.reserve(2 * digits);
+            ASSERT_TRUE(roomy.parse(x, false));
+            roomy.multiply(roomy);
+            EXPECT_EQ(text_of(roomy.digits), expected) << digits << " digits, with room";
             if (digits <= 20000) {
                 // The squaring loops of long multiplication, where all nines
                 // give the largest columns, and past their blocks.

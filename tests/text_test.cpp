@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/big_int_test_support.h"
+#include "tests/vector_kernels_fixture.h"
 
 namespace {
 
@@ -245,6 +246,39 @@ TEST(Print, PadsValuesOfManyDigits) {
     EXPECT_EQ(inserted(negative, {40010, '#', std::ios::left}), "-" + digits + std::string(8, '#') + "|");
     EXPECT_EQ(inserted(negative, {5, '#', {}}), "-" + digits + "|");
 }
+
+// Long texts go through the digit conversion in blocks and vector lanes:
+// lengths around the lane and block sizes, each digit at each position
+// (the digit at i is (7 * i + length) mod 10 in the text's order), a bad
+// character at each end and in the middle. The expected cells are the
+// text's characters in reverse order, as the fixture builder reads them.
+class LongDecimalText : public VectorAndPortable {};
+
+TEST_P(LongDecimalText, ParsesAndPrintsEveryLength) {
+    for (std::size_t length : {1u, 7u, 8u, 31u, 32u, 33u, 63u, 255u, 256u, 257u, 1000u, 16383u, 16384u, 16385u, 40000u}) {
+        std::string digits(length, '0');
+        for (std::size_t i = 0; i < length; ++i) digits[i] = static_cast<char>('0' + (7 * i + length) % 10);
+        if (digits[0] == '0') digits[0] = '5';
+        for (const bool negative : {false, true}) {
+            const std::string text = (negative ? "-" : "") + digits;
+            BigInt value;
+            ASSERT_TRUE(value.parse(text, false)) << length;
+            EXPECT_EQ(value.digits, dec(text).digits) << length;
+            EXPECT_EQ(value.negative, negative) << length;
+            EXPECT_EQ(to_string(value), text) << length;
+            EXPECT_EQ(printed(value, false), text) << length;
+        }
+        for (const std::size_t bad : {std::size_t{0}, length / 2, length - 1}) {
+            std::string wrong = digits;
+            wrong[bad] = bad % 2 ? '/' : ':';  // the characters either side of the digits
+            BigInt value = dec("42");
+            EXPECT_FALSE(value.parse(wrong, false)) << length << " at " << bad;
+            EXPECT_EQ(state_of(value), "42");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, LongDecimalText, ::testing::Values(true, false), kernels_name);
 
 TEST(TextRoundTrip, GivesBackCanonicalText) {
     struct Case {

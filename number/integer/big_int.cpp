@@ -38,19 +38,19 @@ void BigInt::copy_from(const BigInt& other) {
     release_after_shrinking(digits, previous);
 }
 
-// The index of the first cell from `start` on that is not a digit 0..9, or
-// the cell count. Checks blocks of cells at a time with a branch-free test
-// that the compiler vectorizes; after an addition or subtraction most of a
-// long value is untouched digits.
-static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_t start) {
+// The index of the first cell in [start, end) that is not a digit 0..9, or
+// end. Checks blocks of cells at a time with a branch-free test that the
+// compiler vectorizes; after an addition or subtraction most of a long
+// value is untouched digits.
+static std::size_t first_non_digit(const std::vector<int32_t>& cells, std::size_t start, std::size_t end) {
     constexpr std::size_t kBlock = 32;
     std::size_t i = start;
-    for (; i + kBlock <= cells.size(); i += kBlock) {
+    for (; i + kBlock <= end; i += kBlock) {
         uint32_t outside = 0;
         for (std::size_t k = 0; k < kBlock; ++k) outside |= static_cast<uint32_t>(cells[i + k]) > 9 ? 1u : 0u;
         if (outside != 0) break;
     }
-    while (i < cells.size() && static_cast<uint32_t>(cells[i]) <= 9) ++i;
+    while (i < end && static_cast<uint32_t>(cells[i]) <= 9) ++i;
     return i;
 }
 
@@ -76,14 +76,22 @@ static void append_carry_cells(std::vector<int32_t>& cells, int64_t carry) {
 // per cell (whether a carry comes is a coin toss, which the processor cannot
 // predict); between blocks, a run of cells that are digits already is
 // skipped while no carry is pending.
-void BigInt::normalize() {
-    std::vector<int32_t>& cell = digits;
+//
+// resolve_cells does this for cells whose raw part ends at raw_end (for
+// normalize, at the cell count): the cells from raw_end on are digits
+// already, so the pass ends at the first of them that no carry reaches (an
+// addition or subtraction of a short value does not read the rest of a
+// long one).
+static void resolve_cells(std::vector<int32_t>& cell, std::size_t raw_end) {
     const std::size_t n = cell.size();
     constexpr std::size_t kBlock = 64;
     int64_t carry = 0;
     std::size_t j = 0;
     while (true) {
-        if (carry == 0) j = first_non_digit(cell, j);
+        if (carry == 0) {
+            j = first_non_digit(cell, j, std::min(raw_end, n));
+            if (j >= raw_end) break;
+        }
         if (j == n) break;
         const std::size_t block_end = std::min(n, j + kBlock);
         bool in_range = carry >= -1 && carry <= 1;
@@ -113,6 +121,8 @@ void BigInt::normalize() {
     release_after_shrinking(cell, n);
 }
 
+void BigInt::normalize() { resolve_cells(digits, digits.size()); }
+
 bool BigInt::equals(const BigInt& other) const {
     if (negative != other.negative) return false;
     if (&other == this) return true;
@@ -139,7 +149,7 @@ void BigInt::add_magnitude(const BigInt& other) {
         reserve_exactly(digits, m + 1);  // with a cell for the carry out
         digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
     }
-    normalize();
+    resolve_cells(digits, std::min(n, m));  // the cells above are one value's digits
 }
 
 bool BigInt::subtract_magnitude(const BigInt& other) {
@@ -153,7 +163,7 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
     // before normalize() borrows.
     const std::size_t m = other.digits.size();
     for (std::size_t i = 0; i < m; ++i) digits[i] -= other.digits[i];
-    normalize();
+    resolve_cells(digits, m);  // the cells above are the receiver's digits
     return true;
 }
 

@@ -10,8 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "number/natural/hex_text.h"
+#include "number/kernel/digit_chars.h"
 #include "number/natural/cells.h"
+#include "number/natural/hex_text.h"
 
 namespace {
 
@@ -59,12 +60,14 @@ std::string read_number_text(std::streambuf& source, bool hex, std::size_t& digi
 }
 
 // Writes the decimal digit part text[start..] into `cells`, one per
-// character, least significant first; leading zeros become zero cells on
-// top. Uses the storage `cells` has when it is big enough.
+// character, least significant first, and trims the zero cells that leading
+// zeros leave on top. Uses the storage `cells` has when it is big enough.
 void store_decimal_cells(DigitCells& cells, const std::string& text, std::size_t start) {
-    make_room_for_refill(cells, text.size() - start);
-    cells.clear();
-    for (std::size_t i = text.size(); i-- > start;) cells.push_back(text[i] - '0');
+    const std::size_t count = text.size() - start;
+    make_room_for_refill(cells, count);
+    cells.resize(count);
+    cells_of_digit_chars(text.data() + start, count, cells.data());
+    trim_zero_cells(cells);
 }
 
 // The digits of normalized cells, most significant first. A value may have
@@ -75,11 +78,19 @@ void write_decimal_digits(std::ostream& out, const DigitCells& cells) {
     char block[kBlock];
     for (std::size_t top = cells.size(); top > 0;) {
         const std::size_t count = std::min(kBlock, top);
-        const int32_t* cell = cells.data() + top - count;  // most significant last
-        for (std::size_t k = 0; k < count; ++k) block[k] = static_cast<char>('0' + cell[count - 1 - k]);
+        digit_chars_of_cells(cells.data() + top - count, count, block);
         out.write(block, static_cast<std::streamsize>(count));
         top -= count;
     }
+}
+
+// The text print writes for normalized cells in decimal, without a stream:
+// an optional '-' and the digits.
+std::string decimal_text(bool negative, const DigitCells& cells) {
+    const std::size_t sign = negative ? 1 : 0;
+    std::string text(sign + cells.size(), '-');
+    digit_chars_of_cells(cells.data(), cells.size(), text.data() + sign);
+    return text;
 }
 
 void write_fill(std::ostream& out, std::size_t count) {
@@ -121,23 +132,26 @@ bool BigInt::parse(std::string text, bool hex) {
     if (text.empty()) return false;
     const bool is_signed = text[0] == '-';
     const std::size_t start = is_signed ? 1 : 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        if (!is_digit_of_radix(text[i], hex)) return false;
-    }
     if (start == text.size()) return false;  // a lone "-"
+    if (hex) {
+        for (std::size_t i = start; i < text.size(); ++i) {
+            if (hex_digit_value(text[i]) < 0) return false;
+        }
+    } else if (!are_decimal_digit_chars(text.data() + start, text.size() - start)) {
+        return false;
+    }
 
     // The cells go into the value's own storage when it has the room. It is
     // given back beyond the bound when the new value is shorter than the
-    // old one, or (in normalize) than its text with its leading zeros.
-    const std::size_t previous = digits.size();
+    // old one or than its text with its leading zeros.
+    const std::size_t longest = std::max(digits.size(), text.size() - start);
     if (hex) {
         store_cells(digits, cells_of_hex_text(text, start));
     } else {
         store_decimal_cells(digits, text, start);
     }
     negative = is_signed;
-    normalize();
-    release_after_shrinking(digits, previous);
+    release_after_shrinking(digits, longest);
     return true;
 }
 
@@ -179,6 +193,7 @@ std::optional<BigInt> BigInt::from_text(std::string_view text, int base) {
 
 std::string to_string(const BigInt& value, int base) {
     const bool hex = is_hex_base(base);
+    if (!hex) return decimal_text(value.negative, cells_or_zero(value.digits));
     std::ostringstream out;
     value.print(out, hex);
     return std::move(out).str();

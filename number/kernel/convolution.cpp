@@ -180,13 +180,114 @@ void load_limbs(const uint32_t* limbs, std::size_t n, std::size_t count, std::si
     values.resize(length, 0);
 }
 
+// Where the second operand's limbs and transform are made: a scratch vector
+// of the thread, or memory lent by the caller (LimbProduct::compute), which
+// must hold a transform's length and the operand's limbs beyond it.
+class SecondOperandStorage {
+public:
+    explicit SecondOperandStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
+        : scratch_(&scratch), lent_(lent) {}
+
+    // The transform's input, of `length` values: the first `count` of the n
+    // limbs at `limbs` (n <= length when lent), zero padded.
+    uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length) {
+        if (!lent_) {
+            reserve_scratch(*scratch_, length);
+            load_limbs(limbs, n, count, length, *scratch_);
+            return scratch_->data();
+        }
+        const std::size_t kept = std::min(count, n);
+        std::copy(limbs, limbs + kept, lent_);  // from keep()'s copy or the operands' limbs: apart
+        std::fill(lent_ + kept, lent_ + length, 0);
+        return lent_;
+    }
+
+    // Room for the transform's `length` values, unfilled (the split's
+    // inputs are written there twisted).
+    uint32_t* room(std::size_t length) {
+        if (lent_) return lent_;
+        reserve_scratch(*scratch_, length);
+        scratch_->resize(length);
+        return scratch_->data();
+    }
+
+    // Room for `count` values (at most the transform's length) once the
+    // transform is used up.
+    uint32_t* work(std::size_t count) {
+        if (lent_) return lent_;
+        scratch_->resize(count);
+        return scratch_->data();
+    }
+
+    // A copy of the n limbs at `limbs` that the next prime's load() takes
+    // (the operands' limbs are overwritten by the first operand's transform).
+    const uint32_t* keep(const uint32_t* limbs, std::size_t n, std::size_t length) {
+        if (!lent_) {
+            scratch_->assign(limbs, limbs + n);
+            return scratch_->data();
+        }
+        std::copy(limbs, limbs + n, lent_ + length);
+        return lent_ + length;
+    }
+
+private:
+    std::vector<uint32_t>* scratch_;
+    uint32_t* lent_;
+};
+
+// Where the first operand's transform is made and then the residues of the
+// product stay: a scratch vector of the thread (with room for `extra`
+// values past the transform), or memory lent by the caller, which must hold
+// the transform's length and the extra values.
+class ResidueStorage {
+public:
+    explicit ResidueStorage(std::vector<uint32_t>& scratch, uint32_t* lent = nullptr)
+        : scratch_(&scratch), lent_(lent) {}
+
+    // The transform's input, of `length` values: the first `count` of the n
+    // limbs at `limbs` (which may already be at its start; otherwise they
+    // lie apart from it), zero padded.
+    uint32_t* load(const uint32_t* limbs, std::size_t n, std::size_t count, std::size_t length,
+                   std::size_t extra) {
+        if (!lent_) {
+            reserve_scratch(*scratch_, length, extra);
+            load_limbs(limbs, n, count, length, *scratch_);
+            return scratch_->data();
+        }
+        const std::size_t kept = std::min(count, n);
+        if (limbs != lent_) std::copy(limbs, limbs + kept, lent_);  // apart otherwise
+        std::fill(lent_ + kept, lent_ + length, 0);
+        return lent_;
+    }
+
+    // Room for the transform's `length` values, unfilled, with room for
+    // `extra` more; limbs at its start stay there.
+    uint32_t* room(std::size_t length, std::size_t extra) {
+        if (lent_) return lent_;
+        reserve_scratch(*scratch_, length, extra);
+        scratch_->resize(length);
+        return scratch_->data();
+    }
+
+    // The residues, `count` of them (the transform's and the extra values).
+    uint32_t* extend(std::size_t count) {
+        if (lent_) return lent_;
+        scratch_->resize(count);
+        return scratch_->data();
+    }
+
+private:
+    std::vector<uint32_t>* scratch_;
+    uint32_t* lent_;
+};
+
 // fa = the cyclic convolution of fa and fb (null: of fa with itself), both
 // of the transform's length.
-void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::vector<uint32_t>* fb) {
+void cyclic_product(const NttConvolution& ntt, uint32_t* fa, uint32_t* fb) {
     ntt.forward(fa);
     if (fb) {
-        ntt.forward(*fb);
-        ntt.multiply_pointwise(fa, *fb);
+        ntt.forward(fb);
+        ntt.multiply_pointwise(fa, fb);
     } else {
         ntt.multiply_pointwise(fa, fa);  // squaring: one forward transform
     }
@@ -195,18 +296,14 @@ void cyclic_product(const NttConvolution& ntt, std::vector<uint32_t>& fa, std::v
 
 // fa = the cyclic convolution of length 2^log_length, modulo one prime, of
 // the operands' first `count` limbs, with room for `extra` values more; fb
-// is working storage.
+// takes the second operand.
 void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
-                    std::size_t extra, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb) {
+                    std::size_t extra, ResidueStorage& fa, SecondOperandStorage& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length, extra);
-    load_limbs(operands.a, operands.a_count, count, length, fa);
-    if (operands.b) {
-        reserve_scratch(fb, length);
-        load_limbs(operands.b, operands.b_count, count, length, fb);
-    }
-    cyclic_product(ntt, fa, operands.b ? &fb : nullptr);
+    uint32_t* a = fa.load(operands.a, operands.a_count, count, length, extra);
+    uint32_t* b = operands.b ? fb.load(operands.b, operands.b_count, count, length) : nullptr;
+    cyclic_product(ntt, a, b);
 }
 
 // table[i] = root^i for i < n, n a power of two (root and table in
@@ -236,36 +333,35 @@ const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt
     return tables;
 }
 
-// Sets `values` to the n limbs (n <= length) times psi^i, zero padded to
-// `length`; the limbs may already be at the start of `values`.
+// values[0, length) = the n limbs (n <= length) times psi^i, zero padded;
+// the limbs may already be at the start of `values`.
 void load_twisted_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, const TwistTables& twists,
-                        std::size_t length, std::vector<uint32_t>& values) {
-    if (limbs != values.data()) values.resize(n);
-    montgomery_multiply_into(field, values.data(), limbs, twists.powers.data(), n);
-    values.resize(n);
-    values.resize(length, 0);
+                        std::size_t length, uint32_t* values) {
+    montgomery_multiply_into(field, values, limbs, twists.powers.data(), n);
+    std::fill(values + n, values + length, 0);
 }
 
 // fa = the operands' product modulo x^N + 1 and one prime, N = the
 // transform's length: the inputs times psi^i, a cyclic convolution, and the
-// output times psi^-i; fa has room for `extra` values more. fb is working
-// storage.
-void negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
-                        LimbOperands operands, std::size_t extra, std::vector<uint32_t>& fa,
-                        std::vector<uint32_t>& fb) {
+// output times psi^-i; fa has room for `extra` values more. fb takes the
+// second operand. Returns where the product is.
+uint32_t* negacyclic_product(const NttConvolution& ntt, const Montgomery& field, const TwistTables& twists,
+                             LimbOperands operands, std::size_t extra, ResidueStorage& fa,
+                             SecondOperandStorage& fb) {
     const std::size_t length = ntt.length();
-    reserve_scratch(fa, length, extra);
-    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, fa);
-    ntt.forward(fa);
+    uint32_t* a = fa.room(length, extra);
+    load_twisted_limbs(field, operands.a, operands.a_count, twists, length, a);
+    ntt.forward(a);
     if (operands.b) {
-        reserve_scratch(fb, length);
-        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, fb);
-        ntt.forward(fb);
-        ntt.multiply_pointwise(fa, fb);
+        uint32_t* b = fb.room(length);
+        load_twisted_limbs(field, operands.b, operands.b_count, twists, length, b);
+        ntt.forward(b);
+        ntt.multiply_pointwise(a, b);
     } else {
-        ntt.multiply_pointwise(fa, fa);
+        ntt.multiply_pointwise(a, a);
     }
-    ntt.inverse(fa, twists.inverse_powers.data());
+    ntt.inverse(a, twists.inverse_powers.data());
+    return a;
 }
 
 // values = the limbs folded modulo x^m - 1: values[j] is the sum of the
@@ -282,7 +378,7 @@ void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size
 // the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
 // the top columns H = (Y - fold_M(W)) / 2.
 void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                           std::vector<uint32_t>& fa, std::vector<uint32_t>& fb, std::vector<uint32_t> (&side)[2],
+                           ResidueStorage& fa, SecondOperandStorage& fb, std::vector<uint32_t> (&side)[2],
                            TwistTables& twists) {
     // The product modulo x^M - 1 first: the main transform may overwrite the
     // operands' limbs (see compute_residues).
@@ -295,20 +391,21 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
         reserve_scratch(side[1], m);
         load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
     }
-    cyclic_product(side_ntt, side[0], operands.b ? &side[1] : nullptr);
+    cyclic_product(side_ntt, side[0].data(), operands.b ? side[1].data() : nullptr);
     const NttConvolution ntt(prime, layout.log_length);
-    negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists), operands, layout.wrapped, fa,
-                       fb);
+    const uint32_t* w = negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists),
+                                           operands, layout.wrapped, fa, fb);
     const std::size_t length = ntt.length();
     const std::size_t wrapped = layout.wrapped;
     // fb (free now) takes fold_M(W), then H; only the first `wrapped` are
     // needed.
-    fb.assign(fa.begin(), fa.begin() + static_cast<std::ptrdiff_t>(wrapped));
-    for (std::size_t start = m; start < length; start += m) add_each(field, fb.data(), fa.data() + start, wrapped);
-    half_difference(field, side[0].data(), fb.data(), wrapped);
-    fa.resize(length + wrapped);
-    std::copy(fb.begin(), fb.begin() + static_cast<std::ptrdiff_t>(wrapped), fa.begin() + length);
-    add_each(field, fa.data(), fb.data(), wrapped);
+    uint32_t* h = fb.work(wrapped);
+    std::copy(w, w + wrapped, h);
+    for (std::size_t start = m; start < length; start += m) add_each(field, h, w + start, wrapped);
+    half_difference(field, side[0].data(), h, wrapped);
+    uint32_t* residues = fa.extend(length + wrapped);
+    std::copy(h, h + wrapped, residues + length);
+    add_each(field, residues, h, wrapped);
 }
 
 // Sets fa to the residues modulo one prime of the columns of a * b, for the
@@ -318,23 +415,25 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
 // their own), separate them. fb, the side vectors and the twist tables are
 // working storage.
 void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                     const std::vector<uint64_t>& low, std::vector<uint32_t>& fa, std::vector<uint32_t>& fb,
+                     const std::vector<uint64_t>& low, ResidueStorage& fa, SecondOperandStorage& fb,
                      std::vector<uint32_t> (&side)[2], TwistTables& twists) {
     if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
     // The low columns' own transform first: the main one may overwrite the
     // operands' limbs (see compute_residues).
     if (layout.fold == Fold::kLowTransform) {
-        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side[0], side[1]);
+        ResidueStorage side_a(side[0]);
+        SecondOperandStorage side_b(side[1]);
+        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side_a, side_b);
     }
     const std::size_t length = std::size_t{1} << layout.log_length;
     convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
-    fa.resize(length + layout.wrapped);
+    uint32_t* residues = fa.extend(length + layout.wrapped);
     const Montgomery field(prime.prime);
     for (std::size_t j = 0; j < layout.wrapped; ++j) {
         const uint32_t column =
             layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
-        fa[length + j] = field.subtract(fa[j], column);
-        fa[j] = column;
+        residues[length + j] = field.subtract(residues[j], column);
+        residues[j] = column;
     }
 }
 
@@ -415,18 +514,38 @@ void add_split_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std
 
 }  // namespace
 
-LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length)
+LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
+                         LentMemory lent)
     : a_count_(a_count),
       b_count_(squaring ? a_count : b_count),
       squaring_(squaring),
       max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
       column_count_(a_count_ + b_count_ - 1),
       layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
-      limbs_(&own_limbs_) {
+      lent_(lent) {
     NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
     const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
     if (!layout_.fits) {
         own_limbs_.resize(stored);
+        limbs_ = own_limbs_.data();
+        return;
+    }
+    // Lent memory takes, where it has the room: the first prime's residues
+    // (when it lasts until the columns are read; with one value more than
+    // the columns, for a caller that writes one limb per column there), then
+    // the second operand's transform with, past it, a copy of its limbs, and
+    // then, above the values an operand's cells may still hold, the
+    // operands' limbs and the second prime's residues. The side transforms
+    // of the folds and the split's twist tables stay in the scratch.
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
+    const std::size_t second_room = squaring_ ? 0 : length + b_count_;
+    residues_lent_ = lent.lasts_until_read && lent.count >= residue_room + second_room;
+    second_lent_ = !squaring_ && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
+    const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
+    limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
+    if (limbs_lent_) {
+        limbs_ = lent.values + limbs_at;
         return;
     }
     use_transform_scratch(stored);
@@ -442,8 +561,7 @@ LimbProduct::LimbProduct(std::size_t a_count, const CyclicFactor& b)
       max_log_length_(b.log_length()),
       column_count_(std::size_t{1} << b.log_length()),
       layout_{true, b.log_length(), Fold::kNone, 0, 0},
-      made_factor_(&b),
-      limbs_(&own_limbs_) {
+      made_factor_(&b) {
     NUMBER_CHECK(a_count_ > 0 && a_count_ <= column_count_);
     use_transform_scratch(a_count_);
 }
@@ -473,10 +591,11 @@ void LimbProduct::use_transform_scratch(std::size_t stored) {
     // pages of vectors of their own.
     TransformScratch& scratch = transform_scratch();
     const std::size_t length = std::size_t{1} << layout_.log_length;
-    limbs_ = &scratch.residues[1];
-    reserve_scratch(*limbs_, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
-    reserve_scratch(scratch.other, length);
-    limbs_->resize(stored);
+    std::vector<uint32_t>& limbs = scratch.residues[1];
+    reserve_scratch(limbs, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
+    if (!second_lent_) reserve_scratch(scratch.other, length);
+    limbs.resize(stored);
+    limbs_ = limbs.data();
 }
 
 LimbProduct::~LimbProduct() {
@@ -495,20 +614,23 @@ void LimbProduct::compute() {
         return;
     }
     TransformScratch& scratch = transform_scratch();
-    std::vector<uint32_t>& limbs = scratch.residues[1];
-    LimbOperands operands{limbs.data(), a_count_, nullptr, 0};
-    if (!squaring_) operands = LimbOperands{limbs.data(), a_count_, limbs.data() + a_count_, b_count_};
+    LimbOperands operands{limbs_, a_count_, nullptr, 0};
+    if (!squaring_) operands = LimbOperands{limbs_, a_count_, limbs_ + a_count_, b_count_};
     const std::vector<uint64_t> low =
         layout_.fold == Fold::kDirect
             ? low_columns(operands.a, squaring_ ? operands.a : operands.b, layout_.wrapped)
             : std::vector<uint64_t>();
-    convolve_modulo(kProductPrimes[0], layout_, operands, low, scratch.residues[0], scratch.other, scratch.low,
-                    scratch.twists[0]);
-    if (!squaring_) {
-        scratch.other.assign(operands.b, operands.b + b_count_);
-        operands.b = scratch.other.data();
-    }
-    convolve_modulo(kProductPrimes[1], layout_, operands, low, limbs, scratch.other, scratch.low, scratch.twists[1]);
+    const std::size_t length = std::size_t{1} << layout_.log_length;
+    const std::size_t residue_room = length + layout_.wrapped + 1;
+    ResidueStorage first(scratch.residues[0], residues_lent_ ? lent_.values : nullptr);
+    SecondOperandStorage second(scratch.other,
+                                second_lent_ ? lent_.values + (residues_lent_ ? residue_room : 0) : nullptr);
+    convolve_modulo(kProductPrimes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
+    if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
+    ResidueStorage in_place(scratch.residues[1], limbs_lent_ ? limbs_ : nullptr);
+    convolve_modulo(kProductPrimes[1], layout_, operands, low, in_place, second, scratch.low, scratch.twists[1]);
+    residues_[0] = residues_lent_ ? lent_.values : scratch.residues[0].data();
+    residues_[1] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
 }
 
 // The cyclic convolution of a with the made factor, one prime at a time:
@@ -525,6 +647,8 @@ void LimbProduct::compute_by_made_factor() {
         ntt.multiply_pointwise(values, made_factor_->transform(p));
         ntt.inverse(values);
     }
+    residues_[0] = scratch.residues[0].data();
+    residues_[1] = scratch.residues[1].data();
 }
 
 void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) const {
@@ -533,8 +657,7 @@ void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) c
     if (known > 0) {
         if (layout_.fits) {
             static const ColumnRecovery recovery;
-            const TransformScratch& scratch = transform_scratch();
-            recovery.recover(scratch.residues[0].data() + start, scratch.residues[1].data() + start, known, out);
+            recovery.recover(residues_[0] + start, residues_[1] + start, known, out);
         } else {
             std::copy(split_columns_.begin() + static_cast<std::ptrdiff_t>(start),
                       split_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);

@@ -50,6 +50,17 @@ struct ConvolutionLayout {
 // transforms no longer than 2^max_log_length.
 ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
 
+// Memory lent to a product: `count` values at `values`, free for the
+// product's use during compute() and, when lasts_until_read, from its
+// construction until its columns have been read, except that values below
+// free_from may be read (an operand's cells being packed) until compute().
+struct LentMemory {
+    uint32_t* values = nullptr;
+    std::size_t count = 0;
+    bool lasts_until_read = false;
+    std::size_t free_from = 0;
+};
+
 class CyclicFactor;
 
 // The exact columns of the product of two limb sequences, least significant
@@ -69,7 +80,13 @@ class CyclicFactor;
 // one LimbProduct at a time per thread.
 class LimbProduct {
 public:
-    LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length);
+    // `lent`: memory the caller lends (values it overwrites afterwards
+    // anyway, such as the cells a product is about to be written in). Where
+    // it has the room, the operands' limbs and the residues are made there
+    // instead of in the thread's scratch, whose pages would otherwise be
+    // touched as well.
+    LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
+                LentMemory lent = LentMemory());
     // The wrap-around product by a factor whose transforms are made (see
     // CyclicFactor): the cyclic convolution of length N = 2^b.log_length(),
     // whose column j (j < N) is the sum of the columns j, j + N, ... of the
@@ -81,9 +98,14 @@ public:
     LimbProduct(const LimbProduct&) = delete;
     LimbProduct& operator=(const LimbProduct&) = delete;
 
-    uint32_t* a_limbs() { return limbs_->data(); }
-    uint32_t* b_limbs() { return limbs_->data() + (squaring_ ? 0 : a_count_); }
+    uint32_t* a_limbs() { return limbs_; }
+    uint32_t* b_limbs() { return limbs_ + (squaring_ ? 0 : a_count_); }
     void compute();
+    // Whether the first prime's residues are in the lent memory: then
+    // column j is read from its value j (and it has room for one value past
+    // the last column), which a caller may overwrite once it has read the
+    // column.
+    bool residues_lent() const { return residues_lent_; }
 
     std::size_t column_count() const { return column_count_; }
     // out[0, count) = the exact columns [start, start + count), each below
@@ -101,9 +123,15 @@ private:
     std::size_t column_count_;
     ConvolutionLayout layout_;
     const CyclicFactor* made_factor_ = nullptr;  // b, transformed, for the wrap-around product by it
-    std::vector<uint32_t>* limbs_;     // where the operands' limbs are written
+    LentMemory lent_;
+    // Which parts are made in the lent memory (see the constructor):
+    bool residues_lent_ = false;  // the first prime's residues
+    bool second_lent_ = false;    // the second operand's transform and its limbs' copy
+    bool limbs_lent_ = false;     // the operands' limbs, then the second prime's residues
+    uint32_t* limbs_ = nullptr;   // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;
+    const uint32_t* residues_[2] = {nullptr, nullptr};  // where each prime's residues are
 };
 
 // A factor of many wrap-around products of one length 2^log_length (a

@@ -15,11 +15,17 @@
 namespace {
 
 // Entries [h, 2h) of a table: w^0 .. w^(h-1) for w = the given root of order 2h.
+// Each block of powers is the one before times a power of w, in one
+// vectorized pass: one multiplication after another would wait for each
+// product in turn.
 void fill_half_length(const Montgomery& field, uint32_t root, std::size_t h, std::vector<uint32_t>& table) {
-    uint32_t w = field.to_form(1);
-    for (std::size_t j = 0; j < h; ++j) {
-        table[h + j] = w;
-        w = field.multiply(w, root);
+    uint32_t* level = table.data() + h;
+    level[0] = field.to_form(1);
+    uint32_t step = root;  // w^length
+    for (std::size_t length = 1; length < h; length *= 2) {
+        std::copy(level, level + length, level + length);
+        montgomery_multiply_all(field, level + length, step, length);
+        step = field.multiply(step, step);
     }
 }
 
@@ -255,41 +261,39 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 
 }  // namespace
 
-void NttConvolution::forward(std::vector<uint32_t>& a) const {
+void NttConvolution::forward(uint32_t* a) const {
     const uint32_t* roots = table_->roots.data();
-    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a.data(), n_);
+    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a, n_);
     const std::size_t h = n_ / 2;
-    forward_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
-    forward_block(field_, roots, a.data(), h);
-    forward_block(field_, roots, a.data() + h, h);
+    forward_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
+    forward_block(field_, roots, a, h);
+    forward_block(field_, roots, a + h, h);
 }
 
-void NttConvolution::multiply_pointwise(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
+void NttConvolution::multiply_pointwise(uint32_t* a, const uint32_t* b) const {
     // A square reads each value twice before it writes it.
-    montgomery_multiply_each(field_, a.data(), b.data(), n_);
+    montgomery_multiply_each(field_, a, b, n_);
 }
 
-void NttConvolution::inverse(std::vector<uint32_t>& a) const { inverse(a, nullptr); }
-
-void NttConvolution::inverse(std::vector<uint32_t>& a, const uint32_t* scaled_factors) const {
+void NttConvolution::inverse(uint32_t* a, const uint32_t* scaled_factors) const {
     // Decimation in time with the forward roots gives n * x[-i mod n] at index
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
     // removes the factor n.
     const uint32_t* roots = table_->roots.data();
     if (n_ < kTopPassMinLength) {
-        inverse_block(field_, roots, a.data(), n_);
+        inverse_block(field_, roots, a, n_);
     } else {
         const std::size_t h = n_ / 2;
-        inverse_block(field_, roots, a.data(), h);
-        inverse_block(field_, roots, a.data() + h, h);
-        inverse_top_pass(field_, a.data(), a.data() + h, roots + h / 2, top_root_, h);
+        inverse_block(field_, roots, a, h);
+        inverse_block(field_, roots, a + h, h);
+        inverse_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
     }
-    std::reverse(a.begin() + 1, a.begin() + static_cast<std::ptrdiff_t>(n_));
+    std::reverse(a + 1, a + n_);
     if (scaled_factors) {
-        montgomery_multiply_each(field_, a.data(), scaled_factors, n_);
+        montgomery_multiply_each(field_, a, scaled_factors, n_);
     } else {
-        montgomery_multiply_all(field_, a.data(), final_scale_, n_);
+        montgomery_multiply_all(field_, a, final_scale_, n_);
     }
 }
 

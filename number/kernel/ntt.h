@@ -31,16 +31,23 @@ public:
     NttConvolution(const NttPrime& prime, int log_n);
 
     // Forward transform in place; the output is in bit-reversed order.
-    void forward(std::vector<uint32_t>& values) const;
+    void forward(std::vector<uint32_t>& values) const { forward(values.data()); }
+    void forward(uint32_t* values) const;  // values[0, length())
     // Pointwise product of two forward transforms, into `values`.
-    void multiply_pointwise(std::vector<uint32_t>& values, const std::vector<uint32_t>& other) const;
+    void multiply_pointwise(std::vector<uint32_t>& values, const std::vector<uint32_t>& other) const {
+        multiply_pointwise(values.data(), other.data());
+    }
+    void multiply_pointwise(uint32_t* values, const uint32_t* other) const;
     // Inverse of forward(), including the 1/n scaling, with the R^-1 factor
     // that multiply_pointwise left undone; output in natural order.
-    void inverse(std::vector<uint32_t>& values) const;
+    void inverse(std::vector<uint32_t>& values) const { inverse(values.data(), nullptr); }
     // The same with output i also multiplied by f_i, given as
     // scaled_factors[i] = Montgomery multiply(final_scale(), f_i in
     // Montgomery form): the scaling and the factors take one pass.
-    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const;
+    void inverse(std::vector<uint32_t>& values, const uint32_t* scaled_factors) const {
+        inverse(values.data(), scaled_factors);
+    }
+    void inverse(uint32_t* values, const uint32_t* scaled_factors = nullptr) const;
     uint32_t final_scale() const { return final_scale_; }
 
     std::size_t length() const { return n_; }

@@ -96,6 +96,18 @@ std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t
 std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count, int32_t* out);
 #endif
 
+// --- Decimal cells and their characters (digit_chars.cpp) ---
+
+// Both twins of each pair take any count.
+// cells[k] = text[count - 1 - k] - '0' for k < count (any count).
+void cells_of_digit_chars_portable(const char* text, std::size_t count, int32_t* cells);
+// text[k] = '0' + cells[count - 1 - k] for k < count (any count).
+void digit_chars_of_cells_portable(const int32_t* cells, std::size_t count, char* text);
+#if NUMBER_VECTOR_KERNELS
+void cells_of_digit_chars_avx2(const char* text, std::size_t count, int32_t* cells);
+void digit_chars_of_cells_avx2(const int32_t* cells, std::size_t count, char* text);
+#endif
+
 // --- Long multiplication and division of 8-digit limbs (limb_arithmetic.cpp) ---
 
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.

@@ -56,28 +56,74 @@ void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, u
 // product, so past the product's length it only meets zeros.
 constexpr std::size_t kChains = kCarryChains;
 
-// Writes out[0, cell_count): the product's exact columns, read a block at a
-// time, carried into limbs of K digits and split into cells.
-template <int K>
-void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::size_t cell_count) {
-    const std::size_t limb_total = limb_count(cell_count, K);
+// Reads the product's exact columns a block at a time and carries them into
+// limbs of K digits, the first limb_total of which it hands to
+// write(first, limbs, count), a block of each stretch at a time. Returns the
+// stretch length; `carry` ends as the carry out of each stretch, to be
+// added where the next one begins.
+template <int K, typename WriteLimbs>
+std::size_t carry_columns(const LimbProduct& product, std::size_t limb_total, uint64_t (&carry)[kChains],
+                          WriteLimbs write) {
     constexpr std::size_t kBlock = 64;
     const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
     uint64_t exact[kChains][kBlock];
     uint32_t limbs[kChains][kBlock];
-    uint64_t carry[kChains] = {};
     const uint64_t* const exact_rows[kChains] = {exact[0], exact[1], exact[2], exact[3]};
     uint32_t* const limb_rows[kChains] = {limbs[0], limbs[1], limbs[2], limbs[3]};
     for (std::size_t offset = 0; offset < stretch; offset += kBlock) {
         for (std::size_t c = 0; c < kChains; ++c) product.columns(c * stretch + offset, kBlock, exact[c]);
         carry_chains<kLimbRadix<K>>(exact_rows, kBlock, carry, limb_rows);
         for (std::size_t c = 0; c < kChains; ++c) {
-            const std::size_t cell = (c * stretch + offset) * K;
-            if (cell < cell_count) unpack_limbs(limbs[c], K, std::min(kBlock * K, cell_count - cell), out + cell);
+            const std::size_t first = c * stretch + offset;
+            if (first < limb_total) write(first, limbs[c], std::min(kBlock, limb_total - first));
         }
     }
     NUMBER_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
+    return stretch;
+}
+
+// Writes out[0, cell_count): the product's exact columns carried into limbs
+// of K digits and split into cells.
+template <int K>
+void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::size_t cell_count) {
+    uint64_t carry[kChains] = {};
+    const auto split_into_cells = [&](std::size_t first, const uint32_t* limbs, std::size_t count) {
+        const std::size_t cell = first * K;
+        unpack_limbs(limbs, K, std::min(count * K, cell_count - cell), out + cell);
+    };
+    const std::size_t stretch = carry_columns<K>(product, limb_count(cell_count, K), carry, split_into_cells);
     for (std::size_t c = 1; c < kChains; ++c) add_at_cell(out, cell_count, c * stretch * K, carry[c - 1]);
+}
+
+// The same for a product whose first residues lie in out's own storage
+// (LimbProduct::residues_lent): limb j is written where column j was read,
+// as value j of out's storage, and the limbs are then split into the cells
+// from `zeros` on from the top down, a block at a time, so that no cell is
+// written over a limb not yet split (limb j lies at value j, its cells from
+// zeros + K * j on). The zero cells below go in last.
+template <int K>
+void carry_columns_in_place(const LimbProduct& product, DigitCells& out, std::size_t zeros,
+                            std::size_t cell_count) {
+    const std::size_t limb_total = limb_count(cell_count, K);
+    uint32_t* const limbs_in_place = reinterpret_cast<uint32_t*>(out.data());
+    uint64_t carry[kChains] = {};
+    const auto keep_in_place = [&](std::size_t first, const uint32_t* limbs, std::size_t count) {
+        std::copy(limbs, limbs + count, limbs_in_place + first);
+    };
+    const std::size_t stretch = carry_columns<K>(product, limb_total, carry, keep_in_place);
+    constexpr std::size_t kBlock = 64;
+    uint32_t block[kBlock];
+    for (std::size_t end = limb_total; end > 0;) {
+        const std::size_t first = end > kBlock ? end - kBlock : 0;
+        std::copy(limbs_in_place + first, limbs_in_place + end, block);
+        const std::size_t cell = first * K;
+        unpack_limbs(block, K, std::min((end - first) * K, cell_count - cell), out.data() + zeros + cell);
+        end = first;
+    }
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    for (std::size_t c = 1; c < kChains; ++c) {
+        add_at_cell(out.data() + zeros, cell_count, c * stretch * K, carry[c - 1]);
+    }
 }
 
 // out = a * b with `zeros` zero cells below. The operands are read only
@@ -85,11 +131,24 @@ void carry_columns_into_cells(const LimbProduct& product, int32_t* out, std::siz
 template <int K>
 void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
                             DigitCells& out) {
-    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length);
+    // Until the product is written into them, out's cells hold nothing that
+    // is needed once the operands are packed (its old value, or an
+    // operand's), and they are pages touched already or about to be: the
+    // transform may work there. Sized for the product now when its storage
+    // has the room (which keeps the operands' cells where they are), they
+    // last until the product's columns are read, and from the old size on
+    // they are free at once.
+    const std::size_t cell_count = zeros + a.count + b.count;
+    const std::size_t old_size = out.size();
+    const bool lasts = out.capacity() >= cell_count;
+    if (lasts) out.resize(cell_count);
+    const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts, old_size};
+    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent);
     pack_limbs(a.cells, a.count, K, product.a_limbs());
     if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
     product.compute();
-    make_room(out, zeros + a.count + b.count);
+    if (product.residues_lent()) return carry_columns_in_place<K>(product, out, zeros, a.count + b.count);
+    make_room(out, cell_count);
     std::fill(out.begin(), out.begin() + zeros, 0);
     carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
 }

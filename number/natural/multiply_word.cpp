@@ -2,29 +2,38 @@
 // one carrying pass.
 #include "number/natural/multiply.h"
 
+#include <algorithm>
+
 #include "number/kernel/check.h"
+#include "number/kernel/limbs.h"
 
 namespace {
 
+// Limbs of eight digits go through the carry chain a block at a time.
+constexpr std::size_t kBlockLimbs = 64;
+
 // Writes a[0, n) times the word w < 10^k to product[0, n + k), whose cells
-// from n on are zero. product may be a: each group of cells is read before
-// it is written. Four cells at a time form a limb below 10^4, so the carry
-// chain, which bounds the speed, is a quarter as long:
-// limb * w + carry < 10^4 * w + w < 2^64, and the carry stays below w, so
-// it fills the k top cells at most.
+// from n on are zero. product may be a: each block of cells is read before
+// it is written. The cells are packed into limbs of eight digits, so that
+// the carry chain, which bounds the speed, takes one step per eight cells:
+// limb * w + carry < 10^8 * w + w <= 10^16 < 2^64, and the carry stays below
+// w, so it fills the k top cells at most.
 void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* product) {
+    uint32_t limbs[kBlockLimbs];
     uint64_t carry = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const uint64_t limb = static_cast<uint64_t>(a[i] + 10 * a[i + 1] + 100 * a[i + 2] + 1000 * a[i + 3]);
-        const uint64_t t = limb * w + carry;
-        carry = t / 10000;
-        const uint32_t digits = static_cast<uint32_t>(t - carry * 10000);
-        product[i] = static_cast<int32_t>(digits % 10);
-        product[i + 1] = static_cast<int32_t>(digits / 10 % 10);
-        product[i + 2] = static_cast<int32_t>(digits / 100 % 10);
-        product[i + 3] = static_cast<int32_t>(digits / 1000);
+    const std::size_t full_limbs = n / kLimbDigits;
+    for (std::size_t first = 0; first < full_limbs; first += kBlockLimbs) {
+        const std::size_t count = std::min(kBlockLimbs, full_limbs - first);
+        const std::size_t cell = first * kLimbDigits;
+        pack_limbs(a + cell, count * kLimbDigits, kLimbDigits, limbs);
+        for (std::size_t k = 0; k < count; ++k) {
+            const uint64_t t = static_cast<uint64_t>(limbs[k]) * w + carry;
+            carry = t / kLimbBase;
+            limbs[k] = static_cast<uint32_t>(t - carry * kLimbBase);
+        }
+        unpack_limbs(limbs, kLimbDigits, count * kLimbDigits, product + cell);
     }
+    std::size_t i = full_limbs * kLimbDigits;
     for (; i < n; ++i) {
         const uint64_t t = static_cast<uint64_t>(a[i]) * w + carry;
         carry = t / 10;
