@@ -102,3 +102,26 @@ TEST(WorkingMemory, RadixPowersKeptWithinTheirBound) {
 }
 
 }  // namespace
+
+// A loop that divides the same numbers again reuses what its first call left
+// in the working memory: the second call takes no buffer the first did not
+// already hand back (a quotient or remainder stored into a value without
+// the room must not keep a working buffer for itself, leaving the next call
+// one short). Lengths for long division, recursive division and Newton's.
+TEST(WorkingMemory, SecondCallOfALoopTakesNoNewBuffer) {
+    Operands source(0x5eed0016);
+    for (const Lengths& lengths : {Lengths{900, 450}, Lengths{10000, 5000}, Lengths{60000, 30000}}) {
+        release_working_memory();
+        const BigInt a = dec(source.digits(lengths.dividend, Shape::kRandom));
+        const BigInt h = dec(source.digits(lengths.divisor, Shape::kRandom));
+        BigInt q, r;
+        std::size_t kept_after[3];
+        for (std::size_t& kept : kept_after) {
+            q.copy_from(a);
+            ASSERT_TRUE(q.divide(h, r));
+            kept = pooled_buffer_bytes();
+        }
+        EXPECT_EQ(kept_after[1], kept_after[0]) << lengths.dividend << " by " << lengths.divisor;
+        EXPECT_EQ(kept_after[2], kept_after[1]) << lengths.dividend << " by " << lengths.divisor;
+    }
+}
