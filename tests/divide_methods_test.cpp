@@ -125,6 +125,24 @@ TEST_P(DivideMethods, EachDivisionMethod) {
     }
 }
 
+// Short division by one-word divisors: the steps of several digits at a
+// time, with the odd-sized first step and quotients of whole steps of
+// nines; divisors from 1 to 10^12 - 1, around powers of two and of ten.
+TEST_P(DivideMethods, WordDivisorsInSteps) {
+    Operands source(0x5eed0017);
+    const char* const divisors[] = {"1",          "2",          "7",          "10",          "9999999",
+                                    "4294967295", "4294967296", "4294967297", "549755813888", "100000000000",
+                                    "123456789012", "999999999999"};
+    for (const char* d : divisors) {
+        const std::size_t d_length = std::string(d).size();
+        for (std::size_t length : {1, 2, 6, 7, 8, 12, 13, 17, 18, 19, 24, 35, 36, 37, 54, 55, 71, 72, 73, 200, 1001}) {
+            if (length < d_length) continue;
+            expect_method_agrees(word_divide, source.digits(length, Shape::kRandom), d);
+            expect_method_agrees(word_divide, source.digits(length, Shape::kNines), d);
+        }
+    }
+}
+
 // Newton's method on both sides of the piece length from which its
 // products are wrap-around ones (divisors a few digits longer than it,
 // quotients of nine pieces); and quotients cut into pieces whose estimates

@@ -13,13 +13,13 @@ namespace {
 constexpr int kDigitsPerStep = 7;
 static_assert(kWordDivisorMaxDigits + kDigitsPerStep <= 19, "a step must fit 64 bits");
 
-DigitCells cells_of_word(uint64_t value) {
-    DigitCells cells;
+// remainder = the cells of value (one cell 0 for zero), in its own storage.
+void store_word(uint64_t value, DigitCells& remainder) {
+    remainder.clear();
     do {
-        cells.push_back(static_cast<int32_t>(value % 10));
+        remainder.push_back(static_cast<int32_t>(value % 10));
         value /= 10;
     } while (value != 0);
-    return cells;
 }
 
 }  // namespace
@@ -55,5 +55,5 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
         scale = power_of_ten(kDigitsPerStep);
     }
     if (quotient) trim_zero_cells(*quotient);
-    remainder = cells_of_word(rest);
+    store_word(rest, remainder);
 }
