@@ -24,6 +24,7 @@ import math
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 PROMPT_N1 = b"\xBD\xD0\xBF\xE9\xBC\xC6\xA6\x72 n1 (0<n1<=400): "
@@ -129,12 +130,21 @@ def check(command, case, windows):
     env = dict(os.environ)
     if windows:
         env.setdefault("WINEDEBUG", "-all")
-    if case.device:
-        with open(case.device, "wb") as device:
-            completed = subprocess.run(command, input=case.stdin, stdout=device, stderr=subprocess.PIPE,
-                                       timeout=1200, env=env)
-    else:
-        completed = subprocess.run(command, input=case.stdin, capture_output=True, timeout=1200, env=env)
+    # Output goes to files, not pipes: under Wine, a background service that
+    # the run happens to start inherits the program's output handles and
+    # outlives it, so reading a pipe to its end would wait for that service;
+    # a file is complete once the program has exited.
+    with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+        if case.device:
+            with open(case.device, "wb") as device:
+                status = subprocess.run(command, input=case.stdin, stdout=device, stderr=stderr, timeout=1200,
+                                        env=env).returncode
+        else:
+            status = subprocess.run(command, input=case.stdin, stdout=stdout, stderr=stderr, timeout=1200,
+                                    env=env).returncode
+        stdout.seek(0)
+        stderr.seek(0)
+        completed = subprocess.CompletedProcess(command, status, stdout.read(), stderr.read())
     problems = []
     compared = 0
     if case.expected is not None:
