@@ -43,6 +43,50 @@ DigitCells cells_of_nine_digit_limbs(const std::vector<uint32_t>& limbs) {
     return cells;
 }
 
+// Removes the zero words on top (none for zero).
+template <typename Word>
+void trim_top_zeros(std::vector<Word>& words) {
+    while (!words.empty() && words.back() == 0) words.pop_back();
+}
+
+// words = the binary words of the number whose limbs of Base are `limbs`
+// (least significant first), by Horner's rule from the top limb down. Wide
+// holds two words: a step w * Base + carry < 2^bits * Base + 2^bits fits it,
+// and its carry out, below Base + 1, fits a word (Base < 2^(bits - 1)).
+template <typename Word, typename Wide, Word Base>
+void horner_words(const std::vector<Word>& limbs, std::vector<Word>& words) {
+    constexpr int kBits = 8 * sizeof(Word);
+    const auto step = [](Word& w, Word& carry) {
+        const Wide t = Wide{w} * Base + carry;
+        w = static_cast<Word>(t);
+        carry = static_cast<Word>(t >> kBits);
+    };
+    words.clear();
+    std::size_t top = limbs.size();
+    for (; top >= kChains; top -= kChains) {
+        Word carry[kChains];
+        for (std::size_t c = 0; c < kChains; ++c) carry[c] = limbs[top - 1 - c];
+        for (Word& word : words) {
+            Word w = word;
+            for (std::size_t c = 0; c < kChains; ++c) step(w, carry[c]);
+            word = w;
+        }
+        // The carries out of the top become new words, each still to pass
+        // through the chains after its own.
+        for (std::size_t c = 0; c < kChains; ++c) {
+            Word w = carry[c];
+            for (std::size_t later = c + 1; later < kChains; ++later) step(w, carry[later]);
+            words.push_back(w);
+        }
+        trim_top_zeros(words);
+    }
+    for (; top > 0; --top) {
+        Word carry = limbs[top - 1];
+        for (Word& word : words) step(word, carry);
+        if (carry != 0) words.push_back(carry);
+    }
+}
+
 #if NUMBER_DOUBLE_WORD
 
 constexpr int kWideDigits = 18;
@@ -51,13 +95,7 @@ constexpr uint64_t kWideLimb = power_of_ten(kWideDigits);
 constexpr int kWideLimbShift = 4;
 constexpr NormalizedDivisor kShiftedWideLimb(kWideLimb << kWideLimbShift);
 
-void trim_zero_words(std::vector<uint64_t>& words) {
-    while (!words.empty() && words.back() == 0) words.pop_back();
-}
-
 // The 64-bit words of decimal cells by Horner's rule over limbs of 10^18.
-// A step w * 10^18 + carry < 2^64 * 10^18 + 2^64 fits 128 bits, and its
-// carry out, below 10^18 + 1, fits a word.
 void wide_words_of_decimal(const int32_t* cells, std::size_t count, std::vector<uint64_t>& words) {
     ScratchBuffer<uint32_t> nine(limb_count(count, kNineDigits));
     nine_digit_limbs(cells, count, *nine);
@@ -67,42 +105,7 @@ void wide_words_of_decimal(const int32_t* cells, std::size_t count, std::vector<
         const uint64_t high = i + 1 < nine->size() ? (*nine)[i + 1] : 0;
         limbs.push_back(high * kNineDigitLimb + (*nine)[i]);
     }
-    words.clear();
-    std::size_t top = limbs.size();
-    for (; top >= kChains; top -= kChains) {
-        uint64_t carry[kChains];
-        for (std::size_t c = 0; c < kChains; ++c) carry[c] = limbs[top - 1 - c];
-        for (uint64_t& word : words) {
-            uint64_t w = word;
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const DoubleWord t = DoubleWord{w} * kWideLimb + carry[c];
-                w = static_cast<uint64_t>(t);
-                carry[c] = static_cast<uint64_t>(t >> 64);
-            }
-            word = w;
-        }
-        // The carries out of the top become new words, each still to pass
-        // through the chains after its own.
-        for (std::size_t c = 0; c < kChains; ++c) {
-            uint64_t w = carry[c];
-            for (std::size_t later = c + 1; later < kChains; ++later) {
-                const DoubleWord t = DoubleWord{w} * kWideLimb + carry[later];
-                w = static_cast<uint64_t>(t);
-                carry[later] = static_cast<uint64_t>(t >> 64);
-            }
-            words.push_back(w);
-        }
-        trim_zero_words(words);
-    }
-    for (; top > 0; --top) {
-        uint64_t carry = limbs[top - 1];
-        for (uint64_t& word : words) {
-            const DoubleWord t = DoubleWord{word} * kWideLimb + carry;
-            word = static_cast<uint64_t>(t);
-            carry = static_cast<uint64_t>(t >> 64);
-        }
-        if (carry != 0) words.push_back(carry);
-    }
+    horner_words<uint64_t, DoubleWord, kWideLimb>(limbs, words);
 }
 
 // Limbs of 10^18 of 64-bit words (consumed), least significant first. A
@@ -110,7 +113,7 @@ void wide_words_of_decimal(const int32_t* cells, std::size_t count, std::vector<
 // word u make r * 2^64 + u, which times 16 is divided by the normalized
 // 16 * 10^18 (same quotient; the remainder comes out times 16).
 void wide_limbs_of_words(std::vector<uint64_t>& words, std::vector<uint64_t>& limbs) {
-    trim_zero_words(words);
+    trim_top_zeros(words);
     while (!words.empty()) {
         uint64_t remainder[kChains] = {};
         for (std::size_t i = words.size(); i-- > 0;) {
@@ -123,7 +126,7 @@ void wide_limbs_of_words(std::vector<uint64_t>& words, std::vector<uint64_t>& li
             words[i] = w;
         }
         for (std::size_t c = 0; c < kChains; ++c) limbs.push_back(remainder[c]);
-        trim_zero_words(words);
+        trim_top_zeros(words);
     }
 }
 
@@ -168,44 +171,11 @@ DigitCells decimal_of_words_basecase(const uint32_t* words, std::size_t count) {
 // fits 64 bits, and a pass's (remainder << 32 | word) < 10^9 * 2^32 < 2^62.
 
 Words words_of_decimal_basecase(const int32_t* cells, std::size_t count) {
-    ScratchBuffer<uint32_t> limb_buffer(limb_count(count, kNineDigits));
-    const std::vector<uint32_t>& limbs = *limb_buffer;
-    nine_digit_limbs(cells, count, *limb_buffer);
+    ScratchBuffer<uint32_t> limbs(limb_count(count, kNineDigits));
+    nine_digit_limbs(cells, count, *limbs);
     Words words;
-    words.reserve(limbs.size() + 1);
-    std::size_t top = limbs.size();
-    for (; top >= kChains; top -= kChains) {
-        uint64_t carry[kChains];
-        for (std::size_t c = 0; c < kChains; ++c) carry[c] = limbs[top - 1 - c];
-        for (uint32_t& word : words) {
-            uint32_t w = word;
-            for (std::size_t c = 0; c < kChains; ++c) {
-                const uint64_t t = w * uint64_t{kNineDigitLimb} + carry[c];
-                w = static_cast<uint32_t>(t);
-                carry[c] = t >> 32;
-            }
-            word = w;
-        }
-        for (std::size_t c = 0; c < kChains; ++c) {
-            uint32_t w = static_cast<uint32_t>(carry[c]);
-            for (std::size_t later = c + 1; later < kChains; ++later) {
-                const uint64_t t = w * uint64_t{kNineDigitLimb} + carry[later];
-                w = static_cast<uint32_t>(t);
-                carry[later] = t >> 32;
-            }
-            words.push_back(w);
-        }
-        trim_zero_words(words);
-    }
-    for (; top > 0; --top) {
-        uint64_t carry = limbs[top - 1];
-        for (uint32_t& word : words) {
-            const uint64_t t = word * uint64_t{kNineDigitLimb} + carry;
-            word = static_cast<uint32_t>(t);
-            carry = t >> 32;
-        }
-        if (carry != 0) words.push_back(static_cast<uint32_t>(carry));
-    }
+    words.reserve(limbs->size() + 1);
+    horner_words<uint32_t, uint64_t, kNineDigitLimb>(*limbs, words);
     return words;
 }
 
