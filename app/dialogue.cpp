@@ -6,6 +6,8 @@
 #include "app/console_texts.h"
 #include "app/factpow.h"
 
+using factpow::BigInt;
+
 namespace {
 
 // The token for n3 is judged only if it has at most this many bytes; a longer

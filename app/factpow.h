@@ -10,12 +10,12 @@
 #include <istream>
 #include <ostream>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 
 struct Entries {
     int32_t n1 = -1;  // 1..400
     int32_t n2 = -1;  // 1..300
-    BigInt n3;        // 1..999999999999
+    factpow::BigInt n3;  // 1..999999999999
 };
 
 // Asks for the three entries until each is accepted. Returns false, with no

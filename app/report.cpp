@@ -7,6 +7,8 @@
 #include "app/console_texts.h"
 #include "app/factpow.h"
 
+using factpow::BigInt;
+
 namespace {
 
 void end_line(std::ostream& out) { out << '\n' << std::flush; }

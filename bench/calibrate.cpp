@@ -30,12 +30,15 @@
 #include <string>
 #include <vector>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/vector.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
+
+using factpow::BigInt;
+using namespace factpow::detail;
 
 namespace {
 

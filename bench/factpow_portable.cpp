@@ -6,6 +6,8 @@
 #include "app/factpow.h"
 #include "number/kernel/vector.h"
 
+using namespace factpow::detail;
+
 int main() {
     enable_vector_kernels(false);
     return run_factpow(std::cin, std::cout);

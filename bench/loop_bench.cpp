@@ -13,7 +13,9 @@
 #include <string>
 
 #include "bench/random_digits.h"
-#include "number/big_int.h"
+#include "factpow/big_int.h"
+
+using factpow::BigInt;
 
 namespace {
 

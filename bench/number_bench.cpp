@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "bench/random_digits.h"
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
 #include "number/kernel/ntt.h"
 #include "number/kernel/vector.h"
+
+using factpow::BigInt;
+using namespace factpow::detail;
 
 namespace {
 

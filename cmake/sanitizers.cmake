@@ -9,7 +9,7 @@ if(FACTPOW_SANITIZE OR FACTPOW_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(NUMBER_CHECK_BOUNDS=1)
+  add_compile_definitions(FACTPOW_CHECK_BOUNDS=1)
 endif()
 if(FACTPOW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

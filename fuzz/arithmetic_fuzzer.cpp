@@ -29,6 +29,9 @@
 #include "number/kernel/tuning.h"
 #include "number/natural/divide.h"
 
+using factpow::BigInt;
+using namespace factpow::detail;
+
 namespace {
 
 constexpr std::size_t kMaxInput = 8192;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "tests/big_int_test_support.h"  // is_normalized
+
+using factpow::BigInt;
 
 #define FUZZ_CHECK(condition, ...)                                              \
     do {                                                                        \

@@ -14,6 +14,8 @@
 
 #include "fuzz/fuzz_support.h"
 
+using factpow::BigInt;
+
 namespace {
 
 constexpr std::size_t kMaxTextLength = 3000;

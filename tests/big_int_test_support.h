@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
+
+using factpow::BigInt;
 
 // A value with exactly these cells (least significant first) and sign, in
 // whatever state the cells describe: normalized, raw or padded.

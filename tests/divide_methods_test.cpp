@@ -18,6 +18,8 @@
 #include "tests/gmp_support.h"
 #include "tests/vector_kernels_fixture.h"
 
+using namespace factpow::detail;
+
 namespace {
 
 class DivideMethods : public VectorAndPortable {};

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "tests/big_int_test_support.h"
 
 class Mpz {

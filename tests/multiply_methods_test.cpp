@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "number/kernel/limbs.h"
 #include "number/natural/multiply.h"
 #include "tests/vector_kernels_fixture.h"
+
+using factpow::BigInt;
+using namespace factpow::detail;
 
 namespace {
 

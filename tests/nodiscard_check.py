@@ -20,11 +20,12 @@ CALLS = {
 
 
 def compile_snippet(compiler, root, body):
-    source = '#include "number/big_int.h"\nvoid f(BigInt& x, BigInt& y, BigInt& r) {\n%s\n}\n' % body
+    source = ('#include "factpow/big_int.h"\nusing factpow::BigInt;\n'
+              'void f(BigInt& x, BigInt& y, BigInt& r) {\n%s\n}\n' % body)
     with tempfile.NamedTemporaryFile("w", suffix=".cpp", delete=False) as file:
         file.write(source)
     try:
-        result = subprocess.run([compiler, "-std=c++17", "-fsyntax-only", "-Wall", "-I", root, file.name],
+        result = subprocess.run([compiler, "-std=c++17", "-fsyntax-only", "-Wall", "-I", os.path.join(root, "number", "include"), file.name],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     finally:
         os.unlink(file.name)

@@ -18,6 +18,8 @@
 #include "tests/gmp_support.h"
 #include "tests/vector_kernels_fixture.h"
 
+using namespace factpow::detail;
+
 namespace {
 
 class RadixConversion : public VectorAndPortable {};
@@ -154,11 +156,11 @@ TEST_P(RadixConversion, ManyLengthsInTurn) {
             ASSERT_TRUE(parsed.parse(hex, true));
             EXPECT_TRUE(same_text(state_of(parsed), decimal)) << n << " decimal digits";
         }
-        release_working_memory();
+        factpow::release_working_memory();
     }
 }
 
-#if NUMBER_DOUBLE_WORD
+#if FACTPOW_DOUBLE_WORD
 // The division by a precomputed reciprocal that the leaves use, against
 // the compiler's 128-bit division: the extremes of each word (the largest
 // remainder, the candidate quotient's corrections) and random words, for

@@ -9,6 +9,8 @@
 
 #include "number/kernel/vector.h"
 
+using namespace factpow::detail;
+
 class VectorAndPortable : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { enable_vector_kernels(GetParam()); }

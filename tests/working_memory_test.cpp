@@ -1,6 +1,6 @@
 // The working memory each thread keeps between operations: several threads
 // dividing, multiplying and converting at once, each through its own kept
-// buffers, get GMP's results; release_working_memory() between operations
+// buffers, get GMP's results; factpow::release_working_memory() between operations
 // changes no result; and the kept memory stays within its bound.
 #include <gmp.h>
 
@@ -13,6 +13,8 @@
 #include "number/kernel/working_memory.h"
 #include "number/natural/hex_text.h"
 #include "tests/gmp_support.h"
+
+using namespace factpow::detail;
 
 namespace {
 
@@ -53,7 +55,7 @@ void run_operations(uint64_t seed, bool release_between, std::vector<std::string
             const std::string hex = printed(a, true);
             if (hex != upper(x_value.text(16))) failures.push_back(label + ": hex text");
             if (!parsed.parse(hex, true) || state_of(parsed) != x) failures.push_back(label + ": hex parse");
-            if (release_between) release_working_memory();
+            if (release_between) factpow::release_working_memory();
         }
     }
 }
@@ -80,7 +82,7 @@ TEST(WorkingMemory, KeptWithinItsBoundAndReleasedOnRequest) {
     EXPECT_GT(pooled_buffer_bytes(), 0u);  // the divisions kept their buffers
     EXPECT_LE(pooled_buffer_bytes(), kKeptWorkingBytes);
     EXPECT_GT(kept_radix_power_bytes(), 0u);  // and the powers of the hex texts
-    release_working_memory();
+    factpow::release_working_memory();
     EXPECT_EQ(pooled_buffer_bytes(), 0u);
     EXPECT_EQ(kept_radix_power_bytes(), 0u);
 }
@@ -98,7 +100,7 @@ TEST(WorkingMemory, RadixPowersKeptWithinTheirBound) {
         EXPECT_TRUE(same_text(state_of(parsed), value.text(10))) << n << " hex digits";
         EXPECT_LE(kept_radix_power_bytes(), kKeptRadixPowerBytes);
     }
-    release_working_memory();
+    factpow::release_working_memory();
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ TEST(WorkingMemory, RadixPowersKeptWithinTheirBound) {
 TEST(WorkingMemory, SecondCallOfALoopTakesNoNewBuffer) {
     Operands source(0x5eed0016);
     for (const Lengths& lengths : {Lengths{900, 450}, Lengths{10000, 5000}, Lengths{60000, 30000}}) {
-        release_working_memory();
+        factpow::release_working_memory();
         const BigInt a = dec(source.digits(lengths.dividend, Shape::kRandom));
         const BigInt h = dec(source.digits(lengths.divisor, Shape::kRandom));
         BigInt q, r;

@@ -1,10 +1,13 @@
 // Core of BigInt: assignment, copying, carry resolution, comparison, and
 // signed addition and subtraction built on the magnitude operations.
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 
 #include "number/natural/cells.h"
 
 #include <algorithm>
+
+namespace factpow {
+using namespace detail;
 
 BigInt::BigInt() : negative(false) {}
 
@@ -211,3 +214,5 @@ void BigInt::subtract(const BigInt& other) {
         become_reversed_difference(*this, other, !negative);
     }
 }
+
+}  // namespace factpow

@@ -2,8 +2,11 @@
 // the built-in integers is assign's, in big_int.cpp; text is in text.cpp.)
 #include <limits>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "number/natural/cells.h"
+
+namespace factpow {
+using namespace detail;
 
 std::optional<int64_t> to_int64(const BigInt& value) {
     // 19 decimal digits hold every int64_t and fit uint64_t.
@@ -33,3 +36,5 @@ std::size_t hash_value(const BigInt& value) noexcept {
     if (length != 0 && value.negative) hash = (hash ^ 0xFF) * kPrime;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
+
+}  // namespace factpow

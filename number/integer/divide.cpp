@@ -1,10 +1,13 @@
 // BigInt::divide and BigInt::modulo: the sign rules and the storage; the
 // division of the magnitudes is natural/divide.h's.
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 
 #include <utility>
 
 #include "number/natural/divide.h"
+
+namespace factpow {
+using namespace detail;
 
 namespace {
 
@@ -48,3 +51,5 @@ bool BigInt::modulo(const BigInt& divisor) {
     release_excess_storage(digits);
     return true;
 }
+
+}  // namespace factpow

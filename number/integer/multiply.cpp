@@ -1,8 +1,11 @@
 // BigInt::multiply: the sign rule and the storage; the product of the
 // magnitudes is natural/multiply.h's.
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 
 #include "number/natural/multiply.h"
+
+namespace factpow {
+using namespace detail;
 
 void BigInt::multiply(const BigInt& other) {
     // The sign is the exclusive or of the flags, also for a zero product:
@@ -13,3 +16,5 @@ void BigInt::multiply(const BigInt& other) {
     negative = product_negative;
     release_after_shrinking(digits, previous);  // a zero product
 }
+
+}  // namespace factpow

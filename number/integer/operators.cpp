@@ -4,8 +4,11 @@
 // zero, never negative zero or an empty value.
 #include <stdexcept>
 
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 #include "number/natural/cells.h"
+
+namespace factpow {
+using namespace detail;
 
 namespace {
 
@@ -103,3 +106,5 @@ BigInt abs(BigInt value) {
     make_zero_plain(value);
     return value;
 }
+
+}  // namespace factpow

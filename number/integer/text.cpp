@@ -2,7 +2,7 @@
 // validation, acceptance) and the decimal digits, and the value type's text
 // operations on top of them (the text constructor, from_text, to_string,
 // stream extraction). Hexadecimal digits are in natural/hex_text.cpp.
-#include "number/big_int.h"
+#include "factpow/big_int.h"
 
 #include <algorithm>
 #include <ios>
@@ -13,6 +13,9 @@
 #include "number/kernel/digit_chars.h"
 #include "number/natural/cells.h"
 #include "number/natural/hex_text.h"
+
+namespace factpow {
+using namespace detail;
 
 namespace {
 
@@ -220,3 +223,5 @@ std::istream& operator>>(std::istream& in, BigInt& value) {
     in.setstate(state);
     return in;
 }
+
+}  // namespace factpow

@@ -4,20 +4,22 @@
 // columns are carried as kCarryChains stretches side by side, whose chains
 // the processor overlaps; the caller then adds the carry out of each
 // stretch where the next one begins.
-#ifndef NUMBER_KERNEL_CARRY_H
-#define NUMBER_KERNEL_CARRY_H
+#ifndef FACTPOW_KERNEL_CARRY_H
+#define FACTPOW_KERNEL_CARRY_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "number/kernel/vector.h"
 
+namespace factpow::detail {
+
 constexpr std::size_t kCarryChains = 4;
 
 // For k < count, chain by chain: value = columns[c][k] + carry[c], then
 // limbs[c][k] = value mod Base and carry[c] = value / Base.
 template <uint64_t Base>
-NUMBER_ALWAYS_INLINE void carry_chains(const uint64_t* const (&columns)[kCarryChains], std::size_t count,
+FACTPOW_ALWAYS_INLINE void carry_chains(const uint64_t* const (&columns)[kCarryChains], std::size_t count,
                                        uint64_t (&carry)[kCarryChains], uint32_t* const (&limbs)[kCarryChains]) {
     for (std::size_t k = 0; k < count; ++k) {
         for (std::size_t c = 0; c < kCarryChains; ++c) {
@@ -28,4 +30,6 @@ NUMBER_ALWAYS_INLINE void carry_chains(const uint64_t* const (&columns)[kCarryCh
     }
 }
 
-#endif  // NUMBER_KERNEL_CARRY_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_CARRY_H

@@ -15,6 +15,8 @@
 #include "number/kernel/twins.h"
 #include "number/kernel/working_memory.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // A product a little longer than a power of two N is convolved at length N
@@ -467,7 +469,7 @@ public:
     void recover(const uint32_t* r0, const uint32_t* r1, std::size_t count, uint64_t* out) const {
         const uint32_t p0 = kProductPrimes[0].prime;
         std::size_t j = 0;
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
         if (vector_kernels_enabled()) {
             j = count - count % 8;
             recover_columns_avx2(field1_, p0, p0_inverse_, r0, r1, j, out);
@@ -523,7 +525,7 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
       column_count_(a_count_ + b_count_ - 1),
       layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
       lent_(lent) {
-    NUMBER_CHECK(a_count_ > 0 && b_count_ > 0);
+    FACTPOW_CHECK(a_count_ > 0 && b_count_ > 0);
     const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
     if (!layout_.fits) {
         own_limbs_.resize(stored);
@@ -562,13 +564,13 @@ LimbProduct::LimbProduct(std::size_t a_count, const CyclicFactor& b)
       column_count_(std::size_t{1} << b.log_length()),
       layout_{true, b.log_length(), Fold::kNone, 0, 0},
       made_factor_(&b) {
-    NUMBER_CHECK(a_count_ > 0 && a_count_ <= column_count_);
+    FACTPOW_CHECK(a_count_ > 0 && a_count_ <= column_count_);
     use_transform_scratch(a_count_);
 }
 
 CyclicFactor::CyclicFactor(const uint32_t* limbs, std::size_t count, int log_length)
     : log_length_(log_length), count_(count) {
-    NUMBER_CHECK(count > 0 && count <= (std::size_t{1} << log_length) && log_length <= kProductMaxLogLength);
+    FACTPOW_CHECK(count > 0 && count <= (std::size_t{1} << log_length) && log_length <= kProductMaxLogLength);
     for (int p = 0; p < 2; ++p) {
         const NttConvolution ntt(kProductPrimes[p], log_length);
         transforms_[p] = take_buffer<uint32_t>(ntt.length());
@@ -671,3 +673,5 @@ void release_transform_scratch() {
     scratch = TransformScratch();
     release_root_tables();
 }
+
+}  // namespace factpow::detail

@@ -3,14 +3,16 @@
 // 10^K) and the binary one (limbs of 2^16) both drive it: they write their
 // operands' limbs, and read back the product's exact columns, which they
 // carry in their own base.
-#ifndef NUMBER_KERNEL_CONVOLUTION_H
-#define NUMBER_KERNEL_CONVOLUTION_H
+#ifndef FACTPOW_KERNEL_CONVOLUTION_H
+#define FACTPOW_KERNEL_CONVOLUTION_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "number/kernel/ntt.h"
+
+namespace factpow::detail {
 
 // The two primes whose residues determine a product's columns: a column
 // below P0 * P1 (< 2^62) is recovered exactly from its two residues.
@@ -161,4 +163,6 @@ private:
 // afresh. Not while a LimbProduct of this thread is alive.
 void release_transform_scratch();
 
-#endif  // NUMBER_KERNEL_CONVOLUTION_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_CONVOLUTION_H

@@ -9,9 +9,11 @@
 
 #include "number/kernel/twins.h"
 
+namespace factpow::detail {
+
 namespace {
 
-NUMBER_ALWAYS_INLINE void cells_of_chars_body(const char* __restrict text, std::size_t count,
+FACTPOW_ALWAYS_INLINE void cells_of_chars_body(const char* __restrict text, std::size_t count,
                                               int32_t* __restrict cells) {
     const char* last = text + count - 1;
     for (std::size_t k = 0; k < count; ++k) {
@@ -19,7 +21,7 @@ NUMBER_ALWAYS_INLINE void cells_of_chars_body(const char* __restrict text, std::
     }
 }
 
-NUMBER_ALWAYS_INLINE void chars_of_cells_body(const int32_t* __restrict cells, std::size_t count,
+FACTPOW_ALWAYS_INLINE void chars_of_cells_body(const int32_t* __restrict cells, std::size_t count,
                                               char* __restrict text) {
     constexpr std::size_t kBlock = 256;
     char block[kBlock];
@@ -43,12 +45,12 @@ void digit_chars_of_cells_portable(const int32_t* cells, std::size_t count, char
     chars_of_cells_body(cells, count, text);
 }
 
-#if NUMBER_VECTOR_KERNELS
-NUMBER_VECTOR_TARGET void cells_of_digit_chars_avx2(const char* text, std::size_t count, int32_t* cells) {
+#if FACTPOW_VECTOR_KERNELS
+FACTPOW_VECTOR_TARGET void cells_of_digit_chars_avx2(const char* text, std::size_t count, int32_t* cells) {
     cells_of_chars_body(text, count, cells);
 }
 
-NUMBER_VECTOR_TARGET void digit_chars_of_cells_avx2(const int32_t* cells, std::size_t count, char* text) {
+FACTPOW_VECTOR_TARGET void digit_chars_of_cells_avx2(const int32_t* cells, std::size_t count, char* text) {
     chars_of_cells_body(cells, count, text);
 }
 #endif
@@ -62,15 +64,17 @@ bool are_decimal_digit_chars(const char* text, std::size_t count) {
 }
 
 void cells_of_digit_chars(const char* text, std::size_t count, int32_t* cells) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return cells_of_digit_chars_avx2(text, count, cells);
 #endif
     cells_of_digit_chars_portable(text, count, cells);
 }
 
 void digit_chars_of_cells(const int32_t* cells, std::size_t count, char* text) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return digit_chars_of_cells_avx2(cells, count, text);
 #endif
     digit_chars_of_cells_portable(cells, count, text);
 }
+
+}  // namespace factpow::detail

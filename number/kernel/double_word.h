@@ -3,15 +3,17 @@
 // quadratic leaves of radix conversion run on such words where they exist,
 // and on 32-bit words with 64-bit products everywhere else (every 32-bit
 // build).
-#ifndef NUMBER_KERNEL_DOUBLE_WORD_H
-#define NUMBER_KERNEL_DOUBLE_WORD_H
+#ifndef FACTPOW_KERNEL_DOUBLE_WORD_H
+#define FACTPOW_KERNEL_DOUBLE_WORD_H
 
 #include <cstdint>
 
 #include "number/kernel/vector.h"
 
+namespace factpow::detail {
+
 #if defined(__SIZEOF_INT128__)
-#define NUMBER_DOUBLE_WORD 1
+#define FACTPOW_DOUBLE_WORD 1
 
 __extension__ typedef unsigned __int128 DoubleWord;
 
@@ -28,7 +30,7 @@ public:
 
     // The quotient of high * 2^64 + low (high < d, so the quotient fits a
     // word); high becomes the remainder.
-    NUMBER_ALWAYS_INLINE uint64_t divide(uint64_t& high, uint64_t low) const {
+    FACTPOW_ALWAYS_INLINE uint64_t divide(uint64_t& high, uint64_t low) const {
         DoubleWord estimate = DoubleWord{reciprocal_} * high;
         estimate += (DoubleWord{high + 1} << 64) | low;  // modulo 2^128
         uint64_t quotient = static_cast<uint64_t>(estimate >> 64);
@@ -53,7 +55,9 @@ private:
 };
 
 #else
-#define NUMBER_DOUBLE_WORD 0
+#define FACTPOW_DOUBLE_WORD 0
 #endif
 
-#endif  // NUMBER_KERNEL_DOUBLE_WORD_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_DOUBLE_WORD_H

@@ -30,9 +30,11 @@
 #include <utility>
 #include <vector>
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 #include <immintrin.h>
 #endif
+
+namespace factpow::detail {
 
 namespace {
 
@@ -50,14 +52,14 @@ constexpr std::size_t kWindowLimbs = 256;
 
 
 // column[j] += x * b[j] for j < n.
-NUMBER_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n,
+FACTPOW_ALWAYS_INLINE void add_row(uint64_t x, const uint32_t* __restrict b, std::size_t n,
                                   uint64_t* __restrict column) {
     for (std::size_t j = 0; j < n; ++j) column[j] += x * b[j];
 }
 
 // The sum for column j of rows x[0..3] against b: x[k] * b[j - k] over the k
 // with 0 <= j - k < n.
-NUMBER_ALWAYS_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
+FACTPOW_ALWAYS_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b, std::size_t n, std::size_t j) {
     uint64_t sum = 0;
     for (std::size_t k = 0; k < 4; ++k) {
         if (j >= k && j - k < n) sum += x[k] * b[j - k];
@@ -65,8 +67,8 @@ NUMBER_ALWAYS_INLINE uint64_t edge_column(const uint64_t x[4], const uint32_t* b
     return sum;
 }
 
-#if NUMBER_VECTOR_KERNELS
-NUMBER_VECTOR_TARGET __m256i load_wide(const uint64_t* p) {
+#if FACTPOW_VECTOR_KERNELS
+FACTPOW_VECTOR_TARGET __m256i load_wide(const uint64_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
@@ -74,7 +76,7 @@ NUMBER_VECTOR_TARGET __m256i load_wide(const uint64_t* p) {
 // for j in [3, n), four columns per step; `wide` holds b's limbs widened to
 // 64 bits, so each lane multiplies its low 32 bits with no shuffle to
 // spread them; returns where it stopped (the rest is left to the caller).
-NUMBER_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
+FACTPOW_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const uint64_t* wide,
                                                     std::size_t n, uint64_t* c) {
     const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
     const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
@@ -96,7 +98,7 @@ NUMBER_VECTOR_TARGET std::size_t add_four_rows_avx2(const uint64_t x[4], const u
 // the middle every column takes four products. With Wide (in the AVX2
 // build), `wide` is b widened to 64-bit limbs for the middle's vector loop.
 template <bool Wide>
-NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
+FACTPOW_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t na, const uint32_t* __restrict b,
                                        [[maybe_unused]] const uint64_t* wide, std::size_t nb,
                                        uint64_t* __restrict column) {
     std::size_t i = 0;
@@ -106,7 +108,7 @@ NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t
             uint64_t* c = column + i;
             for (std::size_t j = 0; j < 3; ++j) c[j] += edge_column(x, b, nb, j);
             std::size_t j = 3;
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
             if constexpr (Wide) j = add_four_rows_avx2(x, wide, nb, c);
 #endif
             for (; j < nb; ++j) c[j] += x[0] * b[j] + x[1] * b[j - 1] + x[2] * b[j - 2] + x[3] * b[j - 3];
@@ -121,7 +123,7 @@ NUMBER_ALWAYS_INLINE void add_products(const uint32_t* __restrict a, std::size_t
 // the same in 64 bits, with Wide). Each column ends at its true value, so
 // the bound above holds with s = n.
 template <bool Wide>
-NUMBER_ALWAYS_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
+FACTPOW_ALWAYS_INLINE void add_square_products(const uint32_t* __restrict a, const uint32_t* __restrict twice,
                                               const uint64_t* wide, std::size_t n, uint64_t* __restrict column) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -141,7 +143,7 @@ NUMBER_ALWAYS_INLINE void add_square_products(const uint32_t* __restrict a, cons
 
 // Adds `carry` to limbs[0, count) from the bottom, as far as it goes;
 // returns what is left above the top limb.
-NUMBER_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
+FACTPOW_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint64_t carry) {
     for (std::size_t k = 0; k < count && carry != 0; ++k) {
         const uint64_t value = limbs[k] + carry;
         carry = value / kLimbBase;
@@ -154,7 +156,7 @@ NUMBER_ALWAYS_INLINE uint64_t add_carry(uint32_t* limbs, std::size_t count, uint
 // bottom; returns the carry out of the top. The columns go as kCarryChains
 // stretches side by side (carry.h), each from zero but the first, and the
 // carry out of each stretch is then added where the next begins.
-NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry,
+FACTPOW_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::size_t count, uint64_t carry,
                                                  uint32_t* out) {
     constexpr std::size_t kStretches = kCarryChains;
     const std::size_t stretch = count / kStretches;
@@ -180,7 +182,7 @@ NUMBER_ALWAYS_INLINE uint64_t carry_limb_columns(const uint64_t* column, std::si
 // operand a window at a time. After each window the columns below its end
 // are final and are carried out; the na - 1 above move down for the next.
 template <bool Wide>
-NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+FACTPOW_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
                                        uint32_t* out) {
     uint64_t column[kMaxBasecaseLimbs + kWindowLimbs];
     uint64_t wide[Wide ? kWindowLimbs : 1];
@@ -195,12 +197,12 @@ NUMBER_ALWAYS_INLINE void product_body(const uint32_t* a, std::size_t na, const 
         std::copy(column + width, column + width + na - 1, column);
     }
     carry = carry_limb_columns(column, na - 1, carry, out + nb);
-    NUMBER_CHECK(carry < kLimbBase);  // the product is below B^(na + nb)
+    FACTPOW_CHECK(carry < kLimbBase);  // the product is below B^(na + nb)
     out[na + nb - 1] = static_cast<uint32_t>(carry);
 }
 
 template <bool Wide>
-NUMBER_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
+FACTPOW_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t* out) {
     uint32_t twice[kMaxBasecaseLimbs];
     uint64_t wide[Wide ? kMaxBasecaseLimbs : 1];
     for (std::size_t i = 0; i < n; ++i) twice[i] = 2 * a[i];
@@ -209,7 +211,7 @@ NUMBER_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_t
     std::fill(column, column + 2 * n, 0);
     add_square_products<Wide>(a, twice, wide, n, column);
     const uint64_t carry = carry_limb_columns(column, 2 * n, 0, out);
-    NUMBER_CHECK(carry == 0);  // the square is below B^(2n)
+    FACTPOW_CHECK(carry == 0);  // the square is below B^(2n)
     static_cast<void>(carry);
 }
 
@@ -221,15 +223,15 @@ void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t
 
 void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out) { square_body<false>(a, n, out); }
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 // The same loops compiled for AVX2 (four 64-bit lanes per vector), the
 // middle of each block of four rows in intrinsics.
-NUMBER_VECTOR_TARGET void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
+FACTPOW_VECTOR_TARGET void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
                                                 std::size_t nb, uint32_t* out) {
     product_body<true>(a, na, b, nb, out);
 }
 
-NUMBER_VECTOR_TARGET void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
+FACTPOW_VECTOR_TARGET void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out) {
     square_body<true>(a, n, out);
 }
 
@@ -241,7 +243,7 @@ namespace {
 void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                      uint32_t* out) {
     squaring = squaring && na >= tuning.square_min_limbs;  // see kernel/tuning.h
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) {
         if (squaring) return basecase_square_avx2(a, na, out);
         return basecase_product_avx2(a, na, b, nb, out);
@@ -267,7 +269,7 @@ void product_in_blocks(const uint32_t* a, std::size_t na, const uint32_t* b, std
             carry = sum >= kLimbBase ? 1 : 0;
             out[start + i] = sum - carry * kLimbBase;
         }
-        NUMBER_CHECK(carry == 0);
+        FACTPOW_CHECK(carry == 0);
     }
 }
 
@@ -290,7 +292,7 @@ void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int
     for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
 }
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 // The same four limbs at a time. A vector unit multiplies 32-bit numbers
 // into 64-bit products in one instruction, and both factors fit: |q| < 2^29
 // and d[i] < 2^27; so the magnitude of q is multiplied and the product added
@@ -299,7 +301,7 @@ void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int
 // bytes: where its loops fell in the processor's 32-byte fetch windows,
 // which moved with unrelated code, changed long division's speed at 10,000
 // digits by a fifth from build to build.
-NUMBER_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d,
+FACTPOW_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d,
                                                                               std::size_t n, int64_t q) {
     const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
     const __m256i factor = _mm256_set1_epi64x(magnitude);
@@ -330,9 +332,11 @@ LimbMultiple::~LimbMultiple() {
 }
 
 void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {
-    NUMBER_CHECK(q < (int64_t{1} << 29) && q > -(int64_t{1} << 29));
-#if NUMBER_VECTOR_KERNELS
+    FACTPOW_CHECK(q < (int64_t{1} << 29) && q > -(int64_t{1} << 29));
+#if FACTPOW_VECTOR_KERNELS
     if (vector_) return subtract_multiple_avx2(r, d32_.data(), n_, q);
 #endif
     subtract_multiple_portable(r, d_, n_, q);
 }
+
+}  // namespace factpow::detail

@@ -1,14 +1,16 @@
 // Long multiplication and division's multiply-subtract on limbs of eight
 // decimal digits, base kLimbBase = 10^8 (internal to the number library).
 // Their vector twins are chosen here; see twins.h.
-#ifndef NUMBER_KERNEL_LIMB_ARITHMETIC_H
-#define NUMBER_KERNEL_LIMB_ARITHMETIC_H
+#ifndef FACTPOW_KERNEL_LIMB_ARITHMETIC_H
+#define FACTPOW_KERNEL_LIMB_ARITHMETIC_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "number/kernel/limbs.h"
+
+namespace factpow::detail {
 
 // The long multiplication loops take a shorter operand of at most this many
 // limbs (its column sums in progress live on the stack); longer ones go
@@ -38,4 +40,6 @@ private:
     std::vector<uint32_t> d32_;  // d in 32 bits for the vector twin, from the thread's working memory
 };
 
-#endif  // NUMBER_KERNEL_LIMB_ARITHMETIC_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_LIMB_ARITHMETIC_H

@@ -8,9 +8,11 @@
 
 #include "number/kernel/twins.h"
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 #include <immintrin.h>
 #endif
+
+namespace factpow::detail {
 
 namespace {
 
@@ -19,7 +21,7 @@ namespace {
 // multiplications that are exact for groups below 10^4 (v * 5243 >> 19 =
 // v / 100 up to 43,698; r * 103 >> 10 = r / 10 up to 1,023). Unlike table
 // look-ups, this vectorizes.
-NUMBER_ALWAYS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count,
+FACTPOW_ALWAYS_INLINE void eight_digits_body(const uint32_t* __restrict limbs, std::size_t count,
                                             int32_t* __restrict out) {
     constexpr std::size_t kBlock = 64;
     uint32_t group[2 * kBlock];
@@ -52,8 +54,8 @@ void eight_digits_portable(const uint32_t* limbs, std::size_t count, int32_t* ou
     eight_digits_body(limbs, count, out);
 }
 
-#if NUMBER_VECTOR_KERNELS
-NUMBER_VECTOR_TARGET void eight_digits_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
+#if FACTPOW_VECTOR_KERNELS
+FACTPOW_VECTOR_TARGET void eight_digits_avx2(const uint32_t* limbs, std::size_t count, int32_t* out) {
     eight_digits_body(limbs, count, out);
 }
 #endif
@@ -61,7 +63,7 @@ NUMBER_VECTOR_TARGET void eight_digits_avx2(const uint32_t* limbs, std::size_t c
 namespace {
 
 void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return eight_digits_avx2(limbs, count, out);
 #endif
     eight_digits_portable(limbs, count, out);
@@ -69,15 +71,15 @@ void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) 
 
 }  // namespace
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 namespace {
 
-NUMBER_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
+FACTPOW_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
 }
 
 // Lane i: 10^i for i < k, 0 above.
-NUMBER_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
+FACTPOW_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
     alignas(32) int32_t weights[8];
     for (std::size_t i = 0; i < 8; ++i) {
         weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
@@ -91,7 +93,7 @@ NUMBER_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
 // lanes by a tree of horizontal additions.
 }  // namespace
 
-NUMBER_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k,
+FACTPOW_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k,
                                                  uint32_t* limbs) {
     const __m256i weights = digit_weights(k);
     std::size_t i = 0;
@@ -112,7 +114,7 @@ namespace {
 
 // v / 10000 lane by lane for v < 2^32: (v * 3518437209) >> 45, the 64-bit
 // products formed for the even and the odd lanes apart.
-NUMBER_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
+FACTPOW_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
     const __m256i magic = _mm256_set1_epi64x(3518437209u);
     const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, magic), 45);
     const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), magic), 45);
@@ -121,14 +123,14 @@ NUMBER_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
 
 // v * factor lane by lane, for products below 2^16: one 16-bit multiply,
 // whose upper halves multiply zeros.
-NUMBER_VECTOR_TARGET __m256i small_times(__m256i v, int factor) {
+FACTPOW_VECTOR_TARGET __m256i small_times(__m256i v, int factor) {
     return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor));
 }
 
 // The four digits of each lane's v < 10^4 into d[0..3], as
 // eight_digits_body does; (v * 5243) >> 19 is the high 16 bits of v * 5243
 // shifted by 3 more.
-NUMBER_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
+FACTPOW_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
     const __m256i hundreds = _mm256_srli_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(5243)), 3);
     const __m256i low_pair = _mm256_sub_epi32(v, small_times(hundreds, 100));
     const __m256i low_tens = _mm256_srli_epi32(small_times(low_pair, 103), 10);
@@ -147,7 +149,7 @@ NUMBER_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
 // below 10^k), which the next store overwrites.
 }  // namespace
 
-NUMBER_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
+FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
                                                    int32_t* out) {
     std::size_t i = 0;
     for (; k * (i + 7) + 8 <= cell_count; i += 8) {
@@ -211,7 +213,7 @@ void pack_limbs_from(const int32_t* cells, std::size_t count, std::size_t done, 
 
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs) {
     std::size_t done = 0;
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (digits_per_limb <= 8 && vector_kernels_enabled()) {
         done = pack_limbs_avx2(cells, count, static_cast<std::size_t>(digits_per_limb), limbs);
     }
@@ -264,7 +266,7 @@ void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_c
     if (digits_per_limb == 9) return unpack_nine_digit_limbs(limbs, cell_count, out);
     const std::size_t k = static_cast<std::size_t>(digits_per_limb);
     std::size_t done = 0;
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) done = unpack_limbs_avx2(limbs, k, cell_count, out);
 #endif
     limbs += done;
@@ -300,3 +302,5 @@ void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_c
         }
     }
 }
+
+}  // namespace factpow::detail

@@ -1,11 +1,13 @@
 // Decimal digit cells packed into machine-word limbs of K digits (base 10^K)
 // and back (internal to the number library). The multiplication methods work
 // on limbs: a product of two limbs carries K^2 digit products at once.
-#ifndef NUMBER_KERNEL_LIMBS_H
-#define NUMBER_KERNEL_LIMBS_H
+#ifndef FACTPOW_KERNEL_LIMBS_H
+#define FACTPOW_KERNEL_LIMBS_H
 
 #include <cstddef>
 #include <cstdint>
+
+namespace factpow::detail {
 
 constexpr uint64_t power_of_ten(int exponent) { return exponent <= 0 ? 1 : 10 * power_of_ten(exponent - 1); }
 constexpr uint32_t power_of_ten_u32(int exponent) { return static_cast<uint32_t>(power_of_ten(exponent)); }
@@ -31,4 +33,6 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 // limb's digits beyond cell_count must be zero (limbs.cpp).
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out);
 
-#endif  // NUMBER_KERNEL_LIMBS_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_LIMBS_H

@@ -1,11 +1,13 @@
 // Arithmetic modulo a prime p < 2^31 in Montgomery form (R = 2^32), using only
 // 32x32->64-bit products so that it is exact and fast on 32-bit targets too.
 // Internal to the number library.
-#ifndef NUMBER_KERNEL_MONTGOMERY_H
-#define NUMBER_KERNEL_MONTGOMERY_H
+#ifndef FACTPOW_KERNEL_MONTGOMERY_H
+#define FACTPOW_KERNEL_MONTGOMERY_H
 
 #include <cstddef>
 #include <cstdint>
+
+namespace factpow::detail {
 
 class Montgomery {
 public:
@@ -89,4 +91,6 @@ void add_each(const Montgomery& field, uint32_t* x, const uint32_t* y, std::size
 // x[i] <- (y[i] - x[i]) / 2 mod p, for residues and i < n.
 void half_difference(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
 
-#endif  // NUMBER_KERNEL_MONTGOMERY_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_MONTGOMERY_H

@@ -12,6 +12,8 @@
 #include <array>
 #include <map>
 
+namespace factpow::detail {
+
 namespace {
 
 // Entries [h, 2h) of a table: w^0 .. w^(h-1) for w = the given root of order 2h.
@@ -188,18 +190,18 @@ constexpr std::size_t kVectorWidth = 8;
 
 // Whether the vector twin of a pass over `count` values can be used.
 [[maybe_unused]] bool use_vector_kernels(std::size_t count) {
-    return NUMBER_VECTOR_KERNELS && count % kVectorWidth == 0 && vector_kernels_enabled();
+    return FACTPOW_VECTOR_KERNELS && count % kVectorWidth == 0 && vector_kernels_enabled();
 }
 
 void forward_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(h)) return forward_pass_avx2(field, x, y, w, h);
 #endif
     forward_pass_portable(field, x, y, w, h);
 }
 
 void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(h)) return inverse_pass_avx2(field, x, y, w, h);
 #endif
     inverse_pass_portable(field, x, y, w, h);
@@ -207,7 +209,7 @@ void inverse_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint3
 
 void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
                       uint32_t top_root, std::size_t h) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(h)) return forward_top_pass_avx2(field, x, y, half_level, top_root, h);
 #endif
     forward_top_pass_portable(field, x, y, half_level, top_root, h);
@@ -215,7 +217,7 @@ void forward_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const u
 
 void inverse_top_pass(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
                       uint32_t top_root, std::size_t h) {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(h)) return inverse_top_pass_avx2(field, x, y, half_level, top_root, h);
 #endif
     inverse_top_pass_portable(field, x, y, half_level, top_root, h);
@@ -238,7 +240,7 @@ void forward_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
         forward_block(field, roots, values + h, h);
         return;
     }
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(n)) return forward_stages_avx2(field, roots, values, n);
 #endif
     forward_stages_portable(field, roots, values, n);
@@ -253,7 +255,7 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
         inverse_pass(field, values, values + h, roots + h, h);
         return;
     }
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     if (use_vector_kernels(n)) return inverse_stages_avx2(field, roots, values, n);
 #endif
     inverse_stages_portable(field, roots, values, n);
@@ -298,3 +300,5 @@ void NttConvolution::inverse(uint32_t* a, const uint32_t* scaled_factors) const 
 }
 
 void release_root_tables() { root_tables().clear(); }
+
+}  // namespace factpow::detail

@@ -1,13 +1,15 @@
 // Number-theoretic transforms over NTT-friendly primes p = c * 2^k + 1 < 2^31
 // (internal to the number library).
-#ifndef NUMBER_KERNEL_NTT_H
-#define NUMBER_KERNEL_NTT_H
+#ifndef FACTPOW_KERNEL_NTT_H
+#define FACTPOW_KERNEL_NTT_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "number/kernel/montgomery.h"
+
+namespace factpow::detail {
 
 struct NttPrime {
     uint32_t prime;
@@ -65,4 +67,6 @@ private:
 // the next transform builds them again.
 void release_root_tables();
 
-#endif  // NUMBER_KERNEL_NTT_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_NTT_H

@@ -5,9 +5,13 @@
 // rest of the program still runs on any x86-64.
 #include "number/kernel/twins.h"
 
-#if NUMBER_VECTOR_KERNELS
-
+#if FACTPOW_VECTOR_KERNELS
 #include <immintrin.h>
+#endif
+
+namespace factpow::detail {
+
+#if FACTPOW_VECTOR_KERNELS
 
 namespace {
 
@@ -16,21 +20,21 @@ struct VectorField {
     __m256i neg_p_inverse;
 };
 
-NUMBER_VECTOR_TARGET VectorField vector_field(const Montgomery& field) {
+FACTPOW_VECTOR_TARGET VectorField vector_field(const Montgomery& field) {
     return VectorField{_mm256_set1_epi32(static_cast<int>(field.prime())),
                        _mm256_set1_epi32(static_cast<int>(field.negated_p_inverse()))};
 }
 
 // min(x, x - p): x mod p for x < 2p, as in Montgomery::below_p.
-NUMBER_VECTOR_TARGET __m256i below_p(const VectorField& f, __m256i x) {
+FACTPOW_VECTOR_TARGET __m256i below_p(const VectorField& f, __m256i x) {
     return _mm256_min_epu32(x, _mm256_sub_epi32(x, f.p));
 }
 
-NUMBER_VECTOR_TARGET __m256i add(const VectorField& f, __m256i a, __m256i b) {
+FACTPOW_VECTOR_TARGET __m256i add(const VectorField& f, __m256i a, __m256i b) {
     return below_p(f, _mm256_add_epi32(a, b));
 }
 
-NUMBER_VECTOR_TARGET __m256i subtract(const VectorField& f, __m256i a, __m256i b) {
+FACTPOW_VECTOR_TARGET __m256i subtract(const VectorField& f, __m256i a, __m256i b) {
     const __m256i d = _mm256_sub_epi32(a, b);
     return _mm256_min_epu32(d, _mm256_add_epi32(d, f.p));
 }
@@ -39,7 +43,7 @@ NUMBER_VECTOR_TARGET __m256i subtract(const VectorField& f, __m256i a, __m256i b
 // multiplies the even 32-bit lanes into 64-bit products, so the even and odd
 // lanes are reduced separately and blended back. t + m*p < 2^64 as in the
 // scalar proof.
-NUMBER_VECTOR_TARGET __m256i multiply(const VectorField& f, __m256i a, __m256i b) {
+FACTPOW_VECTOR_TARGET __m256i multiply(const VectorField& f, __m256i a, __m256i b) {
     const __m256i t_even = _mm256_mul_epu32(a, b);
     const __m256i t_odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));
     const __m256i m_even = _mm256_mul_epu32(t_even, f.neg_p_inverse);
@@ -51,12 +55,12 @@ NUMBER_VECTOR_TARGET __m256i multiply(const VectorField& f, __m256i a, __m256i b
     return below_p(f, u);
 }
 
-NUMBER_VECTOR_TARGET __m256i load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-NUMBER_VECTOR_TARGET void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+FACTPOW_VECTOR_TARGET __m256i load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+FACTPOW_VECTOR_TARGET void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 }  // namespace
 
-NUMBER_VECTOR_TARGET void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
+FACTPOW_VECTOR_TARGET void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
                                             std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t j = 0; j < h; j += 8) {
@@ -67,7 +71,7 @@ NUMBER_VECTOR_TARGET void forward_pass_avx2(const Montgomery& field, uint32_t* x
     }
 }
 
-NUMBER_VECTOR_TARGET void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
+FACTPOW_VECTOR_TARGET void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w,
                                             std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t j = 0; j < h; j += 8) {
@@ -78,7 +82,7 @@ NUMBER_VECTOR_TARGET void inverse_pass_avx2(const Montgomery& field, uint32_t* x
     }
 }
 
-static NUMBER_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
+static FACTPOW_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
                                                     const uint32_t* w, std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
@@ -93,7 +97,7 @@ static NUMBER_VECTOR_TARGET void forward_stage_avx2(const Montgomery& field, uin
     }
 }
 
-static NUMBER_VECTOR_TARGET void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
+static FACTPOW_VECTOR_TARGET void inverse_stage_avx2(const Montgomery& field, uint32_t* values, std::size_t n,
                                                     const uint32_t* w, std::size_t h) {
     const VectorField f = vector_field(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
@@ -113,7 +117,7 @@ namespace {
 // The twiddles w_{2h}^j .. w_{2h}^(j+7), j a multiple of 8, of a stage whose
 // own table level is not kept: the even powers are w_h^(j/2) .. w_h^(j/2+3)
 // from the level below (half_level), the odd ones those times w_{2h}.
-NUMBER_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* half_level, std::size_t j,
+FACTPOW_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* half_level, std::size_t j,
                                           __m256i root) {
     // Zero-extended into 64-bit lanes: the even powers in lanes 0, 2, 4, 6.
     const __m256i even =
@@ -126,7 +130,7 @@ NUMBER_VECTOR_TARGET __m256i top_twiddles(const VectorField& f, const uint32_t* 
 
 }  // namespace
 
-NUMBER_VECTOR_TARGET void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
+FACTPOW_VECTOR_TARGET void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
                                                 const uint32_t* half_level, uint32_t top_root, std::size_t h) {
     const VectorField f = vector_field(field);
     const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
@@ -138,7 +142,7 @@ NUMBER_VECTOR_TARGET void forward_top_pass_avx2(const Montgomery& field, uint32_
     }
 }
 
-NUMBER_VECTOR_TARGET void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
+FACTPOW_VECTOR_TARGET void inverse_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y,
                                                 const uint32_t* half_level, uint32_t top_root, std::size_t h) {
     const VectorField f = vector_field(field);
     const __m256i root = _mm256_set1_epi32(static_cast<int>(top_root));
@@ -150,7 +154,7 @@ NUMBER_VECTOR_TARGET void inverse_top_pass_avx2(const Montgomery& field, uint32_
     }
 }
 
-NUMBER_VECTOR_TARGET void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse,
+FACTPOW_VECTOR_TARGET void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse,
                                                const uint32_t* r0, const uint32_t* r1, std::size_t count,
                                                uint64_t* out) {
     const VectorField f = vector_field(field1);
@@ -172,19 +176,19 @@ NUMBER_VECTOR_TARGET void recover_columns_avx2(const Montgomery& field1, uint32_
     }
 }
 
-NUMBER_VECTOR_TARGET void multiply_each_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
+FACTPOW_VECTOR_TARGET void multiply_each_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors,
                                              std::size_t n) {
     const VectorField f = vector_field(field);
     for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), load(factors + i)));
 }
 
-NUMBER_VECTOR_TARGET void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in,
+FACTPOW_VECTOR_TARGET void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in,
                                              const uint32_t* factors, std::size_t n) {
     const VectorField f = vector_field(field);
     for (std::size_t i = 0; i < n; i += 8) store(out + i, multiply(f, load(in + i), load(factors + i)));
 }
 
-NUMBER_VECTOR_TARGET void multiply_all_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
+FACTPOW_VECTOR_TARGET void multiply_all_avx2(const Montgomery& field, uint32_t* values, uint32_t factor, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i factors = _mm256_set1_epi32(static_cast<int>(factor));
     for (std::size_t i = 0; i < n; i += 8) store(values + i, multiply(f, load(values + i), factors));
@@ -198,7 +202,7 @@ namespace {
 
 // Lane i < 4 holds x[i] + x[i+4]; lane i+4 holds (x[i] - x[i+4]) * w.
 template <int Stage>
-NUMBER_VECTOR_TARGET __m256i partner(__m256i x) {
+FACTPOW_VECTOR_TARGET __m256i partner(__m256i x) {
     if (Stage == 4) return _mm256_permute2x128_si256(x, x, 0x01);
     if (Stage == 2) return _mm256_shuffle_epi32(x, 0x4E);  // lanes 2,3,0,1 in each half
     return _mm256_shuffle_epi32(x, 0xB1);                    // lanes 1,0,3,2 in each half
@@ -212,7 +216,7 @@ constexpr int upper_lanes() {
 // Twiddles per lane for one stage: 1 (in Montgomery form) on the lanes that
 // take the sum, w_{2h}^j on lane j of the difference half.
 template <int Stage>
-NUMBER_VECTOR_TARGET __m256i stage_twiddles(const Montgomery& field, const uint32_t* roots) {
+FACTPOW_VECTOR_TARGET __m256i stage_twiddles(const Montgomery& field, const uint32_t* roots) {
     const uint32_t one = field.to_form(1);
     alignas(32) uint32_t lanes[8];
     for (int i = 0; i < 8; ++i) {
@@ -223,7 +227,7 @@ NUMBER_VECTOR_TARGET __m256i stage_twiddles(const Montgomery& field, const uint3
 }
 
 template <int Stage>
-NUMBER_VECTOR_TARGET __m256i forward_stage(const VectorField& f, __m256i x, __m256i twiddles) {
+FACTPOW_VECTOR_TARGET __m256i forward_stage(const VectorField& f, __m256i x, __m256i twiddles) {
     const __m256i other = partner<Stage>(x);
     const __m256i sum = add(f, x, other);
     // On the upper lanes, other holds u and x holds v.
@@ -233,7 +237,7 @@ NUMBER_VECTOR_TARGET __m256i forward_stage(const VectorField& f, __m256i x, __m2
 }
 
 template <int Stage>
-NUMBER_VECTOR_TARGET __m256i inverse_stage(const VectorField& f, __m256i x, __m256i twiddles) {
+FACTPOW_VECTOR_TARGET __m256i inverse_stage(const VectorField& f, __m256i x, __m256i twiddles) {
     if (Stage != 1) x = multiply(f, x, twiddles);  // v * w on the upper lanes
     const __m256i other = partner<Stage>(x);
     const __m256i sum = add(f, x, other);
@@ -250,26 +254,26 @@ NUMBER_VECTOR_TARGET __m256i inverse_stage(const VectorField& f, __m256i x, __m2
 // partners into matching lanes and the results back into place.
 namespace {
 
-NUMBER_VECTOR_TARGET __m256i repeat_twiddles(const uint32_t* roots, int h) {
+FACTPOW_VECTOR_TARGET __m256i repeat_twiddles(const uint32_t* roots, int h) {
     // Lanes cycle through w_{2h}^0 .. w_{2h}^(h-1): table entries [h, 2h).
     alignas(32) uint32_t lanes[8];
     for (int i = 0; i < 8; ++i) lanes[i] = roots[h + i % h];
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
 }
 
-NUMBER_VECTOR_TARGET __m256i even_lanes(__m256i a, __m256i b) {  // a0 a2 b0 b2 in each half
+FACTPOW_VECTOR_TARGET __m256i even_lanes(__m256i a, __m256i b) {  // a0 a2 b0 b2 in each half
     return _mm256_castps_si256(
         _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-NUMBER_VECTOR_TARGET __m256i odd_lanes(__m256i a, __m256i b) {  // a1 a3 b1 b3 in each half
+FACTPOW_VECTOR_TARGET __m256i odd_lanes(__m256i a, __m256i b) {  // a1 a3 b1 b3 in each half
     return _mm256_castps_si256(
         _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 }  // namespace
 
-static NUMBER_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& field, uint32_t* values,
+static FACTPOW_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& field, uint32_t* values,
                                                           const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i t4 = repeat_twiddles(roots, 4);
@@ -313,7 +317,7 @@ static NUMBER_VECTOR_TARGET void forward_last_stages_avx2(const Montgomery& fiel
     }
 }
 
-static NUMBER_VECTOR_TARGET void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
+static FACTPOW_VECTOR_TARGET void inverse_first_stages_avx2(const Montgomery& field, uint32_t* values,
                                                            const uint32_t* roots, std::size_t n) {
     const VectorField f = vector_field(field);
     const __m256i t4 = repeat_twiddles(roots, 4);
@@ -357,16 +361,18 @@ static NUMBER_VECTOR_TARGET void inverse_first_stages_avx2(const Montgomery& fie
 
 // The stages with h = n/2 down to 8 one by one, then the last three inside
 // each block of eight.
-NUMBER_VECTOR_TARGET void forward_stages_avx2(const Montgomery& field, const uint32_t* roots, uint32_t* values,
+FACTPOW_VECTOR_TARGET void forward_stages_avx2(const Montgomery& field, const uint32_t* roots, uint32_t* values,
                                               std::size_t n) {
     for (std::size_t h = n / 2; h >= 8; h /= 2) forward_stage_avx2(field, values, n, roots + h, h);
     forward_last_stages_avx2(field, values, roots, n);
 }
 
-NUMBER_VECTOR_TARGET void inverse_stages_avx2(const Montgomery& field, const uint32_t* roots, uint32_t* values,
+FACTPOW_VECTOR_TARGET void inverse_stages_avx2(const Montgomery& field, const uint32_t* roots, uint32_t* values,
                                               std::size_t n) {
     inverse_first_stages_avx2(field, values, roots, n);
     for (std::size_t h = 8; h < n; h *= 2) inverse_stage_avx2(field, values, n, roots + h, h);
 }
 
-#endif  // NUMBER_VECTOR_KERNELS
+#endif  // FACTPOW_VECTOR_KERNELS
+
+}  // namespace factpow::detail

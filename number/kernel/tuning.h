@@ -8,10 +8,12 @@
 // before it), prints its table and the best value; to retune for another
 // machine or build, run it there and copy the values it prints into the
 // defaults below (README: "Retuning the crossovers").
-#ifndef NUMBER_KERNEL_TUNING_H
-#define NUMBER_KERNEL_TUNING_H
+#ifndef FACTPOW_KERNEL_TUNING_H
+#define FACTPOW_KERNEL_TUNING_H
 
 #include <cstddef>
+
+namespace factpow::detail {
 
 // --- Products of decimal cells (natural/multiply.cpp) ---
 
@@ -152,4 +154,6 @@ struct Tuning {
 
 inline Tuning tuning;
 
-#endif  // NUMBER_KERNEL_TUNING_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_TUNING_H

@@ -1,20 +1,22 @@
 // Every vector kernel, declared once beside its portable twin (internal to
 // the number library). The two compute exactly the same values; the
 // portable one serves every processor and every 32-bit build, the AVX2 one
-// (compiled only where NUMBER_VECTOR_KERNELS is 1, see vector.h) is called by
+// (compiled only where FACTPOW_VECTOR_KERNELS is 1, see vector.h) is called by
 // the kernel files in this folder while vector_kernels_enabled(). Callers
 // outside this folder use the functions those files export, never a twin.
 //
 // Where a pair takes a count, the AVX2 twin needs it to be a multiple of 8
 // unless it says otherwise.
-#ifndef NUMBER_KERNEL_TWINS_H
-#define NUMBER_KERNEL_TWINS_H
+#ifndef FACTPOW_KERNEL_TWINS_H
+#define FACTPOW_KERNEL_TWINS_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "number/kernel/montgomery.h"
 #include "number/kernel/vector.h"
+
+namespace factpow::detail {
 
 // --- The transform's butterflies (ntt.cpp; AVX2 twins in ntt_avx2.cpp) ---
 
@@ -34,7 +36,7 @@ void inverse_top_pass_portable(const Montgomery& field, uint32_t* x, uint32_t* y
 void forward_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n);
 void inverse_stages_portable(const Montgomery& field, const uint32_t* roots, uint32_t* values, std::size_t n);
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void forward_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
 void inverse_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* w, std::size_t h);
 void forward_top_pass_avx2(const Montgomery& field, uint32_t* x, uint32_t* y, const uint32_t* half_level,
@@ -60,7 +62,7 @@ void add_each_portable(const Montgomery& field, uint32_t* x, const uint32_t* y, 
 // x[i] <- (y[i] - x[i]) / 2 mod p (any n)
 void half_difference_portable(const Montgomery& field, const uint32_t* y, uint32_t* x, std::size_t n);
 
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void multiply_each_avx2(const Montgomery& field, uint32_t* values, const uint32_t* factors, std::size_t n);
 void multiply_into_avx2(const Montgomery& field, uint32_t* out, const uint32_t* in, const uint32_t* factors,
                         std::size_t n);
@@ -77,7 +79,7 @@ void half_difference_avx2(const Montgomery& field, const uint32_t* y, uint32_t* 
 // p0^-1 mod p1 in its Montgomery form, and p0 < 2 p1.
 void recover_columns_portable(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse, const uint32_t* r0,
                               const uint32_t* r1, std::size_t count, uint64_t* out);
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inverse, const uint32_t* r0,
                           const uint32_t* r1, std::size_t count, uint64_t* out);
 #endif
@@ -86,7 +88,7 @@ void recover_columns_avx2(const Montgomery& field1, uint32_t p0, uint32_t p0_inv
 
 // out[8i + d] = digit d of limbs[i] < 10^8, for i < count (any count).
 void eight_digits_portable(const uint32_t* limbs, std::size_t count, int32_t* out);
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void eight_digits_avx2(const uint32_t* limbs, std::size_t count, int32_t* out);
 // Packing and unpacking limbs of k <= 8 digits, eight limbs at a time while
 // each limb's eight cells from its first lie inside the count; each returns
@@ -103,7 +105,7 @@ std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t 
 void cells_of_digit_chars_portable(const char* text, std::size_t count, int32_t* cells);
 // text[k] = '0' + cells[count - 1 - k] for k < count (any count).
 void digit_chars_of_cells_portable(const int32_t* cells, std::size_t count, char* text);
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void cells_of_digit_chars_avx2(const char* text, std::size_t count, int32_t* cells);
 void digit_chars_of_cells_avx2(const int32_t* cells, std::size_t count, char* text);
 #endif
@@ -116,7 +118,7 @@ void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t
 void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out);
 // r[i] -= q * d[i] for i < n, borrows deferred; |q| < 2^29 and d[i] < 2^27.
 void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q);
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
 void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out);
 // The same as its twin, with the divisor's limbs also given as 32-bit values
@@ -124,4 +126,6 @@ void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out);
 void subtract_multiple_avx2(int64_t* r, const uint32_t* d32, std::size_t n, int64_t q);
 #endif
 
-#endif  // NUMBER_KERNEL_TWINS_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_TWINS_H

@@ -3,33 +3,35 @@
 // for them, and whether they are in use.
 //
 // The rest of the library is built for the baseline processor; a kernel
-// compiled with NUMBER_VECTOR_TARGET is only called after the run-time check
+// compiled with FACTPOW_VECTOR_TARGET is only called after the run-time check
 // below, so the program still runs on any x86-64. Each vector kernel is
 // declared in kernel/twins.h beside its portable twin and computes exactly
 // what that twin computes; the kernel files choose between them, and no file
 // above this layer tests the switch.
-#ifndef NUMBER_KERNEL_VECTOR_H
-#define NUMBER_KERNEL_VECTOR_H
+#ifndef FACTPOW_KERNEL_VECTOR_H
+#define FACTPOW_KERNEL_VECTOR_H
 
 #include <atomic>
 
+namespace factpow::detail {
+
 #if defined(__GNUC__) || defined(__clang__)
-#define NUMBER_ALWAYS_INLINE inline __attribute__((always_inline))
+#define FACTPOW_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
-#define NUMBER_ALWAYS_INLINE inline
+#define FACTPOW_ALWAYS_INLINE inline
 #endif
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define NUMBER_VECTOR_KERNELS 1
-#define NUMBER_VECTOR_TARGET __attribute__((target("avx2")))
+#define FACTPOW_VECTOR_KERNELS 1
+#define FACTPOW_VECTOR_TARGET __attribute__((target("avx2")))
 #else
-#define NUMBER_VECTOR_KERNELS 0
-#define NUMBER_VECTOR_TARGET
+#define FACTPOW_VECTOR_KERNELS 0
+#define FACTPOW_VECTOR_TARGET
 #endif
 
 // Whether the processor running the program has AVX2: the one check.
 inline bool processor_has_vector_kernels() {
-#if NUMBER_VECTOR_KERNELS
+#if FACTPOW_VECTOR_KERNELS
     return __builtin_cpu_supports("avx2");
 #else
     return false;
@@ -55,4 +57,6 @@ inline void enable_vector_kernels(bool enabled) {
     vector_kernels_flag().store(enabled && processor_has_vector_kernels(), std::memory_order_relaxed);
 }
 
-#endif  // NUMBER_KERNEL_VECTOR_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_VECTOR_H

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace factpow::detail {
+
 namespace {
 
 template <typename T>
@@ -92,3 +94,5 @@ template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
 template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
 template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);
+
+}  // namespace factpow::detail

@@ -19,12 +19,14 @@
 // release_pooled_buffers() frees all of the calling thread's buffers; a
 // thread's pool is freed when the thread ends. Threads never share a pool,
 // so no locking is needed.
-#ifndef NUMBER_KERNEL_WORKING_MEMORY_H
-#define NUMBER_KERNEL_WORKING_MEMORY_H
+#ifndef FACTPOW_KERNEL_WORKING_MEMORY_H
+#define FACTPOW_KERNEL_WORKING_MEMORY_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace factpow::detail {
 
 constexpr std::size_t kKeptWorkingBytes = std::size_t{128} << 20;  // 128 MiB per thread
 constexpr std::size_t kKeptWorkingBuffers = 32;                   // per element type
@@ -72,4 +74,6 @@ extern template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 extern template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
 extern template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);
 
-#endif  // NUMBER_KERNEL_WORKING_MEMORY_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_KERNEL_WORKING_MEMORY_H

@@ -8,6 +8,8 @@
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // The limbs are the thread's working memory; the result's cells too, taken
@@ -78,3 +80,5 @@ DigitCells subtract_cells(const DigitCells& a, const DigitCells& b) {
     give_back_buffer(std::move(other));
     return cells_of(std::move(difference), a.size());
 }
+
+}  // namespace factpow::detail

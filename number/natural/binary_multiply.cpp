@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace factpow::detail {
+
 void trim_zero_words(Words& words) {
     while (!words.empty() && words.back() == 0) words.pop_back();
 }
@@ -26,3 +28,5 @@ Words binary_product(const Words& a, const Words& b) {
     if (std::min(a.size(), b.size()) < tuning.binary_transform_threshold_words) return binary_basecase_product(a, b);
     return binary_ntt_product(a, b);
 }
+
+}  // namespace factpow::detail

@@ -3,14 +3,16 @@
 // from products of its halves, so it needs binary products as fast as the
 // decimal ones. Each method lives in its own file; binary_multiply.cpp
 // chooses.
-#ifndef NUMBER_NATURAL_BINARY_MULTIPLY_H
-#define NUMBER_NATURAL_BINARY_MULTIPLY_H
+#ifndef FACTPOW_NATURAL_BINARY_MULTIPLY_H
+#define FACTPOW_NATURAL_BINARY_MULTIPLY_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "number/kernel/tuning.h"
+
+namespace factpow::detail {
 
 // A binary value, least significant word first; no words is zero.
 using Words = std::vector<uint32_t>;
@@ -41,4 +43,6 @@ void trim_zero_words(Words& words);
 // sum += addend * 2^(32 * shift); sum must have room for the result.
 void add_words_at(Words& sum, const Words& addend, std::size_t shift);
 
-#endif  // NUMBER_NATURAL_BINARY_MULTIPLY_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_BINARY_MULTIPLY_H

@@ -1,6 +1,8 @@
 // Long multiplication of binary words, one row per word of a.
 #include "number/natural/binary_multiply.h"
 
+namespace factpow::detail {
+
 Words binary_basecase_product(const Words& a, const Words& b) {
     if (a.empty() || b.empty()) return Words();
     Words out(a.size() + b.size(), 0);
@@ -18,3 +20,5 @@ Words binary_basecase_product(const Words& a, const Words& b) {
     trim_zero_words(out);
     return out;
 }
+
+}  // namespace factpow::detail

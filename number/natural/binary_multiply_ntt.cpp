@@ -18,6 +18,8 @@
 #include "number/kernel/convolution.h"
 #include "number/natural/binary_multiply.h"
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr int kWideLimbBits = 22;
@@ -70,7 +72,7 @@ Words carry_binary_columns(const LimbProduct& product, int bits, std::size_t wor
                 if (next_word < word_count) {
                     out[next_word++] = static_cast<uint32_t>(pending);
                 } else {
-                    NUMBER_CHECK(static_cast<uint32_t>(pending) == 0);  // the product fits its words
+                    FACTPOW_CHECK(static_cast<uint32_t>(pending) == 0);  // the product fits its words
                 }
                 pending >>= 32;
                 pending_bits -= 32;
@@ -78,7 +80,7 @@ Words carry_binary_columns(const LimbProduct& product, int bits, std::size_t wor
         }
     }
     if (next_word < word_count) out[next_word] = static_cast<uint32_t>(pending);
-    NUMBER_CHECK(carry == 0);  // the product fits its words
+    FACTPOW_CHECK(carry == 0);  // the product fits its words
     trim_zero_words(out);
     return out;
 }
@@ -96,7 +98,7 @@ Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_len
     const bool squaring = &a == &b;
     const std::size_t a_limbs = limbs_of_words(a.size(), limb_bits);
     const std::size_t b_limbs = limbs_of_words(b.size(), limb_bits);
-    NUMBER_CHECK(std::min(a_limbs, b_limbs) <= max_column_terms(limb_mask(limb_bits)));
+    FACTPOW_CHECK(std::min(a_limbs, b_limbs) <= max_column_terms(limb_mask(limb_bits)));
     LimbProduct product(a_limbs, b_limbs, squaring, max_log_length);
     split_words(a, limb_bits, product.a_limbs(), a_limbs);
     if (!squaring) split_words(b, limb_bits, product.b_limbs(), b_limbs);
@@ -107,3 +109,5 @@ Words binary_ntt_product_limited(const Words& a, const Words& b, int max_log_len
 Words binary_ntt_product(const Words& a, const Words& b) {
     return binary_ntt_product_limited(a, b, kProductMaxLogLength, binary_limb_bits(std::min(a.size(), b.size())));
 }
+
+}  // namespace factpow::detail

@@ -1,7 +1,7 @@
 // Internal helpers on a magnitude held as decimal digit cells, least
 // significant first. Not part of the public interface.
-#ifndef NUMBER_NATURAL_CELLS_H
-#define NUMBER_NATURAL_CELLS_H
+#ifndef FACTPOW_NATURAL_CELLS_H
+#define FACTPOW_NATURAL_CELLS_H
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "number/kernel/working_memory.h"
+
+namespace factpow::detail {
 
 using DigitCells = std::vector<int32_t>;
 
@@ -142,4 +144,6 @@ inline void make_room(DigitCells& out, std::size_t count) {
     out.resize(count);
 }
 
-#endif  // NUMBER_NATURAL_CELLS_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_CELLS_H

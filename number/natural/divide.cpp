@@ -3,6 +3,8 @@
 
 #include "number/kernel/check.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // Whether Newton's method is the faster for these lengths (see
@@ -31,7 +33,7 @@ bool recursive_division_is_faster(std::size_t quotient_cells, std::size_t diviso
 
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
+    FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
     if (d_count <= kWordDivisorMaxDigits) {
         word_divide(a, a_count, d, d_count, quotient, remainder);
     } else if (recursive_division_is_faster(a_count - d_count + 1, d_count)) {
@@ -59,3 +61,4 @@ void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, Di
     divide_cells(dividend.data(), dividend_length, divisor.data(), divisor_length, quotient, remainder);
 }
 
+}  // namespace factpow::detail

@@ -5,14 +5,16 @@
 // (a_count >= d_count, the divisor's top cell not zero), writes the quotient
 // to `quotient` unless it is null, and the remainder to `remainder`; both come
 // out normalized.
-#ifndef NUMBER_NATURAL_DIVIDE_H
-#define NUMBER_NATURAL_DIVIDE_H
+#ifndef FACTPOW_NATURAL_DIVIDE_H
+#define FACTPOW_NATURAL_DIVIDE_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "number/kernel/tuning.h"
 #include "number/natural/cells.h"
+
+namespace factpow::detail {
 
 // Divisors below 10^kWordDivisorMaxDigits are one machine word.
 constexpr std::size_t kWordDivisorMaxDigits = 12;
@@ -58,4 +60,6 @@ void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::
 void divide_magnitudes(const DigitCells& dividend, const DigitCells& divisor, DigitCells* quotient,
                        DigitCells& remainder);
 
-#endif  // NUMBER_NATURAL_DIVIDE_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_DIVIDE_H

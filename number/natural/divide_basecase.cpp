@@ -46,6 +46,8 @@
 #include "number/kernel/working_memory.h"
 #include "number/natural/divide.h"
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr int64_t kBase = kLimbBase;  // b = 10^8, in the remainder's type
@@ -164,8 +166,8 @@ WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t*
     const uint64_t ready = static_cast<uint64_t>(top.high) * kBase + static_cast<uint64_t>(top.limb2);
     WindowTop next{};
     next.high = static_cast<int64_t>(ready - static_cast<uint64_t>(q) * static_cast<uint64_t>(d_top2));
-#if NUMBER_CHECK_BOUNDS && defined(__SIZEOF_INT128__)
-    NUMBER_CHECK(static_cast<__int128>(top.high) * kBase + top.limb2 - static_cast<__int128>(q) * d_top2 ==
+#if FACTPOW_CHECK_BOUNDS && defined(__SIZEOF_INT128__)
+    FACTPOW_CHECK(static_cast<__int128>(top.high) * kBase + top.limb2 - static_cast<__int128>(q) * d_top2 ==
                  next.high);
 #endif
     next.limb2 = top.limb3 - (n >= 3 ? q * d[n - 3] : 0);
@@ -214,7 +216,7 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
 }  // namespace
 
 void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q) {
-    NUMBER_CHECK(n >= 2 && m >= n && d[n - 1] != 0 && r[m] == 0);
+    FACTPOW_CHECK(n >= 2 && m >= n && d[n - 1] != 0 && r[m] == 0);
     const std::size_t steps = m - n + 1;  // quotient limbs
     std::fill(q, q + steps + 1, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
@@ -255,15 +257,15 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
         ++q[0];
         ++rounds;
     }
-    NUMBER_CHECK(rounds <= 2);
+    FACTPOW_CHECK(rounds <= 2);
     // The quotient is not negative, so the top limb's carry is zero.
     carry_quotient(q, steps);
-    NUMBER_CHECK(q[steps] == 0);
+    FACTPOW_CHECK(q[steps] == 0);
 }
 
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+    FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
     const std::size_t n = limb_count(d_count, kLimbDigits);
     const std::size_t m = limb_count(a_count, kLimbDigits);
     const std::size_t steps = m - n + 1;
@@ -285,3 +287,5 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
     unpack(r, d_count, packed->data(), remainder);  // below d
     if (quotient) unpack(q, a_count - d_count + 1, packed->data(), *quotient);
 }
+
+}  // namespace factpow::detail

@@ -114,6 +114,8 @@
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // Digits of the reciprocal beyond half the precision, and of the divisor
@@ -220,7 +222,7 @@ SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells&
             .subtract_product(CellRange{power.data(), power.size()},
                               CellRange{top_reciprocal.data(), top_reciprocal.size()}, correction.magnitude);
     give_back_buffer(std::move(power));
-    NUMBER_CHECK(correction.magnitude.size() <= p + 2);
+    FACTPOW_CHECK(correction.magnitude.size() <= p + 2);
     return correction;
 }
 
@@ -398,7 +400,7 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
         increment(quotient);
         ++rounds;
     }
-    NUMBER_CHECK(rounds <= 1);
+    FACTPOW_CHECK(rounds <= 1);
     return quotient;
 }
 
@@ -463,9 +465,11 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
+    FACTPOW_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
     const std::size_t quotient_count = a_count - d_count + 1;
     const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
     const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
     NewtonDivider(d, d_count, piece_length, pieces).divide(a, a_count, quotient, remainder);
 }
+
+}  // namespace factpow::detail

@@ -76,6 +76,8 @@
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
 
+namespace factpow::detail {
+
 namespace {
 
 using Limb = uint32_t;
@@ -120,7 +122,7 @@ void decrement_limbs(Limb* a, std::size_t n) {
         }
         a[i] = kBase - 1;
     }
-    NUMBER_CHECK(false);  // a was zero
+    FACTPOW_CHECK(false);  // a was zero
 }
 
 // a[0, n) *= factor (below b); returns the carry out.
@@ -144,7 +146,7 @@ void divide_exactly(Limb* a, std::size_t n) {
         a[i] = value / Factor;
         rest = value % Factor;
     }
-    NUMBER_CHECK(rest == 0);
+    FACTPOW_CHECK(rest == 0);
 }
 
 void divide_exactly_by_digit(Limb* a, std::size_t n, Limb digit) {
@@ -157,7 +159,7 @@ void divide_exactly_by_digit(Limb* a, std::size_t n, Limb digit) {
         case 7: return divide_exactly<7>(a, n);
         case 8: return divide_exactly<8>(a, n);
         case 9: return divide_exactly<9>(a, n);
-        default: NUMBER_CHECK(digit == 1);
+        default: FACTPOW_CHECK(digit == 1);
     }
 }
 
@@ -218,7 +220,7 @@ void divide_leaf(Limb* a, const Limb* b, std::size_t n, std::size_t k, Limb* q) 
     d->assign(b, b + n);
     quotient->resize(k + 2);
     basecase_divide_limbs(r->data(), n + k, d->data(), n, quotient->data());
-    NUMBER_CHECK((*quotient)[k] == 0);  // the window is below B * b^k
+    FACTPOW_CHECK((*quotient)[k] == 0);  // the window is below B * b^k
     std::copy(quotient->begin(), quotient->begin() + static_cast<std::ptrdiff_t>(k), q);
     std::copy(r->begin(), r->begin() + static_cast<std::ptrdiff_t>(n), a);
     std::fill(a + n, a + n + k, 0);
@@ -227,7 +229,7 @@ void divide_leaf(Limb* a, const Limb* b, std::size_t n, std::size_t k, Limb* q) 
 // The same for a normalized B and k <= n, recursively (see above). Blocks of
 // fewer than leaf_limbs quotient limbs go to long division.
 void divide_block(Limb* a, const Limb* b, std::size_t n, std::size_t k, Limb* q, std::size_t leaf_limbs) {
-    NUMBER_CHECK(k <= n && 2 * b[n - 1] >= kBase);
+    FACTPOW_CHECK(k <= n && 2 * b[n - 1] >= kBase);
     if (k < leaf_limbs) return divide_leaf(a, b, n, k, q);
     if (k == n) {
         // Two steps of half the quotient: the top half, then the low half
@@ -244,7 +246,7 @@ void divide_block(Limb* a, const Limb* b, std::size_t n, std::size_t k, Limb* q,
         // Ahi's top equals B1: Q^ = b^k - 1, R1 = Ahi - B1 * b^k + B1.
         std::fill(q, q + k, kBase - 1);
         const Limb borrow = subtract_limbs(a + n, b1, k);  // leaves zeros
-        NUMBER_CHECK(borrow == 0);
+        FACTPOW_CHECK(borrow == 0);
         static_cast<void>(borrow);
         a[n] = add_limbs(a + s, b1, k);
     } else {
@@ -260,16 +262,16 @@ void divide_block(Limb* a, const Limb* b, std::size_t n, std::size_t k, Limb* q,
         decrement_limbs(q, k);
         ++rounds;
     }
-    NUMBER_CHECK(rounds <= 2);
+    FACTPOW_CHECK(rounds <= 2);
     a[n] -= subtract_limbs(a, product->data(), n);
-    NUMBER_CHECK(a[n] == 0);  // the remainder is below B
+    FACTPOW_CHECK(a[n] == 0);  // the remainder is below B
 }
 
 }  // namespace
 
 void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                       DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > kLimbDigits && a_count >= d_count && d[d_count - 1] != 0);
+    FACTPOW_CHECK(d_count > kLimbDigits && a_count >= d_count && d[d_count - 1] != 0);
     // Shift the divisor's top limb full, then scale it to at least b/2.
     const std::size_t shift = (kLimbDigits - d_count % kLimbDigits) % kLimbDigits;
     const std::size_t n = (d_count + shift) / kLimbDigits;
@@ -289,7 +291,7 @@ void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, s
     const Limb factor = kBase / (b[n - 1] + 1);
     if (factor > 1) {
         const Limb carry = multiply_by_digit(b, n, factor);
-        NUMBER_CHECK(carry == 0);
+        FACTPOW_CHECK(carry == 0);
         static_cast<void>(carry);
         r[m - 1] = multiply_by_digit(r, m - 1, factor);
     }
@@ -316,3 +318,5 @@ void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, s
         trim_zero_cells(*quotient);
     }
 }
+
+}  // namespace factpow::detail

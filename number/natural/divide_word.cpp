@@ -6,6 +6,8 @@
 #include "number/natural/divide.h"
 #include "number/kernel/limbs.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // The running remainder r < d < 10^12 takes kDigitsPerStep digits at a time:
@@ -28,7 +30,7 @@ void store_word(uint64_t value, DigitCells& remainder) {
 // quotient is written in place, most significant step first.
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                  DigitCells* quotient, DigitCells& remainder) {
-    NUMBER_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
+    FACTPOW_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
     const uint64_t divisor = word_value(d, d_count);
     int32_t* q = nullptr;
     if (quotient) {
@@ -57,3 +59,5 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
     if (quotient) trim_zero_cells(*quotient);
     store_word(rest, remainder);
 }
+
+}  // namespace factpow::detail

@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr std::size_t kHexDigitsPerWord = 8;
@@ -271,3 +273,5 @@ void release_radix_powers() {
     kept.hex = PowerTables<DigitCells>();
     kept.bytes = 0;
 }
+
+}  // namespace factpow::detail

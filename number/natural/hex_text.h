@@ -1,7 +1,7 @@
 // Hexadecimal text of magnitudes held as decimal digit cells (internal to the
 // number library).
-#ifndef NUMBER_NATURAL_HEX_TEXT_H
-#define NUMBER_NATURAL_HEX_TEXT_H
+#ifndef FACTPOW_NATURAL_HEX_TEXT_H
+#define FACTPOW_NATURAL_HEX_TEXT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include "number/kernel/tuning.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/cells.h"
+
+namespace factpow::detail {
 
 // hex_digit_value's table: reading and validating text looks up every
 // character, so the lookup is inline.
@@ -53,4 +55,6 @@ void release_radix_powers();
 Words words_of_decimal_basecase(const int32_t* cells, std::size_t count);
 DigitCells decimal_of_words_basecase(const uint32_t* words, std::size_t count);
 
-#endif  // NUMBER_NATURAL_HEX_TEXT_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_HEX_TEXT_H

@@ -22,6 +22,8 @@
 #include "number/kernel/working_memory.h"
 #include "number/natural/hex_text.h"
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr std::size_t kChains = 4;
@@ -87,7 +89,7 @@ void horner_words(const std::vector<Word>& limbs, std::vector<Word>& words) {
     }
 }
 
-#if NUMBER_DOUBLE_WORD
+#if FACTPOW_DOUBLE_WORD
 
 constexpr int kWideDigits = 18;
 constexpr uint64_t kWideLimb = power_of_ten(kWideDigits);
@@ -134,7 +136,7 @@ void wide_limbs_of_words(std::vector<uint64_t>& words, std::vector<uint64_t>& li
 
 }  // namespace
 
-#if NUMBER_DOUBLE_WORD
+#if FACTPOW_DOUBLE_WORD
 
 Words words_of_decimal_basecase(const int32_t* cells, std::size_t count) {
     ScratchBuffer<uint64_t> wide(limb_count(count, kWideDigits) + 1);
@@ -204,3 +206,5 @@ DigitCells decimal_of_words_basecase(const uint32_t* word_data, std::size_t coun
 }
 
 #endif
+
+}  // namespace factpow::detail

@@ -5,6 +5,8 @@
 
 #include "number/kernel/tuning.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // Whether long multiplication of limbs is the faster method for these
@@ -41,3 +43,5 @@ DigitCells multiply_cells(const DigitCells& a, const DigitCells& b) {
     }
     return product;
 }
+
+}  // namespace factpow::detail

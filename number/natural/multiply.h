@@ -3,13 +3,15 @@
 // (multiply_word.cpp, multiply_basecase.cpp, multiply_ntt.cpp); multiply.cpp
 // chooses among them by the crossovers in tuning.h. multiply_wrapped.cpp
 // gives a product modulo 10^L - 1 only, for callers that know the rest.
-#ifndef NUMBER_NATURAL_MULTIPLY_H
-#define NUMBER_NATURAL_MULTIPLY_H
+#ifndef FACTPOW_NATURAL_MULTIPLY_H
+#define FACTPOW_NATURAL_MULTIPLY_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "number/natural/cells.h"
+
+namespace factpow::detail {
 
 // A factor of a product: a run of cells, least significant first.
 struct CellRange {
@@ -119,4 +121,6 @@ void wrapped_product(CellRange a, CellRange b, WrapModulus modulus, DigitCells& 
 // the caller's to weigh (kernel/tuning.h).
 bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus modulus, std::size_t uses);
 
-#endif  // NUMBER_NATURAL_MULTIPLY_H
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_MULTIPLY_H

@@ -8,6 +8,8 @@
 #include "number/kernel/limbs.h"
 #include "number/natural/multiply.h"
 
+namespace factpow::detail {
+
 void basecase_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     const bool squaring = &a == &b;
     const ProductFactors factors = product_factors(a, b);
@@ -38,3 +40,5 @@ DigitCells basecase_product(const DigitCells& a, const DigitCells& b) {
     basecase_product_into(a, b, product);
     return product;
 }
+
+}  // namespace factpow::detail

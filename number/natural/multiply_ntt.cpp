@@ -19,6 +19,8 @@
 #include "number/kernel/limbs.h"
 #include "number/natural/multiply.h"
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr int kMaxDigitsPerLimb = 7;
@@ -28,7 +30,7 @@ constexpr int kMinDigitsPerLimb = 4;
 // shorter operand of `shorter` cells. 4-digit limbs serve any operand that
 // fits memory: up to about 4 * 10^10 of them.
 int digits_per_limb(std::size_t shorter) {
-    NUMBER_CHECK(limb_count(shorter, kMinDigitsPerLimb) <= max_column_terms(power_of_ten(kMinDigitsPerLimb) - 1));
+    FACTPOW_CHECK(limb_count(shorter, kMinDigitsPerLimb) <= max_column_terms(power_of_ten(kMinDigitsPerLimb) - 1));
     for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
         const uint64_t largest_limb = power_of_ten(k) - 1;
         if (limb_count(shorter, k) <= max_column_terms(largest_limb)) return k;
@@ -47,7 +49,7 @@ void add_at_cell(int32_t* cells, std::size_t cell_count, std::size_t position, u
         value = sum / 10;
         cells[i] = static_cast<int32_t>(sum - value * 10);
     }
-    NUMBER_CHECK(value == 0);  // the sum fits the cells
+    FACTPOW_CHECK(value == 0);  // the sum fits the cells
 }
 
 // The limbs are carried as kChains stretches side by side (kernel/carry.h),
@@ -78,7 +80,7 @@ std::size_t carry_columns(const LimbProduct& product, std::size_t limb_total, ui
             if (first < limb_total) write(first, limbs[c], std::min(kBlock, limb_total - first));
         }
     }
-    NUMBER_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
+    FACTPOW_CHECK(carry[kChains - 1] == 0);  // the product fits its cells
     return stretch;
 }
 
@@ -192,3 +194,5 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     limited_product_into(a, b, out, kProductMaxLogLength);
 }
+
+}  // namespace factpow::detail

@@ -7,6 +7,8 @@
 #include "number/kernel/check.h"
 #include "number/kernel/limbs.h"
 
+namespace factpow::detail {
+
 namespace {
 
 // Limbs of eight digits go through the carry chain a block at a time.
@@ -48,7 +50,7 @@ void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* pr
 // out's storage when it has room for them (room a caller reserved for
 // growth is used, not dropped), else in storage of exactly that many.
 void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out) {
-    NUMBER_CHECK(word.size() <= kWordMultiplierCells);
+    FACTPOW_CHECK(word.size() <= kWordMultiplierCells);
     const uint32_t w = static_cast<uint32_t>(word_value(word.data(), word.size()));  // below 10^8
     const std::size_t n = a.size();
     const std::size_t count = n + word.size();
@@ -64,3 +66,4 @@ void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& 
     trim_zero_cells(out);
 }
 
+}  // namespace factpow::detail

@@ -48,6 +48,8 @@
 #include "number/kernel/working_memory.h"
 #include "number/natural/multiply.h"
 
+namespace factpow::detail {
+
 namespace {
 
 constexpr int kMaxDigitsPerLimb = 7;
@@ -119,7 +121,7 @@ template <int K>
 void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
     const std::size_t c_limbs = limb_count(c.count, K);
-    NUMBER_CHECK(c_limbs <= 2 * n);
+    FACTPOW_CHECK(c_limbs <= 2 * n);
     ScratchBuffer<uint32_t> packed(c_limbs);
     packed->resize(c_limbs);
     pack_limbs(c.cells, c.count, K, packed->data());
@@ -218,7 +220,7 @@ WrapModulus wrap_modulus(std::size_t least_digits) {
 WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : modulus_(modulus), factor_(nullptr) {
     const int k = modulus.digits_per_limb;
     // Every cyclic column a sum of at most N limb products below P0 * P1.
-    NUMBER_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength &&
+    FACTPOW_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength &&
                  (std::size_t{1} << modulus.log_length) <= max_column_terms(power_of_ten(k) - 1));
     if (factor.count == 0) return;
     ScratchBuffer<uint32_t> limbs(limb_count(factor.count, k));
@@ -230,7 +232,7 @@ WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : mo
 WrappedMultiplier::~WrappedMultiplier() { delete factor_; }
 
 void WrappedMultiplier::product(CellRange a, DigitCells& out) const {
-    NUMBER_CHECK(a.count <= modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits());
     switch (modulus_.digits_per_limb) {
         case 7: product_of<7>(factor_, a, modulus_, out); break;
         case 6: product_of<6>(factor_, a, modulus_, out); break;
@@ -240,7 +242,7 @@ void WrappedMultiplier::product(CellRange a, DigitCells& out) const {
 }
 
 bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
-    NUMBER_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
     switch (modulus_.digits_per_limb) {
         case 7: return difference_of<7>(factor_, c, a, modulus_, out);
         case 6: return difference_of<6>(factor_, c, a, modulus_, out);
@@ -275,3 +277,5 @@ bool wrapped_product_pays(std::size_t a_count, std::size_t b_count, WrapModulus 
     // a product's worth for making the factor.
     return (uses + 1) * 2 * transform_steps(modulus.log_length) <= uses * whole_steps;
 }
+
+}  // namespace factpow::detail

@@ -1,7 +1,7 @@
 #include "factorials.h"
 
-BigInt factorial(unsigned n) {
-    BigInt product = 1;
+factpow::BigInt factorial(unsigned n) {
+    factpow::BigInt product = 1;
     for (unsigned k = 2; k <= n; ++k) product *= k;
     return product;
 }

@@ -2,8 +2,8 @@
 #ifndef FACTORIALS_H
 #define FACTORIALS_H
 
-#include <number/big_int.h>
+#include <factpow/big_int.h>
 
-BigInt factorial(unsigned n);
+factpow::BigInt factorial(unsigned n);
 
 #endif  // FACTORIALS_H

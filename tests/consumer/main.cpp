@@ -4,6 +4,8 @@
 
 #include "factorials.h"
 
+using factpow::BigInt;
+
 int main() {
     const BigInt square = pow(factorial(200), 2);
     const BigInt divisor("999999999989");

@@ -56,8 +56,8 @@
 //     given to the text constructor throws std::invalid_argument, and an
 //     unsupported base throws std::invalid_argument: an operator has no
 //     result to refuse with, and a silent wrong value would be worse.
-#ifndef NUMBER_BIG_INT_H
-#define NUMBER_BIG_INT_H
+#ifndef FACTPOW_BIG_INT_H
+#define FACTPOW_BIG_INT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -71,9 +71,13 @@
 #include <type_traits>
 #include <vector>
 
-// The built-in integer types a BigInt converts from: signed char to unsigned
-// long long. bool and the character types are left out on purpose, so that
-// BigInt x = '7' (the value 55) does not compile.
+#include "factpow/export.h"
+
+namespace factpow {
+
+/// The built-in integer types a BigInt converts from: signed char to unsigned
+/// long long. bool and the character types are left out on purpose, so that
+/// BigInt x = '7' (the value 55) does not compile.
 template <typename T>
 inline constexpr bool is_big_int_convertible_integer_v =
     std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
@@ -83,7 +87,7 @@ inline constexpr bool is_big_int_convertible_integer_v =
 #endif
     sizeof(T) <= sizeof(unsigned long long);
 
-class BigInt {
+class FACTPOW_API BigInt {
 public:
     bool negative;
     std::vector<int32_t> digits;
@@ -97,7 +101,7 @@ public:
 
     // ---- Members: in place, never throwing, negative zero distinct ----
 
-    // Core (integer/big_int.cpp).
+    /// Core (integer/big_int.cpp).
     bool assign(int32_t value);  // always true
     void copy_from(const BigInt& other);
     void normalize();  // resolves carries/borrows; never touches the sign
@@ -107,34 +111,34 @@ public:
     bool is_negative() const;
     bool is_even() const;
 
-    // Additive arithmetic (integer/big_int.cpp). add and subtract follow the
-    // signs; the only negative zeros they give are (-0) + (-0) and (-0) - 0,
-    // where the magnitudes are added under the receiver's sign.
+    /// Additive arithmetic (integer/big_int.cpp). add and subtract follow the
+    /// signs; the only negative zeros they give are (-0) + (-0) and (-0) - 0,
+    /// where the magnitudes are added under the receiver's sign.
     void add(const BigInt& other);
     void add_magnitude(const BigInt& other);  // sign untouched
     void subtract(const BigInt& other);
-    // |this| -= |other| when |this| > |other| (true); zero when this equals
-    // other, sign included (true); otherwise false and nothing changes, so
-    // equal magnitudes of different signs (5 and -5) are refused.
+    /// |this| -= |other| when |this| > |other| (true); zero when this equals
+    /// other, sign included (true); otherwise false and nothing changes, so
+    /// equal magnitudes of different signs (5 and -5) are refused.
     [[nodiscard]] bool subtract_magnitude(const BigInt& other);
 
-    // Text conversion (integer/text.cpp, natural/hex_text.cpp). parse
-    // accepts an optional leading '-' and one or more digits of the radix; on
-    // rejection it returns false and leaves the value unchanged.
+    /// Text conversion (integer/text.cpp, natural/hex_text.cpp). parse
+    /// accepts an optional leading '-' and one or more digits of the radix; on
+    /// rejection it returns false and leaves the value unchanged.
     [[nodiscard]] bool parse(std::string text, bool hex);
-    // Writes an optional '-' and the digits (upper-case when hex) as a stream
-    // inserts a built-in integer: padded with the fill character to the
-    // stream's width, right-aligned unless std::left or std::internal (fill
-    // between '-' and the digits) is set, and the width is then reset to 0.
+    /// Writes an optional '-' and the digits (upper-case when hex) as a stream
+    /// inserts a built-in integer: padded with the fill character to the
+    /// stream's width, right-aligned unless std::left or std::internal (fill
+    /// between '-' and the digits) is set, and the width is then reset to 0.
     void print(std::ostream& out, bool hex) const;
 
-    // Multiplication (integer/multiply.cpp) and division (integer/divide.cpp).
+    /// Multiplication (integer/multiply.cpp) and division (integer/divide.cpp).
     void multiply(const BigInt& other);
-    // Truncating division: this becomes the quotient, `remainder` takes the
-    // dividend's sign. False (nothing changed) for a zero divisor. The
-    // divisor may be the receiver or the remainder; when the remainder is
-    // the receiver itself (x.divide(d, x)), the quotient is what x keeps and
-    // the remainder is lost.
+    /// Truncating division: this becomes the quotient, `remainder` takes the
+    /// dividend's sign. False (nothing changed) for a zero divisor. The
+    /// divisor may be the receiver or the remainder; when the remainder is
+    /// the receiver itself (x.divide(d, x)), the quotient is what x keeps and
+    /// the remainder is lost.
     [[nodiscard]] bool divide(const BigInt& divisor, BigInt& remainder);
     [[nodiscard]] bool modulo(const BigInt& divisor);  // this becomes the remainder
 
@@ -142,17 +146,17 @@ public:
     // (integer/big_int.cpp, integer/text.cpp, integer/conversions.cpp,
     // integer/operators.cpp)
 
-    // The exact value of any built-in integer, implicitly: BigInt x = 42.
+    /// The exact value of any built-in integer, implicitly: BigInt x = 42.
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     BigInt(Integer value) : negative(false) {  // NOLINT(google-explicit-constructor)
         assign(value);
     }
-    // The value of decimal (base 10) or hexadecimal (base 16) text in the
-    // form parse accepts; std::invalid_argument for any other text or base.
+    /// The value of decimal (base 10) or hexadecimal (base 16) text in the
+    /// form parse accepts; std::invalid_argument for any other text or base.
     explicit BigInt(std::string_view text, int base = 10);
 
-    // The exact value of a built-in integer of any width (int32_t takes the
-    // member above); always true, as that one.
+    /// The exact value of a built-in integer of any width (int32_t takes the
+    /// member above); always true, as that one.
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     bool assign(Integer value) {
         if constexpr (std::is_signed_v<Integer>) {
@@ -166,23 +170,23 @@ public:
         return true;
     }
 
-    // The value parse would give the text (negative zero for "-0"), or
-    // nothing where parse refuses it. Base 10 or 16; std::invalid_argument
-    // for any other.
+    /// The value parse would give the text (negative zero for "-0"), or
+    /// nothing where parse refuses it. Base 10 or 16; std::invalid_argument
+    /// for any other.
     [[nodiscard]] static std::optional<BigInt> from_text(std::string_view text, int base = 10);
 
-    // Arithmetic as for built-in integers: / truncates toward zero, % takes
-    // the dividend's sign, a zero result is never negative. A zero divisor
-    // throws std::domain_error and leaves both operands unchanged. The
-    // operand may be the receiver itself (a *= a, a /= a).
+    /// Arithmetic as for built-in integers: / truncates toward zero, % takes
+    /// the dividend's sign, a zero result is never negative. A zero divisor
+    /// throws std::domain_error and leaves both operands unchanged. The
+    /// operand may be the receiver itself (a *= a, a /= a).
     BigInt& operator+=(const BigInt& other);
     BigInt& operator-=(const BigInt& other);
     BigInt& operator*=(const BigInt& other);
     BigInt& operator/=(const BigInt& divisor);
     BigInt& operator%=(const BigInt& divisor);
 
-    // The left operand is taken by value: a temporary (a * b + c) is moved
-    // in and changed in place, a named value is copied once.
+    /// The left operand is taken by value: a temporary (a * b + c) is moved
+    /// in and changed in place, a named value is copied once.
     friend BigInt operator+(BigInt a, const BigInt& b) {
         a += b;
         return a;
@@ -203,47 +207,47 @@ public:
         a %= b;
         return a;
     }
-    friend BigInt operator-(BigInt a);
-    friend BigInt operator+(BigInt a);
+    friend FACTPOW_API BigInt operator-(BigInt a);
+    friend FACTPOW_API BigInt operator+(BigInt a);
 
-    // Comparison by value: -0 == 0.
+    /// Comparison by value: -0 == 0.
     friend bool operator==(const BigInt& a, const BigInt& b) { return compare(a, b) == 0; }
     friend bool operator!=(const BigInt& a, const BigInt& b) { return compare(a, b) != 0; }
     friend bool operator<(const BigInt& a, const BigInt& b) { return compare(a, b) < 0; }
     friend bool operator<=(const BigInt& a, const BigInt& b) { return compare(a, b) <= 0; }
     friend bool operator>(const BigInt& a, const BigInt& b) { return compare(a, b) > 0; }
     friend bool operator>=(const BigInt& a, const BigInt& b) { return compare(a, b) >= 0; }
-    // -1, 0 or 1 as a is less than, equal to or greater than b, by value.
+    /// -1, 0 or 1 as a is less than, equal to or greater than b, by value.
     static int compare(const BigInt& a, const BigInt& b);
 
 private:
     void assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude);
 };
 
-// Writes the value in decimal (print with hex = false), honouring the
-// stream's width, fill and alignment. It ignores std::hex: hexadecimal text
-// is written by print(out, true) or to_string(x, 16).
-std::ostream& operator<<(std::ostream& out, const BigInt& value);
+/// Writes the value in decimal (print with hex = false), honouring the
+/// stream's width, fill and alignment. It ignores std::hex: hexadecimal text
+/// is written by print(out, true) or to_string(x, 16).
+FACTPOW_API std::ostream& operator<<(std::ostream& out, const BigInt& value);
 
-// Reads a value as `in >> n` reads an int: skips white space (unless
-// std::noskipws), takes an optional '+' or '-' and then the digits:
-// hexadecimal under std::hex (after an optional "0x"), decimal otherwise.
-// Where no digit comes, sets failbit and leaves the value unchanged; the
-// stream sets eofbit where the digits run to the end of the input. Under
-// std::oct, which BigInt does not read, it sets failbit. "-0" reads as 0.
-std::istream& operator>>(std::istream& in, BigInt& value);
+/// Reads a value as `in >> n` reads an int: skips white space (unless
+/// std::noskipws), takes an optional '+' or '-' and then the digits:
+/// hexadecimal under std::hex (after an optional "0x"), decimal otherwise.
+/// Where no digit comes, sets failbit and leaves the value unchanged; the
+/// stream sets eofbit where the digits run to the end of the input. Under
+/// std::oct, which BigInt does not read, it sets failbit. "-0" reads as 0.
+FACTPOW_API std::istream& operator>>(std::istream& in, BigInt& value);
 
-// The text that print writes: base 10 or 16 (upper-case digits);
-// std::invalid_argument for any other base.
-std::string to_string(const BigInt& value, int base = 10);
+/// The text that print writes: base 10 or 16 (upper-case digits);
+/// std::invalid_argument for any other base.
+FACTPOW_API std::string to_string(const BigInt& value, int base = 10);
 
-// The value as an int64_t, or nothing when it does not fit.
-std::optional<int64_t> to_int64(const BigInt& value);
+/// The value as an int64_t, or nothing when it does not fit.
+FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
 
-// value raised to `exponent` by repeated squaring (pow(x, 0) is 1, also for
-// x = 0). Any integer type is taken for the exponent; a negative one throws
-// std::domain_error instead of wrapping to a huge unsigned exponent.
-BigInt pow(const BigInt& base, unsigned long long exponent);
+/// value raised to `exponent` by repeated squaring (pow(x, 0) is 1, also for
+/// x = 0). Any integer type is taken for the exponent; a negative one throws
+/// std::domain_error instead of wrapping to a huge unsigned exponent.
+FACTPOW_API BigInt pow(const BigInt& base, unsigned long long exponent);
 template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool> &&
                                                  !std::is_same_v<Integer, unsigned long long>,
                                              int> = 0>
@@ -254,22 +258,22 @@ BigInt pow(const BigInt& base, Integer exponent) {
     return pow(base, static_cast<unsigned long long>(exponent));
 }
 
-// |value|, never a negative zero.
-BigInt abs(BigInt value);
+/// |value|, never a negative zero.
+FACTPOW_API BigInt abs(BigInt value);
 
-// Frees the working memory the calling thread keeps between operations
-// (see "Working memory" at the top). Values are untouched; the next
-// operation allocates what it needs afresh.
-void release_working_memory();
+/// Frees the working memory the calling thread keeps between operations
+/// (see "Working memory" at the top). Values are untouched; the next
+/// operation allocates what it needs afresh.
+FACTPOW_API void release_working_memory();
 
-// A hash that agrees with ==: zero and negative zero hash alike.
-std::size_t hash_value(const BigInt& value) noexcept;
+/// A hash that agrees with ==: zero and negative zero hash alike.
+FACTPOW_API std::size_t hash_value(const BigInt& value) noexcept;
 
-namespace std {
+}  // namespace factpow
+
 template <>
-struct hash<BigInt> {
-    std::size_t operator()(const BigInt& value) const noexcept { return hash_value(value); }
+struct std::hash<factpow::BigInt> {
+    std::size_t operator()(const factpow::BigInt& value) const noexcept { return factpow::hash_value(value); }
 };
-}  // namespace std
 
-#endif  // NUMBER_BIG_INT_H
+#endif  // FACTPOW_BIG_INT_H
