@@ -220,11 +220,11 @@ public:
     /// this *= other (integer/multiply.cpp); the sign is the product of the
     /// signs, so (-5) * 0 is a negative zero.
     void multiply(const BigInt& other);
-    /// Truncating division (integer/divide.cpp): this becomes the quotient, `remainder` takes the
-    /// dividend's sign. False (nothing changed) for a zero divisor. The
-    /// divisor may be the receiver or the remainder; when the remainder is
-    /// the receiver itself (x.divide(d, x)), the quotient is what x keeps and
-    /// the remainder is lost.
+    /// Truncating division (integer/divide.cpp): this becomes the quotient,
+    /// `remainder` takes the dividend's sign. False (nothing changed) for a
+    /// zero divisor. The divisor may be the receiver or the remainder; when
+    /// the remainder is the receiver itself (x.divide(d, x)), the quotient
+    /// is what x keeps and the remainder is lost.
     [[nodiscard]] bool divide(const BigInt& divisor, BigInt& remainder);
     /// this becomes the remainder of the truncating division by `divisor`
     /// (with the dividend's sign); false (nothing changed) for a zero
