@@ -145,7 +145,8 @@ bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
 
 void BigInt::add_magnitude(const BigInt& other) {
     const std::size_t n = digits.size();
-    const std::size_t m = other.digits.size();
+    // Zero cells on top of a padded argument add nothing.
+    const std::size_t m = significant_length(other.digits);
     // Column sums stay within 0..18: no carry is taken until normalize().
     for (std::size_t i = 0; i < n && i < m; ++i) digits[i] += other.digits[i];
     if (m > n) {
@@ -161,10 +162,11 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
         return true;
     }
     if (!greater_magnitude(other, false)) return false;
-    // |this| > |other| and other has no more cells than this (callers
-    // guarantee it), so the difference is positive; cells dip to -9 at most
-    // before normalize() borrows.
-    const std::size_t m = other.digits.size();
+    // |this| > |other|, so other's significant cells, the only ones read,
+    // lie within this one's (however many zero cells either has on top) and
+    // the difference is positive; cells dip to -9 at most before
+    // normalize() borrows.
+    const std::size_t m = significant_length(other.digits);
     for (std::size_t i = 0; i < m; ++i) digits[i] -= other.digits[i];
     resolve_cells(digits, m);  // the cells above are the receiver's digits
     return true;
@@ -173,10 +175,10 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
 // Makes the receiver |other| - |this| with the given sign, in the receiver's
 // own storage when it has the room (room reserved for growth stays in use).
 // Precondition: |other| > |this|, so other is a different object and every
-// significant cell of the receiver lies below other's cell count; cells
-// dip to -9 at most before normalize() borrows.
+// significant cell of the receiver lies below other's significant length;
+// cells dip to -9 at most before normalize() borrows.
 static void become_reversed_difference(BigInt& self, const BigInt& other, bool sign) {
-    const std::size_t n = other.digits.size();
+    const std::size_t n = significant_length(other.digits);
     reserve_exactly(self.digits, n);
     self.digits.resize(n, 0);  // drops only zero cells: |this| < |other|
     for (std::size_t i = 0; i < n; ++i) self.digits[i] = other.digits[i] - self.digits[i];
