@@ -122,4 +122,119 @@ TEST_P(AddSubtractStates, EveryPairOfStatesAgreesWithGmp) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractStates, ::testing::Bool(), kernels_name);
 
+// x + y and x - y (the members and the compound operators) for every sign
+// of x and y, in both orders, against GMP.
+void check_sums_and_differences(const std::string& x, const std::string& y) {
+    Mpz x_value, y_value, expected;
+    for (const auto& [a, b] : {std::make_pair(x, y), std::make_pair(y, x)}) {
+        for (const char* a_sign : {"", "-"}) {
+            for (const char* b_sign : {"", "-"}) {
+                const std::string a_text = a_sign + a;
+                const std::string b_text = b_sign + b;
+                set_mpz(x_value, a_text);
+                set_mpz(y_value, b_text);
+                // The operands here are not zero: no zero result is negative.
+                mpz_add(expected.get(), x_value.get(), y_value.get());
+                BigInt r = dec(a_text);
+                r.add(dec(b_text));
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " + " << b_text;
+                r = dec(a_text);
+                r += dec(b_text);
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " += " << b_text;
+                mpz_sub(expected.get(), x_value.get(), y_value.get());
+                r = dec(a_text);
+                r.subtract(dec(b_text));
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " - " << b_text;
+                r = dec(a_text);
+                r -= dec(b_text);
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " -= " << b_text;
+            }
+        }
+    }
+}
+
+// Lengths around the widths the passes work in: a vector of 8 cells and a
+// step of 64, their multiples and the cells either side.
+const std::size_t kRunLengths[] = {1,  2,  3,  6,  7,   8,   9,   15,  16,  17,  31,  32,  33,  55,  56,
+                                   57, 63, 64, 65, 71,  72,  73,  100, 127, 128, 129, 191, 192, 193, 255,
+                                   256, 257, 320, 1000};
+
+class AddSubtractBoundaries : public VectorAndPortable {};
+
+// A carry that ripples through a run of columns summing to 9 (a borrow,
+// through equal columns) inside the overlap, starting at every offset
+// within a step: the columns below `start` neither carry nor borrow, column
+// start - 1 generates, and the columns from start up propagate. The sum
+// grows by a digit; the difference shrinks to the few cells below start.
+TEST_P(AddSubtractBoundaries, CarriesAndBorrowsRippleThroughTheColumns) {
+    Operands source(0x5eed0a11);
+    for (const std::size_t n : kRunLengths) {
+        for (const std::size_t start : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8},
+                                        std::size_t{9}, std::size_t{63}, std::size_t{64}, std::size_t{65}, n}) {
+            if (start > n) continue;
+            // Most significant first: n - start propagating columns, then
+            // the generating column, then start - 1 quiet ones.
+            std::string x, sum_partner, equal_partner;
+            for (std::size_t i = 0; i < n - start; ++i) {
+                const int digit = static_cast<int>(source.below(10));
+                x.push_back(static_cast<char>('0' + (i == 0 ? 1 + digit % 8 : digit)));
+                sum_partner.push_back(static_cast<char>('0' + 9 - (x.back() - '0')));
+                equal_partner.push_back(x.back());
+            }
+            x += "7";
+            sum_partner += "5";    // 7 + 5 generates a carry
+            equal_partner += "8";  // 7 - 8 generates a borrow
+            for (std::size_t i = 1; i < start; ++i) {
+                x.push_back('4');
+                sum_partner.push_back('3');
+                equal_partner.push_back('2');
+            }
+            check_sums_and_differences(x, sum_partner);
+            check_sums_and_differences(x, equal_partner);
+        }
+    }
+}
+
+// A carry or borrow that runs on past the shorter operand through a run of
+// 9s or 0s of every length, ending in a cell that takes it or at the top.
+TEST_P(AddSubtractBoundaries, RunsOfNinesAndZerosPastTheShorterOperand) {
+    for (const std::size_t run : kRunLengths) {
+        for (const std::string& low : {std::string("5"), std::string(70, '6')}) {
+            const std::string nines(run, '9');
+            const std::string zeros(run, '0');
+            check_sums_and_differences(nines + low, low);       // carries out of the top: grows
+            check_sums_and_differences("3" + nines + low, low);  // stops at the 3
+            check_sums_and_differences("1" + zeros + low, low + "1");  // borrows to the top: shrinks
+            check_sums_and_differences("4" + zeros + low, "9" + low);  // stops at the 4
+        }
+    }
+}
+
+// The argument may be the receiver: a + a doubles it, a - a is plain zero.
+TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
+    Mpz value, expected;
+    for (const std::size_t n : kRunLengths) {
+        for (const std::string& text : {std::string(n, '9'), "5" + std::string(n, '0'), std::string(n, '4') + "5"}) {
+            for (const char* sign : {"", "-"}) {
+                set_mpz(value, sign + text);
+                mpz_add(expected.get(), value.get(), value.get());
+                BigInt a = dec(sign + text);
+                a.add(a);
+                EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " + itself";
+                a = dec(sign + text);
+                a += a;
+                EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " += itself";
+                a = dec(sign + text);
+                a.subtract(a);
+                EXPECT_EQ(state_of(a), "0") << sign << text << " - itself";
+                a = dec(sign + text);
+                a -= a;
+                EXPECT_EQ(state_of(a), "0") << sign << text << " -= itself";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractBoundaries, ::testing::Bool(), kernels_name);
+
 }  // namespace
