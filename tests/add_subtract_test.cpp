@@ -217,18 +217,19 @@ TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
         for (const std::string& text : {std::string(n, '9'), "5" + std::string(n, '0'), std::string(n, '4') + "5"}) {
             for (const char* sign : {"", "-"}) {
                 set_mpz(value, sign + text);
-                mpz_add(expected.get(), value.get(), value.get());
                 BigInt a = dec(sign + text);
-                a.add(a);
+                const BigInt& itself = a;  // the receiver, under another name
+                mpz_add(expected.get(), value.get(), value.get());
+                a.add(itself);
                 EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " + itself";
                 a = dec(sign + text);
-                a += a;
+                a += itself;
                 EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " += itself";
                 a = dec(sign + text);
-                a.subtract(a);
+                a.subtract(itself);
                 EXPECT_EQ(state_of(a), "0") << sign << text << " - itself";
                 a = dec(sign + text);
-                a -= a;
+                a -= itself;
                 EXPECT_EQ(state_of(a), "0") << sign << text << " -= itself";
             }
         }
