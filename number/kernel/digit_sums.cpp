@@ -17,6 +17,7 @@ namespace factpow::detail {
 namespace {
 
 constexpr std::size_t kColumnsPerStep = 64;  // the bits of a word of masks
+constexpr std::size_t kFewestMaskedColumns = 8;  // see columns_avx2
 
 // The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
 // propagates one at 9; a column that received carry c becomes a digit.
@@ -138,67 +139,133 @@ uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count) {
 
 namespace {
 
-// Eight lanes of 0 or 1 from the low eight bits of `bits`.
-FACTPOW_VECTOR_TARGET inline __m256i lanes_of_bits(uint64_t bits) {
-    const __m256i shifts = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(bits & 0xff)), shifts),
-                            _mm256_set1_epi32(1));
-}
-
-FACTPOW_VECTOR_TARGET inline uint64_t mask_bits(__m256i lanes) {
-    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
-}
-
 struct AdditionLanes {
     using Scalar = Addition;
     FACTPOW_VECTOR_TARGET static __m256i column(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
-    FACTPOW_VECTOR_TARGET static uint64_t generates(__m256i t) {
-        return mask_bits(_mm256_cmpgt_epi32(t, _mm256_set1_epi32(9)));
+    FACTPOW_VECTOR_TARGET static __m256i generating_bytes(__m256i t) {
+        return _mm256_cmpgt_epi8(t, _mm256_set1_epi8(9));
     }
-    FACTPOW_VECTOR_TARGET static uint64_t propagates(__m256i t) {
-        return mask_bits(_mm256_cmpeq_epi32(t, _mm256_set1_epi32(9)));
+    FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
+        return _mm256_cmpeq_epi8(t, _mm256_set1_epi8(9));
     }
-    FACTPOW_VECTOR_TARGET static __m256i settle(__m256i t, __m256i c) {
-        t = _mm256_add_epi32(t, c);
-        const __m256i over = _mm256_cmpgt_epi32(t, _mm256_set1_epi32(9));
-        return _mm256_sub_epi32(t, _mm256_and_si256(over, _mm256_set1_epi32(10)));
+    // t + c - 10 where the column ends at 10 or more.
+    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
+        return _mm256_sub_epi32(_mm256_add_epi32(t, c), tens);
     }
 };
 
 struct SubtractionLanes {
     using Scalar = Subtraction;
     FACTPOW_VECTOR_TARGET static __m256i column(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
-    FACTPOW_VECTOR_TARGET static uint64_t generates(__m256i t) {
-        return mask_bits(_mm256_cmpgt_epi32(_mm256_setzero_si256(), t));
+    FACTPOW_VECTOR_TARGET static __m256i generating_bytes(__m256i t) {
+        return _mm256_cmpgt_epi8(_mm256_setzero_si256(), t);
     }
-    FACTPOW_VECTOR_TARGET static uint64_t propagates(__m256i t) {
-        return mask_bits(_mm256_cmpeq_epi32(t, _mm256_setzero_si256()));
+    FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
+        return _mm256_cmpeq_epi8(t, _mm256_setzero_si256());
     }
-    FACTPOW_VECTOR_TARGET static __m256i settle(__m256i t, __m256i c) {
-        t = _mm256_sub_epi32(t, c);
-        const __m256i under = _mm256_cmpgt_epi32(_mm256_setzero_si256(), t);
-        return _mm256_add_epi32(t, _mm256_and_si256(under, _mm256_set1_epi32(10)));
+    // t - c + 10 where the column ends below 0.
+    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
+        return _mm256_add_epi32(_mm256_sub_epi32(t, c), tens);
     }
 };
 
-// `Vectors` vectors of eight columns (64 or 8 columns) in one step.
-template <typename Op, std::size_t Vectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_vectors(const int32_t* a, const int32_t* b,
-                                                                 uint32_t carry, int32_t* out) {
-    __m256i t[Vectors];
-    uint64_t g = 0;
-    uint64_t p = 0;
-    for (std::size_t k = 0; k < Vectors; ++k) {
+// For the 64-column step: the carry (borrow) a column receives and whether
+// it then passes 9 (or below 0) as lanes of 0 or 1 and of 0 or 10, looked up
+// by eight bits of a mask, so that settling a vector of columns takes two
+// loads and two additions.
+struct LaneTable {
+    alignas(32) int32_t lanes[256][8];
+};
+
+constexpr LaneTable lane_table(int32_t value) {
+    LaneTable table{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int lane = 0; lane < 8; ++lane) table.lanes[bits][lane] = (bits >> lane) & 1 ? value : 0;
+    }
+    return table;
+}
+
+constexpr LaneTable kOnes = lane_table(1);
+constexpr LaneTable kTens = lane_table(10);
+
+FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_t bits) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.lanes[bits & 0xff]));
+}
+
+// The generate and propagate masks of columns t[0, 64). They are taken
+// from the columns packed to bytes, 32 to a compare (the packs work within
+// each 128-bit half, which the permutation puts back in order).
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8], uint64_t& g, uint64_t& p) {
+    const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    g = 0;
+    p = 0;
+    for (std::size_t h = 0; h < 2; ++h) {
+        const __m256i low = _mm256_packs_epi32(t[4 * h], t[4 * h + 1]);
+        const __m256i high = _mm256_packs_epi32(t[4 * h + 2], t[4 * h + 3]);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), in_order);
+        const auto generating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::generating_bytes(bytes)));
+        const auto propagating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::propagating_bytes(bytes)));
+        g |= static_cast<uint64_t>(generating) << (32 * h);
+        p |= static_cast<uint64_t>(propagating) << (32 * h);
+    }
+}
+
+// Resolves the carries of columns t[0, count) in place; returns the carry
+// out. A column ends outside 0..9 when it generates, or propagates and
+// receives.
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[8], uint64_t g, uint64_t p,
+                                                                   std::size_t count, uint32_t carry) {
+    if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
+    const uint64_t c = carries_into(g, p, count, carry);
+    const uint64_t outside = g | (p & c);
+    for (std::size_t k = 0; k < 8; ++k) {
+        t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
+    }
+    return carry;
+}
+
+// Columns [0, 64): a step of eight vectors.
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_64(const int32_t* a, const int32_t* b, uint32_t carry,
+                                                               int32_t* out) {
+    __m256i t[8];
+    for (std::size_t k = 0; k < 8; ++k) {
         t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
-        g |= Op::generates(t[k]) << (8 * k);
-        p |= Op::propagates(t[k]) << (8 * k);
     }
-    if ((g | carry) != 0) {
-        const uint64_t c = carries_into(g, p, 8 * Vectors, carry);
-        for (std::size_t k = 0; k < Vectors; ++k) t[k] = Op::settle(t[k], lanes_of_bits(c >> (8 * k)));
+    uint64_t g;
+    uint64_t p;
+    masks_of<Op>(t, g, p);
+    carry = settle_columns<Op>(t, g, p, kColumnsPerStep, carry);
+    for (std::size_t k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
+    return carry;
+}
+
+// Columns [0, count) for count < 64, in one step all the same: the vectors
+// are loaded and stored under lane masks, the lanes past the count reading
+// as 0 columns and their bits cleared from the masks (a 0 column of a
+// difference would propagate a borrow).
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
+                                                                  std::size_t count, uint32_t carry, int32_t* out) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i within[8];
+    __m256i t[8];
+    for (std::size_t k = 0; k < 8; ++k) {
+        t[k] = _mm256_setzero_si256();
+        within[k] = _mm256_setzero_si256();
+        if (8 * k >= count) continue;
+        within[k] = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - 8 * k)), lane);
+        t[k] = Op::column(_mm256_maskload_epi32(a + 8 * k, within[k]), _mm256_maskload_epi32(b + 8 * k, within[k]));
     }
-    for (std::size_t k = 0; k < Vectors; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
+    uint64_t g;
+    uint64_t p;
+    masks_of<Op>(t, g, p);
+    const uint64_t columns = (uint64_t{1} << count) - 1;
+    carry = settle_columns<Op>(t, g & columns, p & columns, count, carry);
+    for (std::size_t k = 0; k < 8 && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
     return carry;
 }
 
@@ -206,9 +273,11 @@ template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
     std::size_t i = 0;
-    for (; i + 64 <= count; i += 64) carry = step_vectors<Op, 8>(a + i, b + i, carry, out + i);
-    for (; i + 8 <= count; i += 8) carry = step_vectors<Op, 1>(a + i, b + i, carry, out + i);
-    return step_cells<typename Op::Scalar>(a + i, b + i, count - i, carry, out + i);
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step_of_64<Op>(a + i, b + i, carry, out + i);
+    const std::size_t rest = count - i;
+    // A few cells cost less cell by cell than a masked step.
+    if (rest < kFewestMaskedColumns) return step_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
+    return step_of_fewer<Op>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
