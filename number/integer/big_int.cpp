@@ -16,13 +16,18 @@ BigInt::~BigInt() = default;
 
 // Sign and decimal digits of any built-in integer; zero is not negative.
 void BigInt::assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude) {
-    const std::size_t previous = digits.size();
-    digits.clear();
+    // The digits go into the cells in one assignment, so that a fresh value
+    // (a built-in integer converted for an operator, as in s += i) takes
+    // one allocation of its exact size instead of growing cell by cell.
     negative = is_negative_value && magnitude != 0;
+    int32_t cells[20];  // 2^64 has 20 decimal digits
+    std::size_t count = 0;
     do {
-        digits.push_back(static_cast<int32_t>(magnitude % 10));
+        cells[count++] = static_cast<int32_t>(magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
+    const std::size_t previous = digits.size();
+    digits.assign(cells, cells + count);
     release_after_shrinking(digits, previous);
 }
 

@@ -17,7 +17,7 @@ namespace factpow::detail {
 namespace {
 
 constexpr std::size_t kColumnsPerStep = 64;  // the bits of a word of masks
-constexpr std::size_t kFewestMaskedColumns = 8;  // see columns_avx2
+constexpr std::size_t kFewestMaskedColumns = 8;  // fewer columns ripple (ripple_cells)
 
 // The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
 // propagates one at 9; a column that received carry c becomes a digit.
@@ -79,9 +79,24 @@ FACTPOW_ALWAYS_INLINE uint32_t step_cells(const int32_t* a, const int32_t* b, st
     return carry;
 }
 
+// A few columns, the carry taken from each to the next: for so few, the
+// chain costs less than finding the masks.
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t ripple_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                           int32_t* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t t = Op::column(a[i], b[i]);
+        const int32_t settled = Op::settle(t, static_cast<int32_t>(carry));
+        carry = Op::generates(t) || (Op::propagates(t) && carry != 0) ? 1 : 0;
+        out[i] = settled;
+    }
+    return carry;
+}
+
 template <typename Op>
 FACTPOW_ALWAYS_INLINE uint32_t columns_portable(const int32_t* a, const int32_t* b, std::size_t count,
                                                uint32_t carry, int32_t* out) {
+    if (count < kFewestMaskedColumns) return ripple_cells<Op>(a, b, count, carry, out);
     for (std::size_t i = 0; i < count; i += kColumnsPerStep) {
         carry = step_cells<Op>(a + i, b + i, std::min(kColumnsPerStep, count - i), carry, out + i);
     }
@@ -276,7 +291,7 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t*
     for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step_of_64<Op>(a + i, b + i, carry, out + i);
     const std::size_t rest = count - i;
     // A few cells cost less cell by cell than a masked step.
-    if (rest < kFewestMaskedColumns) return step_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
+    if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
     return step_of_fewer<Op>(a + i, b + i, rest, carry, out + i);
 }
 
