@@ -43,18 +43,15 @@
 ///
 /// - empty and normalized values: every operation.
 /// - padded values, taken by their value with normalized results: as the
-///   receiver of add, subtract, subtract_magnitude, multiply, divide,
-///   modulo and the arithmetic operators; as the argument of multiply,
-///   divide, modulo, `*`, `/`, `%` and their assignments; and read by
-///   `==` and the other comparisons, compare, greater_magnitude,
-///   hash_value, to_int64, is_even, is_negative and pow. Three read the
-///   cells instead: equals compares cells, so a padded 3 is not equals() 3
-///   (though `==` 3); print, `<<` and to_string write the zero cells as
-///   leading zeros in decimal ("0003") but not in hexadecimal ("3"); and
-///   copy_from, the copy, unary `-` and `+`, and abs keep the padding. As
-///   the argument of add, add_magnitude, subtract, subtract_magnitude, `+`,
-///   `-`, `+=` and `-=` a padded value is undefined behaviour (a padded
-///   argument longer than the receiver is read out of bounds).
+///   receiver and as the argument of add, add_magnitude, subtract,
+///   subtract_magnitude, multiply, divide, modulo and the arithmetic
+///   operators; and read by `==` and the other comparisons, compare,
+///   greater_magnitude, hash_value, to_int64, is_even, is_negative and
+///   pow. Three read the cells instead: equals compares cells, so a padded
+///   3 is not equals() 3 (though `==` 3); print, `<<` and to_string write
+///   the zero cells as leading zeros in decimal ("0003") but not in
+///   hexadecimal ("3"); and copy_from, the copy, unary `-` and `+`, and
+///   abs keep the padding.
 /// - raw values: normalize() only. The members that replace the value
 ///   (assign, parse, copy_from into it, assignment) may take a raw receiver;
 ///   any other use of a raw value is undefined behaviour: nothing checks
