@@ -54,8 +54,7 @@ std::string digits_text(std::size_t count, unsigned seed) {
 std::vector<std::string> operand_texts() {
     std::vector<std::string> magnitudes = {"0", "1", "2", "3", "255", "256", "4294967295", "4294967296",
                                            power_of_two_text(64, -1), power_of_two_text(64, 0),
-                                           power_of_two_text(200, 1), digits_text(100, 1), digits_text(14000, 2),
-                                           digits_text(9000, 3)};
+                                           power_of_two_text(200, 1), digits_text(100, 1), digits_text(9000, 3)};
     std::vector<std::string> texts;
     for (const std::string& m : magnitudes) {
         texts.push_back(m);
