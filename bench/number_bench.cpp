@@ -441,6 +441,25 @@ void BM_GmpAnd(benchmark::State& state) {
     mpz_clear(result);
 }
 
+// A value of n digits and a mask of a byte, as x & 0xFF and x | 0xFF.
+void BM_AndMask(benchmark::State& state) {
+    const BigInt value = -random_value(state.range(0), 16);
+    const BigInt mask = 0xFF;
+    for (auto _ : state) {
+        BigInt result = value & mask;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+}
+
+void BM_OrMask(benchmark::State& state) {
+    const BigInt value = -random_value(state.range(0), 16);
+    const BigInt mask = 0xFF;
+    for (auto _ : state) {
+        BigInt result = value | mask;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+}
+
 // Values of n digits shifted by 3 bits (a product or quotient by one word)
 // and by as many bits as the value has digits.
 void ShiftShapes(benchmark::internal::Benchmark* b) {
@@ -527,5 +546,7 @@ BENCHMARK(BM_GmpShiftRight)->Apply(ShiftShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BinaryRoundTrip)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_And)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpAnd)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AndMask)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrMask)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
