@@ -320,7 +320,9 @@ public:
     /// Python's: ~x is -x - 1; &, | and ^ treat a negative value as its
     /// two's complement extended by ones without end (-1 & x is x, -1 | x is
     /// -1). Subquadratic in the length: the values are taken into binary
-    /// words and back. The operand may be the receiver itself.
+    /// words and back; with an operand from 0 to 2^39 - 1 (a mask such as
+    /// 0xFF) linear. The operand may be the receiver itself. Never throw
+    /// but std::bad_alloc.
     BigInt& operator&=(const BigInt& other);
     BigInt& operator|=(const BigInt& other);
     BigInt& operator^=(const BigInt& other);
