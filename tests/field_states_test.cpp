@@ -93,6 +93,7 @@ TEST(PaddedValue, ShowsItsCellsWhereTheHeaderSays) {
     EXPECT_EQ(printed(x, true), "3");
     EXPECT_EQ(to_string(x, 16), "3");
     EXPECT_FALSE(x.equals(dec("3")));
+    EXPECT_EQ(x.digit_count(), 4u);
     EXPECT_EQ(state_of(abs(x)), "+cells[3,0,0,0]");
     BigInt copy;
     copy.copy_from(x);
