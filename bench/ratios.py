@@ -30,6 +30,11 @@ ROWS = [
     ("modulo n by n/10", "BM_Modulo", "BM_GmpModulo", 10),
     ("print hex", "BM_PrintHex", "BM_GmpPrintHex", None),
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
+    # The functions of bench/functions_bench.cpp; for these the column is n.
+    ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
+    ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
+    ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),
+    ("fibonacci F(n) (column: n)", "BM_Fibonacci", "BM_GmpFibonacci", None),
 ]
 LOOP_ROWS = [
     ("multiply n x n", "BM_LoopMultiply", "BM_GmpLoopMultiply", None),

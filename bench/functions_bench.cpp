@@ -1,0 +1,98 @@
+// Micro-benchmarks of the free functions (factorial, binomial, Fibonacci
+// numbers, gcd and the rest) beside GMP's on the same arguments; linked into
+// number_bench, and bench/ratios.py turns the pairs into a table. The
+// argument is n for the combinatorial functions, the operands' decimal
+// length for the others.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <string>
+
+#include "factpow/big_int.h"
+
+using factpow::BigInt;
+
+namespace {
+
+void BM_Factorial(benchmark::State& state) {
+    const auto n = static_cast<unsigned long long>(state.range(0));
+    for (auto _ : state) {
+        BigInt value = factpow::factorial(n);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpFactorial(benchmark::State& state) {
+    mpz_t value;
+    mpz_init(value);
+    for (auto _ : state) mpz_fac_ui(value, static_cast<unsigned long>(state.range(0)));
+    mpz_clear(value);
+}
+
+// n! and its decimal text: the text costs BigInt a pass over its cells and
+// GMP a radix conversion.
+void BM_FactorialText(benchmark::State& state) {
+    const auto n = static_cast<unsigned long long>(state.range(0));
+    for (auto _ : state) {
+        std::string text = factpow::to_string(factpow::factorial(n));
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_GmpFactorialText(benchmark::State& state) {
+    mpz_t value;
+    mpz_init(value);
+    std::string text;
+    for (auto _ : state) {
+        mpz_fac_ui(value, static_cast<unsigned long>(state.range(0)));
+        text.resize(mpz_sizeinbase(value, 10) + 2);
+        benchmark::DoNotOptimize(mpz_get_str(&text[0], 10, value));
+    }
+    mpz_clear(value);
+}
+
+void BM_Binomial(benchmark::State& state) {
+    const auto n = static_cast<unsigned long long>(state.range(0));
+    for (auto _ : state) {
+        BigInt value = factpow::binomial(BigInt(n), n / 2);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpBinomial(benchmark::State& state) {
+    const auto n = static_cast<unsigned long>(state.range(0));
+    mpz_t value;
+    mpz_init(value);
+    for (auto _ : state) mpz_bin_uiui(value, n, n / 2);
+    mpz_clear(value);
+}
+
+void BM_Fibonacci(benchmark::State& state) {
+    const auto n = static_cast<unsigned long long>(state.range(0));
+    for (auto _ : state) {
+        BigInt value = factpow::fibonacci(n);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpFibonacci(benchmark::State& state) {
+    mpz_t value;
+    mpz_init(value);
+    for (auto _ : state) mpz_fib_ui(value, static_cast<unsigned long>(state.range(0)));
+    mpz_clear(value);
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {100, 1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpFactorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpFactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Binomial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpBinomial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fibonacci)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpFibonacci)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,74 @@
+// Number-theoretic and combinatorial functions of BigInt values: free
+// functions in namespace factpow, so that a call with a BigInt argument
+// finds them by argument-dependent lookup (gcd(a, b)); those whose arguments
+// are all built-in integers (factorial(n)) are named factpow::factorial(n).
+// Arguments come in GMP's order (binomial(n, k) as mpz_bin_ui) and results
+// are values, the same as GMP's for every sign and edge case; no result is
+// ever a negative zero. Included by <factpow/big_int.h>.
+#ifndef FACTPOW_FUNCTIONS_H
+#define FACTPOW_FUNCTIONS_H
+
+#include <stdexcept>
+#include <type_traits>
+
+#include "factpow/big_int.h"
+#include "factpow/export.h"
+
+namespace factpow {
+
+namespace detail {
+// Whether T is a built-in integer other than unsigned long long and bool:
+// the types the overloads below check for a negative value before they
+// widen it.
+template <typename T>
+inline constexpr bool is_other_integer_v =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, unsigned long long>;
+
+template <typename Integer>
+unsigned long long checked_count(Integer value, const char* message) {
+    if constexpr (std::is_signed_v<Integer>) {
+        if (value < 0) throw std::domain_error(message);
+    }
+    return static_cast<unsigned long long>(value);
+}
+}  // namespace detail
+
+// ---- Factorials, binomial coefficients, Fibonacci numbers ----
+
+/// n! (0! = 1! = 1), as mpz_fac_ui. Computed from the prime factorization
+/// (Legendre's formula) by squares over the bits of the exponents, with the
+/// factors 10 as a shift: about the cost of one square of half the result's
+/// n log10(n) digits and a few products. std::length_error for n >= 2^32
+/// (the result would not fit memory anyway); a negative n of a signed type
+/// throws std::domain_error.
+FACTPOW_API BigInt factorial(unsigned long long n);
+template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
+BigInt factorial(Integer n) {
+    return factorial(detail::checked_count(n, "factorial: negative argument"));
+}
+
+/// The binomial coefficient C(n, k), as mpz_bin_ui: 0 when 0 <= n < k, and
+/// for a negative n, C(n, k) = (-1)^k C(-n + k - 1, k). C(n, 0) = 1 for every
+/// n. For n up to 2^32 and k not far below n/64, from the prime
+/// factorization (Kummer's theorem; the sieve costs about n steps);
+/// otherwise n (n-1) ... (n-k+1) by a product tree, divided exactly by k!.
+/// A negative k of a signed type throws std::domain_error.
+FACTPOW_API BigInt binomial(const BigInt& n, unsigned long long k);
+template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
+BigInt binomial(const BigInt& n, Integer k) {
+    return binomial(n, detail::checked_count(k, "binomial: negative k"));
+}
+
+/// The Fibonacci number F(n) (F(0) = 0, F(1) = 1), as mpz_fib_ui, by
+/// doubling: two squares per bit of n, so about the cost of a few squares
+/// of the result's 0.209 n digits. A negative n of a signed type throws
+/// std::domain_error.
+FACTPOW_API BigInt fibonacci(unsigned long long n);
+template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
+BigInt fibonacci(Integer n) {
+    return fibonacci(detail::checked_count(n, "fibonacci: negative argument"));
+}
+
+}  // namespace factpow
+
+#endif  // FACTPOW_FUNCTIONS_H
