@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/random_digits.h"
 #include "factpow/big_int.h"
 
 using factpow::BigInt;
@@ -82,12 +83,61 @@ void BM_GmpFibonacci(benchmark::State& state) {
     mpz_clear(value);
 }
 
+// gcd of two random values of n digits (coprime, mostly: the full run of
+// Euclid's steps).
+void BM_Gcd(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const BigInt a(random_digits(n, 1)), b(random_digits(n, 2));
+    for (auto _ : state) {
+        BigInt g = factpow::gcd(a, b);
+        benchmark::DoNotOptimize(g.digits.data());
+    }
+}
+
+void BM_GmpGcd(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    mpz_t a, b, g;
+    mpz_init_set_str(a, random_digits(n, 1).c_str(), 10);
+    mpz_init_set_str(b, random_digits(n, 2).c_str(), 10);
+    mpz_init(g);
+    for (auto _ : state) mpz_gcd(g, a, b);
+    mpz_clears(a, b, g, nullptr);
+}
+
+void BM_GcdExt(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const BigInt a(random_digits(n, 1)), b(random_digits(n, 2));
+    for (auto _ : state) {
+        factpow::GcdExtResult r = factpow::gcdext(a, b);
+        benchmark::DoNotOptimize(r.s.digits.data());
+    }
+}
+
+void BM_GmpGcdExt(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    mpz_t a, b, g, s, t;
+    mpz_init_set_str(a, random_digits(n, 1).c_str(), 10);
+    mpz_init_set_str(b, random_digits(n, 2).c_str(), 10);
+    mpz_inits(g, s, t, nullptr);
+    for (auto _ : state) mpz_gcdext(g, s, t, a, b);
+    mpz_clears(a, b, g, s, t, nullptr);
+}
+
+// Lengths for the quadratic methods (10^6 digits would take seconds).
+void Lengths(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {10, 100, 1000, 10000, 100000}) b->Arg(n);
+}
+
 void Arguments(benchmark::internal::Benchmark* b) {
     for (int64_t n : {100, 1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
 }
 
 }  // namespace
 
+BENCHMARK(BM_Gcd)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpGcd)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpGcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpFactorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

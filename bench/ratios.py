@@ -30,7 +30,10 @@ ROWS = [
     ("modulo n by n/10", "BM_Modulo", "BM_GmpModulo", 10),
     ("print hex", "BM_PrintHex", "BM_GmpPrintHex", None),
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
-    # The functions of bench/functions_bench.cpp; for these the column is n.
+    # The functions of bench/functions_bench.cpp (gcd of random n-digit
+    # values; for the combinatorial ones the column is n).
+    ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
+    ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
     ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
     ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
     ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +19,77 @@ namespace {
 using factpow::BigInt;
 
 std::string text_of(const BigInt& value) { return factpow::to_string(value); }
+
+// ---- gcd, lcm, gcdext, invert ----
+
+// The pairs: zeros, equal and opposite values, multiples, coprime values,
+// consecutive Fibonacci numbers (every quotient 1: the most steps of
+// Euclid's for their length), a power of 10 against a power of 2 and 5,
+// values sharing a long factor, and |b| = 2g, where GMP's cofactors are
+// special; each pair in all four sign combinations.
+std::vector<std::pair<std::string, std::string>> gcd_pairs() {
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"0", "0"}, {"0", "7"}, {"12", "0"}, {"6", "6"}, {"4", "6"}, {"6", "4"}, {"2", "4"}, {"4", "2"},
+        {"3", "6"}, {"1", "1"}, {"1", "1000000000000000000000000"}, {"18446744073709551616", "18446744073709551615"},
+        {"1000000000000000000000000000000", "1267650600228229401496703205376"},
+        {"100000000000000000000000000000000000000", "5960464477539062500000000000000000000"},
+    };
+    const std::string fib_9999 = factpow::to_string(factpow::fibonacci(9999));
+    const std::string fib_10000 = factpow::to_string(factpow::fibonacci(10000));
+    pairs.emplace_back(fib_10000, fib_9999);
+    pairs.emplace_back(factpow::to_string(factpow::fibonacci(301)), factpow::to_string(factpow::fibonacci(300)));
+    Operands source(0x9cd);
+    for (std::size_t length : {20, 40, 200, 2000, 9000}) {
+        const std::string common = source.digits(length / 2, Shape::kRandom);
+        const BigInt shared(common);
+        pairs.emplace_back(factpow::to_string(BigInt(source.digits(length, Shape::kRandom)) * shared),
+                           factpow::to_string(BigInt(source.digits(length / 3 + 1, Shape::kRandom)) * shared));
+        pairs.emplace_back(source.digits(length, Shape::kRandom), source.digits(length, Shape::kRandom));
+        pairs.emplace_back(source.digits(length, Shape::kNines), source.digits(length / 2 + 1, Shape::kNines));
+    }
+    std::vector<std::pair<std::string, std::string>> signed_pairs;
+    for (const auto& [x, y] : pairs) {
+        for (int signs = 0; signs < 4; ++signs) {
+            const auto sign = [](const std::string& v, bool minus) { return minus && v != "0" ? "-" + v : v; };
+            signed_pairs.emplace_back(sign(x, signs & 1), sign(y, signs & 2));
+        }
+    }
+    return signed_pairs;
+}
+
+TEST(Gcd, AgreesWithGmp) {
+    for (const auto& [x, y] : gcd_pairs()) {
+        const Mpz a(x), b(y);
+        Mpz g, l, s, t;
+        mpz_gcd(g.get(), a.get(), b.get());
+        mpz_lcm(l.get(), a.get(), b.get());
+        mpz_gcdext(g.get(), s.get(), t.get(), a.get(), b.get());
+        const std::string label = x.substr(0, 30) + " (" + std::to_string(x.size()) + " chars), " + y.substr(0, 30) +
+                                  " (" + std::to_string(y.size()) + " chars)";
+        const BigInt ba(x), bb(y);
+        EXPECT_TRUE(same_text(state_of(factpow::gcd(ba, bb)), g.text(10))) << "gcd " << label;
+        EXPECT_TRUE(same_text(state_of(factpow::lcm(ba, bb)), l.text(10))) << "lcm " << label;
+        const auto [eg, es, et] = factpow::gcdext(ba, bb);
+        EXPECT_TRUE(same_text(state_of(eg), g.text(10))) << "gcdext g " << label;
+        EXPECT_TRUE(same_text(state_of(es), s.text(10))) << "gcdext s " << label;
+        EXPECT_TRUE(same_text(state_of(et), t.text(10))) << "gcdext t " << label;
+    }
+}
+
+TEST(Invert, AgreesWithGmp) {
+    for (const auto& [x, y] : gcd_pairs()) {
+        if (y == "0") continue;
+        const Mpz a(x), m(y);
+        Mpz inverse;
+        const bool exists = mpz_invert(inverse.get(), a.get(), m.get()) != 0;
+        const std::optional<BigInt> found = factpow::invert(BigInt(x), BigInt(y));
+        ASSERT_EQ(found.has_value(), exists) << x.substr(0, 30) << " mod " << y.substr(0, 30);
+        if (exists) {
+            EXPECT_TRUE(same_text(state_of(*found), inverse.text(10))) << x.substr(0, 30) << " mod " << y.substr(0, 30);
+        }
+    }
+    EXPECT_THROW(static_cast<void>(factpow::invert(BigInt(3), BigInt(0))), std::domain_error);
+}
 
 // ---- factorial, binomial, fibonacci ----
 

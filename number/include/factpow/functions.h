@@ -8,6 +8,7 @@
 #ifndef FACTPOW_FUNCTIONS_H
 #define FACTPOW_FUNCTIONS_H
 
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -32,6 +33,38 @@ unsigned long long checked_count(Integer value, const char* message) {
     return static_cast<unsigned long long>(value);
 }
 }  // namespace detail
+
+// ---- Greatest common divisors and modular inverses ----
+//
+// By Lehmer's method on limbs of nine digits: quadratic, about
+// (length / 9)^2 / 2 passes of four word products per limb.
+
+/// The greatest common divisor of |a| and |b|, as mpz_gcd: never negative,
+/// gcd(a, 0) = |a|, gcd(0, 0) = 0.
+FACTPOW_API BigInt gcd(const BigInt& a, const BigInt& b);
+
+/// The least common multiple of |a| and |b|, as mpz_lcm: never negative,
+/// and 0 when either is 0.
+FACTPOW_API BigInt lcm(const BigInt& a, const BigInt& b);
+
+/// g = gcd(a, b) and cofactors with g = a s + b t (structured bindings:
+/// auto [g, s, t] = gcdext(a, b)).
+struct GcdExtResult {
+    BigInt g;
+    BigInt s;
+    BigInt t;
+};
+
+/// The gcd and GMP's cofactors (mpz_gcdext): |s| < |b| / (2g) and
+/// |t| < |a| / (2g), except s = 0, t = sgn(b) when |a| = |b|; s = sgn(a)
+/// when b = 0 or |b| = 2g; t = sgn(b) when a = 0 or |a| = 2g. gcdext(0, 0)
+/// gives 0, 0, 0.
+FACTPOW_API GcdExtResult gcdext(const BigInt& a, const BigInt& b);
+
+/// The inverse of a modulo |m|, in [0, |m|), as mpz_invert, or nothing when
+/// gcd(a, m) is not 1. Modulo 1 (or -1) every a has the inverse 0. A zero
+/// modulus throws std::domain_error.
+FACTPOW_API std::optional<BigInt> invert(const BigInt& a, const BigInt& m);
 
 // ---- Factorials, binomial coefficients, Fibonacci numbers ----
 
