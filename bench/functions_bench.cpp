@@ -123,9 +123,38 @@ void BM_GmpGcdExt(benchmark::State& state) {
     mpz_clears(a, b, g, s, t, nullptr);
 }
 
+// A random base and exponent below a random odd modulus, all of n digits.
+void BM_Powm(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string modulus_digits = random_digits(n, 3);
+    modulus_digits.back() = '7';
+    const BigInt base(random_digits(n, 1)), exponent(random_digits(n, 2)), modulus(modulus_digits);
+    for (auto _ : state) {
+        BigInt r = factpow::powm(base, exponent, modulus);
+        benchmark::DoNotOptimize(r.digits.data());
+    }
+}
+
+void BM_GmpPowm(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string modulus_digits = random_digits(n, 3);
+    modulus_digits.back() = '7';
+    mpz_t base, exponent, modulus, r;
+    mpz_init_set_str(base, random_digits(n, 1).c_str(), 10);
+    mpz_init_set_str(exponent, random_digits(n, 2).c_str(), 10);
+    mpz_init_set_str(modulus, modulus_digits.c_str(), 10);
+    mpz_init(r);
+    for (auto _ : state) mpz_powm(r, base, exponent, modulus);
+    mpz_clears(base, exponent, modulus, r, nullptr);
+}
+
 // Lengths for the quadratic methods (10^6 digits would take seconds).
 void Lengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000}) b->Arg(n);
+}
+
+void ModulusLengths(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {10, 100, 300, 1000, 3000}) b->Arg(n);
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
@@ -138,6 +167,8 @@ BENCHMARK(BM_Gcd)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpGcd)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpGcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Powm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpPowm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpFactorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

@@ -91,6 +91,98 @@ TEST(Invert, AgreesWithGmp) {
     EXPECT_THROW(static_cast<void>(factpow::invert(BigInt(3), BigInt(0))), std::domain_error);
 }
 
+// ---- powm, is_probable_prime ----
+
+TEST(Powm, AgreesWithGmp) {
+    struct Case {
+        std::string base, exponent, modulus;
+    };
+    std::vector<Case> cases = {
+        {"5", "0", "7"}, {"0", "0", "7"}, {"5", "0", "1"}, {"5", "3", "1"}, {"5", "1", "7"}, {"0", "5", "7"},
+        {"12", "7", "5"}, {"-3", "5", "7"}, {"-3", "4", "7"}, {"2", "100", "1000"}, {"7", "65537", "4096"},
+        {"3", "-1", "7"}, {"-3", "-5", "11"}, {"10", "-3", "4294967291"}, {"123456789", "987654321", "4294967295"},
+        {"2", "4294967296", "4294967297"}, {"3", "1000000", "18446744073709551557"},
+    };
+    // Moduli across the products' methods: odd and even, base above the
+    // modulus, negative bases, exponents as long as the modulus.
+    Operands source(0x90e);
+    for (std::size_t length : {11, 20, 50, 100, 300, 1000, 2000}) {
+        for (bool even : {false, true}) {
+            std::string modulus = source.digits(length, Shape::kRandom);
+            if (even != ((modulus.back() - '0') % 2 == 0)) modulus.back() = static_cast<char>(modulus.back() ^ 1);
+            const std::string exponent = source.digits(length > 300 ? 120 : length, Shape::kRandom);
+            cases.push_back({source.digits(length + 3, Shape::kRandom), exponent, modulus});
+            cases.push_back({"-" + source.digits(length / 2 + 1, Shape::kRandom), exponent, modulus});
+            cases.push_back({source.digits(length, Shape::kNines), "2", modulus});
+        }
+    }
+    for (const Case& c : cases) {
+        const Mpz base(c.base), exponent(c.exponent), modulus(c.modulus);
+        Mpz expected;
+        mpz_powm(expected.get(), base.get(), exponent.get(), modulus.get());
+        const BigInt value = factpow::powm(BigInt(c.base), BigInt(c.exponent), BigInt(c.modulus));
+        EXPECT_TRUE(same_text(state_of(value), expected.text(10)))
+            << c.base.substr(0, 20) << " ^ " << c.exponent.substr(0, 20) << " mod " << c.modulus.substr(0, 20) << " ("
+            << c.modulus.size() << " digits)";
+    }
+}
+
+TEST(Powm, Errors) {
+    EXPECT_THROW(factpow::powm(BigInt(2), BigInt(3), BigInt(0)), std::domain_error);
+    EXPECT_THROW(factpow::powm(BigInt(2), BigInt(3), BigInt(-7)), std::domain_error);
+    EXPECT_THROW(factpow::powm(BigInt(4), BigInt(-1), BigInt(6)), std::domain_error);  // gcd(4, 6) = 2
+    EXPECT_THROW(factpow::powm(BigInt(0), BigInt(-1), BigInt(6)), std::domain_error);
+}
+
+TEST(ProbablePrime, AgreesWithGmp) {
+    std::vector<std::string> values = {
+        "0", "1", "2", "3", "4", "5", "9", "-7", "-8", "997", "1009", "4294967291", "4294967295", "4294967297",
+        // Strong pseudoprimes to base 2 (2047 = 23 * 89), to 2, 3, 5 and 7
+        // (3215031751), and to 2, 7 and 61 beyond 2^32 (4759123141).
+        "2047", "3277", "3215031751", "4759123141",
+        // Carmichael numbers: Fermat's test passes them for every coprime base.
+        "561", "41041", "825265", "321197185", "5394826801", "232250619601", "9746347772161",
+        "1436697831295441",
+        "2305843009213693951",                 // 2^61 - 1
+        "170141183460469231731687303715884105727",  // 2^127 - 1
+        "170141183460469231731687303715884105729",
+        "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000267",
+    };
+    // Chernick's Carmichael numbers (6k + 1)(12k + 1)(18k + 1), all three
+    // prime, of about 30 and 60 digits; a prime squared; primes of 50 to
+    // 600 digits and their neighbours.
+    for (const char* start : {"1000000000", "1000000000000000000000"}) {
+        Mpz k(start), p, q, r, n;
+        for (;; mpz_add_ui(k.get(), k.get(), 1)) {
+            mpz_mul_ui(p.get(), k.get(), 6);
+            mpz_add_ui(p.get(), p.get(), 1);
+            mpz_mul_ui(q.get(), k.get(), 12);
+            mpz_add_ui(q.get(), q.get(), 1);
+            mpz_mul_ui(r.get(), k.get(), 18);
+            mpz_add_ui(r.get(), r.get(), 1);
+            if (mpz_probab_prime_p(p.get(), 30) && mpz_probab_prime_p(q.get(), 30) && mpz_probab_prime_p(r.get(), 30)) break;
+        }
+        mpz_mul(n.get(), p.get(), q.get());
+        mpz_mul(n.get(), n.get(), r.get());
+        values.push_back(n.text(10));
+        mpz_mul(n.get(), p.get(), p.get());
+        values.push_back(n.text(10));
+    }
+    Operands source(0x9e1);
+    for (std::size_t length : {50, 150, 600}) {
+        Mpz start(source.digits(length, Shape::kRandom)), prime;
+        mpz_nextprime(prime.get(), start.get());
+        values.push_back(prime.text(10));
+        mpz_add_ui(prime.get(), prime.get(), 2);
+        values.push_back(prime.text(10));
+    }
+    for (const std::string& v : values) {
+        const Mpz n(v);
+        const bool expected = mpz_probab_prime_p(n.get(), 30) != 0;
+        EXPECT_EQ(factpow::is_probable_prime(BigInt(v)), expected) << v.substr(0, 40) << " (" << v.size() << " digits)";
+    }
+}
+
 // ---- factorial, binomial, fibonacci ----
 
 TEST(Factorial, AgreesWithGmp) {

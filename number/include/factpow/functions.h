@@ -66,6 +66,29 @@ FACTPOW_API GcdExtResult gcdext(const BigInt& a, const BigInt& b);
 /// modulus throws std::domain_error.
 FACTPOW_API std::optional<BigInt> invert(const BigInt& a, const BigInt& m);
 
+// ---- Modular powers and primality ----
+
+/// base^exponent mod modulus, in [0, modulus), as mpz_powm: base may be
+/// negative or above the modulus; x^0 is 1 (0 modulo 1). A negative exponent
+/// raises the inverse of base (see invert) to -exponent. Throws
+/// std::domain_error for a modulus of 0 or below, and for a negative
+/// exponent when base has no inverse. Barrett's reduction by a reciprocal of
+/// the modulus found once (two products per reduction, no division) and
+/// sliding windows of up to 7 bits over the exponent: about (bits of
+/// exponent) squares and products of the modulus's length, each with a
+/// reduction; moduli below 2^32 in machine words.
+FACTPOW_API BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
+
+/// Whether |n| is prime, by trial division and Miller-Rabin rounds (as
+/// mpz_probab_prime_p, but a bool). Exact for |n| below 2^32 (bases 2, 7
+/// and 61). Above, a true answer is wrong with probability below
+/// 4^-rounds: base 2 and rounds - 1 bases from a fixed pseudo-random
+/// sequence (a composite built to pass these very bases is not excluded,
+/// as it is not for GMP's). A prime is never declared composite. rounds
+/// below 1 count as 1. Each round costs a modular power with an exponent as
+/// long as n.
+FACTPOW_API bool is_probable_prime(const BigInt& n, int rounds = 25);
+
 // ---- Factorials, binomial coefficients, Fibonacci numbers ----
 
 /// n! (0! = 1! = 1), as mpz_fac_ui. Computed from the prime factorization
