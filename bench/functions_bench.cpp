@@ -148,6 +148,22 @@ void BM_GmpPowm(benchmark::State& state) {
     mpz_clears(base, exponent, modulus, r, nullptr);
 }
 
+void BM_Sqrtrem(benchmark::State& state) {
+    const BigInt n(random_digits(static_cast<std::size_t>(state.range(0)), 4));
+    for (auto _ : state) {
+        factpow::SqrtRemResult r = factpow::sqrtrem(n);
+        benchmark::DoNotOptimize(r.root.digits.data());
+    }
+}
+
+void BM_GmpSqrtrem(benchmark::State& state) {
+    mpz_t n, root, remainder;
+    mpz_init_set_str(n, random_digits(static_cast<std::size_t>(state.range(0)), 4).c_str(), 10);
+    mpz_inits(root, remainder, nullptr);
+    for (auto _ : state) mpz_sqrtrem(root, remainder, n);
+    mpz_clears(n, root, remainder, nullptr);
+}
+
 // Lengths for the quadratic methods (10^6 digits would take seconds).
 void Lengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000}) b->Arg(n);
@@ -169,6 +185,8 @@ BENCHMARK(BM_GcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpGcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Powm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPowm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpSqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpFactorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

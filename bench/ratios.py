@@ -34,6 +34,8 @@ ROWS = [
     # values; for the combinatorial ones the column is n).
     ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
     ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
+    ("sqrtrem n", "BM_Sqrtrem", "BM_GmpSqrtrem", None),
+    ("powm n, n, n (only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None),
     ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
     ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
     ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),

@@ -91,6 +91,76 @@ TEST(Invert, AgreesWithGmp) {
     EXPECT_THROW(static_cast<void>(factpow::invert(BigInt(3), BigInt(0))), std::domain_error);
 }
 
+// ---- isqrt, sqrtrem, root, is_perfect_square ----
+
+// Perfect squares, one below and one above them, and 10^(2k) - 1, at
+// lengths on either side of the double-precision start (30 digits) and deep
+// enough for several levels of precision doubling and Newton's division.
+std::vector<std::string> root_arguments() {
+    std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "18446744073709551615",
+                                       "18446744073709551616"};
+    Operands source(0x5a1);
+    for (std::size_t length : {1, 2, 7, 14, 15, 16, 29, 30, 31, 60, 61, 200, 1001, 5000, 24000}) {
+        const Mpz r(source.digits(length, Shape::kRandom));
+        Mpz square, neighbour;
+        mpz_mul(square.get(), r.get(), r.get());
+        values.push_back(square.text(10));
+        mpz_sub_ui(neighbour.get(), square.get(), 1);
+        values.push_back(neighbour.text(10));
+        mpz_add_ui(neighbour.get(), square.get(), 1);
+        values.push_back(neighbour.text(10));
+        values.push_back(std::string(2 * length, '9'));
+        values.push_back(source.digits(2 * length + 1, Shape::kRandom));
+    }
+    return values;
+}
+
+TEST(SquareRoot, AgreesWithGmp) {
+    for (const std::string& v : root_arguments()) {
+        const Mpz n(v);
+        Mpz root, remainder;
+        mpz_sqrtrem(root.get(), remainder.get(), n.get());
+        const BigInt value(v);
+        const auto [r, rem] = factpow::sqrtrem(value);
+        EXPECT_TRUE(same_text(state_of(r), root.text(10))) << "sqrtrem root of " << v.substr(0, 30) << " (" << v.size() << " digits)";
+        EXPECT_TRUE(same_text(state_of(rem), remainder.text(10))) << "sqrtrem remainder of " << v.substr(0, 30);
+        EXPECT_EQ(factpow::isqrt(value), r);
+        EXPECT_EQ(factpow::is_perfect_square(value), mpz_perfect_square_p(n.get()) != 0) << v.substr(0, 30);
+    }
+    EXPECT_FALSE(factpow::is_perfect_square(BigInt(-4)));
+    EXPECT_THROW(factpow::isqrt(BigInt(-1)), std::domain_error);
+    EXPECT_THROW(factpow::sqrtrem(BigInt(-1)), std::domain_error);
+}
+
+TEST(Root, AgreesWithGmp) {
+    const std::vector<std::string> values = root_arguments();
+    for (unsigned long k : {1ul, 2ul, 3ul, 4ul, 5ul, 7ul, 31ul, 64ul, 65ul, 1000ul}) {
+        for (std::size_t i = 0; i < values.size(); i += (k > 7 ? 3 : 1)) {
+            if (values[i].size() > 10000 && k > 3) continue;
+            for (bool negative : {false, true}) {
+                if (negative && k % 2 == 0) continue;
+                const std::string v = negative && values[i] != "0" ? "-" + values[i] : values[i];
+                const Mpz n(v);
+                Mpz expected;
+                mpz_root(expected.get(), n.get(), k);
+                EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(v), k)), expected.text(10)))
+                    << "root " << k << " of " << v.substr(0, 30) << " (" << v.size() << " chars)";
+            }
+        }
+    }
+    // Exact powers and one below them, for the Newton steps' stopping rule.
+    for (unsigned long k : {3ul, 5ul, 12ul}) {
+        for (const char* base : {"2", "99", "123456789012345678901234567890"}) {
+            const BigInt power = factpow::pow(BigInt(base), k);
+            EXPECT_EQ(factpow::root(power, k), BigInt(base)) << base << "^" << k;
+            EXPECT_EQ(factpow::root(power - 1, k), BigInt(base) - 1) << base << "^" << k << " - 1";
+        }
+    }
+    EXPECT_THROW(factpow::root(BigInt(-8), 2), std::domain_error);
+    EXPECT_THROW(factpow::root(BigInt(8), 0), std::domain_error);
+    EXPECT_THROW(factpow::root(BigInt(8), -3), std::domain_error);
+}
+
 // ---- powm, is_probable_prime ----
 
 TEST(Powm, AgreesWithGmp) {

@@ -89,6 +89,41 @@ FACTPOW_API BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt
 /// long as n.
 FACTPOW_API bool is_probable_prime(const BigInt& n, int rounds = 25);
 
+// ---- Roots ----
+
+/// A square root and its remainder: n = root^2 + remainder, 0 <= remainder
+/// <= 2 root (auto [root, remainder] = sqrtrem(n)).
+struct SqrtRemResult {
+    BigInt root;
+    BigInt remainder;
+};
+
+/// floor(sqrt(n)) and n - floor(sqrt(n))^2, as mpz_sqrtrem. By precision
+/// doubling: the root of the leading half of n, then one Newton step (a
+/// division of n by a value half its length) and a square to settle it; the
+/// levels halve, so about twice the cost of that division and square.
+/// Throws std::domain_error for a negative n.
+FACTPOW_API SqrtRemResult sqrtrem(const BigInt& n);
+
+/// floor(sqrt(n)), as mpz_sqrt; as sqrtrem. Throws std::domain_error for a
+/// negative n.
+FACTPOW_API BigInt isqrt(const BigInt& n);
+
+/// The k-th root truncated toward zero, as mpz_root: for a negative n and
+/// odd k, -root(-n, k). Newton's method from an overestimate good to 15
+/// digits: log2(digits / 15k) steps of a power and a division. Throws
+/// std::domain_error for k = 0 and for an even root of a negative n.
+FACTPOW_API BigInt root(const BigInt& n, unsigned long long k);
+template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
+BigInt root(const BigInt& n, Integer k) {
+    return root(n, detail::checked_count(k, "root: negative k"));
+}
+
+/// Whether n is the square of an integer, as mpz_perfect_square_p (0 and 1
+/// are; negative values are not). Most non-squares are turned away by their
+/// last two digits and their residues modulo 63 and 65 before sqrtrem.
+FACTPOW_API bool is_perfect_square(const BigInt& n);
+
 // ---- Factorials, binomial coefficients, Fibonacci numbers ----
 
 /// n! (0! = 1! = 1), as mpz_fac_ui. Computed from the prime factorization
