@@ -4,8 +4,10 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <utility>
 #include <stdexcept>
 #include <string>
@@ -251,6 +253,67 @@ TEST(ProbablePrime, AgreesWithGmp) {
         const bool expected = mpz_probab_prime_p(n.get(), 30) != 0;
         EXPECT_EQ(factpow::is_probable_prime(BigInt(v)), expected) << v.substr(0, 40) << " (" << v.size() << " digits)";
     }
+}
+
+// ---- random_below, random_digits ----
+
+// Whether Pearson's statistic of the counts against equal expectations
+// stays below about its 1 - 10^-6 quantile. With the seeds fixed it is a
+// fixed number; a bias of a few percent in a cell, over these many draws,
+// pushes it far past the bound.
+bool looks_uniform(const std::vector<int>& counts, int draws) {
+    const double expected = static_cast<double>(draws) / static_cast<double>(counts.size());
+    double sum = 0;
+    for (int c : counts) sum += (c - expected) * (c - expected) / expected;
+    const double freedom = static_cast<double>(counts.size() - 1);
+    return sum < freedom + 7 * std::sqrt(2 * freedom) + 20;
+}
+
+TEST(Random, BelowIsUniform) {
+    // Bounds where reducing a draw of the bound's length modulo the bound
+    // would favour the low values: 15 (of 100 two-digit draws, 0..9 would
+    // come 7 times where 10..14 come 6), 10^9 + 1 and 10^18 + 3 across a
+    // nine-digit draw, and 1.
+    std::mt19937_64 generator(42);
+    for (const char* bound_text : {"1", "7", "15", "1000000001", "1000000000000000003"}) {
+        const BigInt bound(bound_text);
+        const int cells = bound < 100 ? static_cast<int>(*factpow::to_int64(bound)) : 10;
+        std::vector<int> counts(static_cast<std::size_t>(cells));
+        const int draws = 200000;
+        for (int i = 0; i < draws; ++i) {
+            const BigInt value = factpow::random_below(bound, generator);
+            ASSERT_TRUE(value >= 0 && value < bound) << factpow::to_string(value) << " for " << bound_text;
+            ASSERT_TRUE(is_normalized(value));
+            // Small bounds: the value itself; large ones: which tenth of the range.
+            const int64_t cell = bound < 100 ? *factpow::to_int64(value) : *factpow::to_int64(value * 10 / bound);
+            ++counts[static_cast<std::size_t>(cell)];
+        }
+        if (cells > 1) {
+            EXPECT_TRUE(looks_uniform(counts, draws)) << bound_text;
+        }
+    }
+    EXPECT_THROW(factpow::random_below(BigInt(0), generator), std::domain_error);
+    EXPECT_THROW(factpow::random_below(BigInt(-5), generator), std::domain_error);
+}
+
+TEST(Random, DigitsHaveExactLength) {
+    std::mt19937 generator(7);
+    for (std::size_t count : {1, 2, 9, 10, 18, 19, 100}) {
+        std::vector<int> leading(10);
+        for (int i = 0; i < 90000; ++i) {
+            const BigInt value = factpow::random_digits(count, generator);
+            ASSERT_TRUE(is_normalized(value) && !value.negative);
+            ASSERT_EQ(factpow::to_string(value).size(), count);
+            ++leading[static_cast<std::size_t>(value.digits.back())];
+        }
+        // The leading digit: 0..9 for one digit, 1..9 for more.
+        if (count > 1) {
+            EXPECT_EQ(leading[0], 0);
+            leading.erase(leading.begin());
+        }
+        EXPECT_TRUE(looks_uniform(leading, 90000)) << count;
+    }
+    EXPECT_THROW(factpow::random_digits(0, generator), std::domain_error);
 }
 
 // ---- factorial, binomial, fibonacci ----

@@ -8,9 +8,13 @@
 #ifndef FACTPOW_FUNCTIONS_H
 #define FACTPOW_FUNCTIONS_H
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include "factpow/big_int.h"
 #include "factpow/export.h"
@@ -158,6 +162,86 @@ FACTPOW_API BigInt fibonacci(unsigned long long n);
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
 BigInt fibonacci(Integer n) {
     return fibonacci(detail::checked_count(n, "fibonacci: negative argument"));
+}
+
+// ---- Random values ----
+//
+// From any uniform random bit generator (std::mt19937_64, std::random_device,
+// ...), as std::uniform_int_distribution draws from one: every value of
+// the range equally likely, no modulo bias. The digits are drawn nine at a
+// time with std::uniform_int_distribution, so the values drawn from a given
+// generator state are the same wherever the standard library's distribution
+// gives the same numbers.
+
+namespace detail {
+// Nine decimal digits of a uniform draw below 10^count (count <= 9) written
+// to cells[0, count).
+template <typename Generator>
+void draw_digits(int32_t* cells, int count, Generator& generator) {
+    uint32_t limit = 1;
+    for (int i = 0; i < count; ++i) limit *= 10;
+    uint32_t value = std::uniform_int_distribution<uint32_t>(0, limit - 1)(generator);
+    for (int i = 0; i < count; ++i, value /= 10) cells[i] = static_cast<int32_t>(value % 10);
+}
+
+inline void drop_zero_cells(std::vector<int32_t>& cells) {
+    while (cells.size() > 1 && cells.back() == 0) cells.pop_back();
+}
+}  // namespace detail
+
+/// A value uniformly distributed in [0, bound), as mpz_urandomm. The
+/// digits are drawn from the top down, nine at a time, and a draw is
+/// rejected (and made again) as soon as its leading digits exceed the
+/// bound's: a draw is kept with probability above 1/10, and most rejections
+/// come after the first nine digits, so the cost is about one pass over
+/// the digits. Throws std::domain_error for a bound of 0 or below.
+template <typename Generator>
+BigInt random_below(const BigInt& bound, Generator& generator) {
+    if (!(bound > 0)) throw std::domain_error("random_below: bound not positive");
+    std::size_t length = bound.digits.size();
+    while (length > 1 && bound.digits[length - 1] == 0) --length;
+    BigInt value;
+    value.digits.resize(length);
+    for (;;) {
+        bool below = false;  // the digits drawn so far are below the bound's
+        bool rejected = false;
+        for (std::size_t end = length; end > 0 && !rejected;) {
+            const std::size_t start = end >= 9 ? end - 9 : 0;
+            detail::draw_digits(value.digits.data() + start, static_cast<int>(end - start), generator);
+            for (std::size_t i = end; i-- > start && !below;) {
+                if (value.digits[i] != bound.digits[i]) {
+                    below = value.digits[i] < bound.digits[i];
+                    rejected = !below;
+                    break;
+                }
+            }
+            end = start;
+        }
+        if (below && !rejected) break;
+    }
+    detail::drop_zero_cells(value.digits);
+    return value;
+}
+
+/// A value uniformly distributed among those whose decimal text has exactly
+/// `count` digits: [10^(count-1), 10^count) for count >= 2, and [0, 9] for
+/// count = 1. One draw per nine digits. Throws std::domain_error for a count
+/// of 0.
+template <typename Generator>
+BigInt random_digits(std::size_t count, Generator& generator) {
+    if (count == 0) throw std::domain_error("random_digits: no digits");
+    BigInt value;
+    value.digits.resize(count);
+    if (count == 1) {
+        detail::draw_digits(value.digits.data(), 1, generator);
+        return value;
+    }
+    for (std::size_t start = 0; start < count - 1; start += 9) {
+        detail::draw_digits(value.digits.data() + start, static_cast<int>(std::min<std::size_t>(9, count - 1 - start)),
+                            generator);
+    }
+    value.digits[count - 1] = static_cast<int32_t>(std::uniform_int_distribution<int>(1, 9)(generator));
+    return value;
 }
 
 }  // namespace factpow
