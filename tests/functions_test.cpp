@@ -175,14 +175,18 @@ TEST(Powm, AgreesWithGmp) {
         {"3", "-1", "7"}, {"-3", "-5", "11"}, {"10", "-3", "4294967291"}, {"123456789", "987654321", "4294967295"},
         {"2", "4294967296", "4294967297"}, {"3", "1000000", "18446744073709551557"},
     };
-    // Moduli across the products' methods: odd and even, base above the
-    // modulus, negative bases, exponents as long as the modulus.
+    // Moduli across the methods (Montgomery's for moduli coprime to 10,
+    // Barrett's for the others and the longest, machine words below 2^32),
+    // at whole limbs of nine digits and one digit past them: odd and even,
+    // base above the modulus, negative bases, exponents as long as the
+    // modulus.
+    cases.push_back({"123456789", "1000000007", std::string(99, '7') + "5"});
     Operands source(0x90e);
-    for (std::size_t length : {11, 20, 50, 100, 300, 1000, 2000}) {
+    for (std::size_t length : {11, 18, 19, 20, 27, 50, 100, 300, 1000, 2000, 3700}) {
         for (bool even : {false, true}) {
             std::string modulus = source.digits(length, Shape::kRandom);
             if (even != ((modulus.back() - '0') % 2 == 0)) modulus.back() = static_cast<char>(modulus.back() ^ 1);
-            const std::string exponent = source.digits(length > 300 ? 120 : length, Shape::kRandom);
+            const std::string exponent = source.digits(length > 300 ? 40 : length, Shape::kRandom);
             cases.push_back({source.digits(length + 3, Shape::kRandom), exponent, modulus});
             cases.push_back({"-" + source.digits(length / 2 + 1, Shape::kRandom), exponent, modulus});
             cases.push_back({source.digits(length, Shape::kNines), "2", modulus});

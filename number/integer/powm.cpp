@@ -39,7 +39,8 @@ BigInt power_modulo_positive(const BigInt& base, const BigInt& exponent, const B
         return BigInt(word_power_modulo(static_cast<uint64_t>(*to_int64(b)), bits, m));
     }
     BigInt result;
-    result.digits = power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
+    result.digits = montgomery_serves(modulus.digits) ? montgomery_power_modulo(b.digits, bits, modulus.digits)
+                                                      : power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
     return result;
 }
 

@@ -61,6 +61,17 @@ constexpr uint64_t kFactorialByPrimesMinN = 1000;
 // this many steps per factor of the falling product n (n-1) ... (n-k+1).
 constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
+// --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
+
+// Moduli coprime to 10 of at most this many limbs of nine digits take
+// Montgomery's multiplication (2 n^2 word products per step); longer ones,
+// and the others, Barrett's reduction over the library's products.
+// bench/number_bench BM_Powm (base, exponent and modulus of n digits, load
+// average ~33, so to a few tens of percent), Montgomery against Barrett:
+// 100 digits 213 us against 1,020; 300 digits 2.4 ms against 7.7; 1,000
+// digits 59 ms against 37.
+constexpr std::size_t kMontgomeryMaxLimbs = 72;
+
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 
 // Newton's method pays for its reciprocal only when the quotient and the

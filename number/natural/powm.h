@@ -1,5 +1,5 @@
 // Modular powers of magnitudes held as decimal digit cells (internal to the
-// number library): natural/powm_barrett.cpp.
+// number library): natural/powm_barrett.cpp and natural/powm_montgomery.cpp.
 #ifndef FACTPOW_NATURAL_POWM_H
 #define FACTPOW_NATURAL_POWM_H
 
@@ -35,6 +35,21 @@ std::vector<uint8_t> binary_digits_of(const DigitCells& value);
 // given by its binary digits, least significant first (a non-empty vector
 // whose last entry is 1).
 DigitCells power_modulo(const DigitCells& base, const std::vector<uint8_t>& exponent_bits, const BarrettReducer& m);
+
+// The width of the sliding window for an exponent of this many bits: the
+// table of 2^(w-1) odd powers pays for itself against one product per
+// w + 1 bits (powm_barrett.cpp).
+int power_window_bits(std::size_t exponent_bits);
+
+// Whether Montgomery's multiplication serves this modulus (normalized,
+// above 1): coprime to 10, and of at most kMontgomeryMaxLimbs limbs of nine
+// digits (powm_montgomery.cpp).
+bool montgomery_serves(const DigitCells& modulus);
+
+// base^e mod m as power_modulo, by Montgomery's multiplication on limbs of
+// 10^9, for a modulus that montgomery_serves.
+DigitCells montgomery_power_modulo(const DigitCells& base, const std::vector<uint8_t>& exponent_bits,
+                                   const DigitCells& modulus);
 
 }  // namespace factpow::detail
 

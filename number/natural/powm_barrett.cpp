@@ -44,7 +44,9 @@ DigitCells shifted_down(const DigitCells& x, std::size_t from) {
     return out;
 }
 
-int window_bits(std::size_t exponent_bits) {
+}  // namespace
+
+int power_window_bits(std::size_t exponent_bits) {
     static const std::size_t kMostBits[] = {7, 25, 81, 241, 673, 1793};
     int w = 1;
     for (std::size_t most : kMostBits) {
@@ -53,8 +55,6 @@ int window_bits(std::size_t exponent_bits) {
     }
     return w;
 }
-
-}  // namespace
 
 std::vector<uint8_t> binary_digits_of(const DigitCells& value) {
     const std::string hex = hex_text_of_cells(value);
@@ -99,7 +99,7 @@ DigitCells BarrettReducer::multiply(const DigitCells& a, const DigitCells& b) co
 
 DigitCells power_modulo(const DigitCells& base, const std::vector<uint8_t>& exponent_bits, const BarrettReducer& m) {
     FACTPOW_CHECK(!exponent_bits.empty() && exponent_bits.back() == 1);
-    const int w = window_bits(exponent_bits.size());
+    const int w = power_window_bits(exponent_bits.size());
     // odd_powers[i] = base^(2i + 1) mod m.
     std::vector<DigitCells> odd_powers(std::size_t{1} << (w - 1));
     odd_powers[0] = m.reduce(base);
