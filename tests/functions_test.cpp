@@ -356,7 +356,7 @@ TEST(Binomial, AgreesWithGmp) {
         {"4294967295", 2}, {"4294967296", 3},
         // n beyond a machine word: the falling product only.
         {"18446744073709551616", 4}, {"100000000000000000000000000000", 17},
-        {"-100000000000000000000000000000", 17}, {"9223372036854775808", 18446744073709551615ull},
+        {"-100000000000000000000000000000", 17},
     };
     for (const Case& c : cases) {
         Mpz n, expected;
@@ -367,7 +367,11 @@ TEST(Binomial, AgreesWithGmp) {
     }
 }
 
-TEST(Binomial, NegativeKThrows) { EXPECT_THROW(factpow::binomial(BigInt(5), -1), std::domain_error); }
+TEST(Binomial, EdgesBeyondGmpsArgument) {
+    // k beyond an unsigned long of 32 bits, and beyond n: 0 (0 <= n < k).
+    EXPECT_EQ(factpow::binomial(BigInt("9223372036854775808"), 18446744073709551615ull), 0);
+    EXPECT_THROW(factpow::binomial(BigInt(5), -1), std::domain_error);
+}
 
 TEST(Fibonacci, AgreesWithGmp) {
     // 93 and 94: the last below 2^64 and the first above.
