@@ -26,6 +26,11 @@ std::size_t& kept_bytes() {
     return bytes;
 }
 
+std::size_t& largest_fresh_bytes() {
+    thread_local std::size_t bytes = 0;
+    return bytes;
+}
+
 template <typename T>
 std::vector<T> remove_kept(std::vector<std::vector<T>>& kept, std::size_t index) {
     std::vector<T> buffer = std::move(kept[index]);
@@ -58,6 +63,7 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
     if (fitting == kept.size()) {
         std::vector<T> fresh;
         fresh.reserve(count);
+        largest_fresh_bytes() = std::max(largest_fresh_bytes(), bytes_of(fresh));
         return fresh;
     }
     return remove_kept(kept, fitting);
@@ -85,6 +91,10 @@ void release_pooled_buffers() {
 }
 
 std::size_t pooled_buffer_bytes() { return kept_bytes(); }
+
+std::size_t largest_fresh_buffer_bytes() { return largest_fresh_bytes(); }
+
+void forget_fresh_buffers() { largest_fresh_bytes() = 0; }
 
 template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t);
 template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t);
