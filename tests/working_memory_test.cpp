@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "number/kernel/huge_pages.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/hex_text.h"
@@ -295,3 +296,33 @@ TEST_F(LoopsReuseTheirMemory, WithEveryCrossoverSmall) {
 }
 
 }  // namespace
+
+// The stretches of a buffer that may become huge pages: whole 2 MiB-aligned
+// ones inside it, never a byte outside (the advice would reach a neighbour's
+// memory). Hand-worked, in MiB from an aligned base.
+TEST(HugePages, OnlyWholeAlignedStretchesInsideTheBuffer) {
+    constexpr std::uintptr_t kMiB = std::uintptr_t{1} << 20;
+    constexpr std::uintptr_t base = std::uintptr_t{64} << 20;
+    struct Case {
+        std::uintptr_t start;
+        std::size_t bytes;
+        std::uintptr_t first, last;  // equal: none
+    };
+    const Case cases[] = {
+        {base, 2 * kMiB, base, base + 2 * kMiB},                     // exactly one
+        {base, 2 * kMiB - 1, base, base},                             // one byte short
+        {base + 16, 4 * kMiB, base + 2 * kMiB, base + 4 * kMiB},      // malloc's header: one of two
+        {base + 16, 4 * kMiB - 16, base + 2 * kMiB, base + 4 * kMiB}, // ends on a boundary
+        {base + 16, 4 * kMiB - 17, base + 16, base + 16},             // ends one short of it
+        {base + kMiB, 3 * kMiB, base + 2 * kMiB, base + 4 * kMiB},    // from the middle of one
+        {base + kMiB, 2 * kMiB, base + kMiB, base + kMiB},            // across a boundary only
+        {base + 4096, 100 * kMiB, base + 2 * kMiB, base + 100 * kMiB},
+        {base, 0, base, base},
+        {UINTPTR_MAX - kMiB, 4 * kMiB, UINTPTR_MAX - kMiB, UINTPTR_MAX - kMiB},  // wraps: none
+    };
+    for (const Case& c : cases) {
+        const HugePageSpan span = huge_page_span(c.start, c.bytes);
+        EXPECT_EQ(span.first, c.first) << std::hex << c.start << " + " << c.bytes;
+        EXPECT_EQ(span.last, c.last) << std::hex << c.start << " + " << c.bytes;
+    }
+}

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "number/kernel/huge_pages.h"
+
 namespace factpow::detail {
 
 namespace {
@@ -63,6 +65,7 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
     if (fitting == kept.size()) {
         std::vector<T> fresh;
         fresh.reserve(count);
+        advise_huge_pages(fresh);
         largest_fresh_bytes() = std::max(largest_fresh_bytes(), bytes_of(fresh));
         return fresh;
     }
