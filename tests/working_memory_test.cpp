@@ -141,10 +141,25 @@ const char* name_of(Operation operation) {
     return "";
 }
 
+// Whether memory freed is handed out again at once: AddressSanitizer's
+// allocator holds freed blocks back (to catch uses after free) and serves
+// fresh memory meanwhile, whatever the library keeps.
+#if defined(__SANITIZE_ADDRESS__)
+#define FACTPOW_ALLOCATOR_REUSES_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FACTPOW_ALLOCATOR_REUSES_MEMORY 0
+#endif
+#endif
+#ifndef FACTPOW_ALLOCATOR_REUSES_MEMORY
+#define FACTPOW_ALLOCATOR_REUSES_MEMORY 1
+#endif
+
 // The calling thread's minor page faults so far (0 where they are not
-// counted: the fault check then passes trivially).
+// counted, or not the library's doing: the fault check then passes
+// trivially).
 long thread_page_faults() {
-#if defined(__linux__)
+#if defined(__linux__) && FACTPOW_ALLOCATOR_REUSES_MEMORY
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
