@@ -129,6 +129,19 @@ constexpr std::size_t kLeafHexDigits = 1024;
 // 77.1 at 10^4 digits, 1,747 and 1,718, 2,233 and 2,208 at 10^5.
 constexpr std::size_t kLeafDecimalDigits = 6144;
 
+// --- Text in other bases (natural/radix_text.cpp) ---
+
+// Text of a base that is neither 10 nor a power of two, of at most this
+// many digits, is read with machine words (natural/radix_text_basecase.cpp);
+// longer text is cut into 2^k leaves of equal length no longer than this.
+// LEAF_MEASUREMENT_READ
+constexpr std::size_t kLeafRadixReadDigits = 1024;
+// The same for writing such text: values of at most this many digits of the
+// base are written with machine words, longer ones divided by powers of
+// the base down to leaves of equal length no longer than this.
+// LEAF_MEASUREMENT_WRITE
+constexpr std::size_t kLeafRadixWriteDigits = 512;
+
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
 // no other thread running: every method reads them once per call, outside
@@ -150,6 +163,8 @@ struct Tuning {
     std::size_t newton_over_recursive_balanced_cells = kNewtonOverRecursiveBalancedCells;
     std::size_t leaf_hex_digits = kLeafHexDigits;
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
+    std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
+    std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
 };
 
 inline Tuning tuning;

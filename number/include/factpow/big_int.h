@@ -53,12 +53,14 @@
 //   - negative zero equals zero (`-0 == 0`, and both hash alike), and no
 //     operator gives a negative zero, so that a value is its own canonical key;
 //   - division by zero throws std::domain_error, text that is not a number
-//     given to the text constructor throws std::invalid_argument, and an
-//     unsupported base throws std::invalid_argument: an operator has no
-//     result to refuse with, and a silent wrong value would be worse.
+//     given to the text constructor throws std::invalid_argument (saying
+//     where the text went wrong), and a base outside 2..36 throws
+//     std::invalid_argument: an operator has no result to refuse with, and
+//     a silent wrong value would be worse.
 #ifndef FACTPOW_BIG_INT_H
 #define FACTPOW_BIG_INT_H
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -151,8 +153,12 @@ public:
     BigInt(Integer value) : negative(false) {  // NOLINT(google-explicit-constructor)
         assign(value);
     }
-    /// The value of decimal (base 10) or hexadecimal (base 16) text in the
-    /// form parse accepts; std::invalid_argument for any other text or base.
+    /// The value of text in `base` (2 to 36): an optional '+' or '-', then
+    /// one or more digits of the base ('0'-'9', then letters of either case:
+    /// 'a' or 'A' is 10, 'z' or 'Z' is 35), nothing else (no white space, no
+    /// "0x"). "-0" is zero. Throws std::invalid_argument for a base outside
+    /// 2..36, and for any other text, with a message that gives the position
+    /// (from 0) of the first character out of place, or of the missing digit.
     explicit BigInt(std::string_view text, int base = 10);
 
     /// The exact value of a built-in integer of any width (int32_t takes the
@@ -170,9 +176,9 @@ public:
         return true;
     }
 
-    /// The value parse would give the text (negative zero for "-0"), or
-    /// nothing where parse refuses it. Base 10 or 16; std::invalid_argument
-    /// for any other.
+    /// The value the text constructor gives the text (the same forms, "-0"
+    /// is zero), or nothing where the constructor would throw for the text.
+    /// std::invalid_argument for a base outside 2..36.
     [[nodiscard]] static std::optional<BigInt> from_text(std::string_view text, int base = 10);
 
     /// Arithmetic as for built-in integers: / truncates toward zero, % takes
@@ -224,22 +230,56 @@ private:
     void assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude);
 };
 
-/// Writes the value in decimal (print with hex = false), honouring the
-/// stream's width, fill and alignment. It ignores std::hex: hexadecimal text
-/// is written by print(out, true) or to_string(x, 16).
+/// Writes the value as the stream writes a long long of the same value:
+/// decimal, std::hex or std::oct, with std::showbase ("0x", "0X" or "0"
+/// before a value that is not zero), std::showpos ('+' before a decimal
+/// value that is not negative), std::uppercase (hex digits and "0X"), the
+/// width, fill and alignment (std::internal pads after the sign and a
+/// "0x"), and the width is then reset to 0. Where a long long would write
+/// its two's complement (a negative value under std::hex or std::oct), a
+/// BigInt writes '-', the prefix and the digits of its magnitude, as GMP's
+/// operator<< does. Zero is never written with a '-'. The digits are never
+/// grouped, whatever the stream's locale.
 FACTPOW_API std::ostream& operator<<(std::ostream& out, const BigInt& value);
 
 /// Reads a value as `in >> n` reads an int: skips white space (unless
 /// std::noskipws), takes an optional '+' or '-' and then the digits:
-/// hexadecimal under std::hex (after an optional "0x"), decimal otherwise.
-/// Where no digit comes, sets failbit and leaves the value unchanged; the
-/// stream sets eofbit where the digits run to the end of the input. Under
-/// std::oct, which BigInt does not read, it sets failbit. "-0" reads as 0.
+/// hexadecimal under std::hex (after an optional "0x" or "0X"), octal under
+/// std::oct, decimal under std::dec; with the base field unset
+/// (`in.unsetf(std::ios::basefield)`), the prefix tells: "0x" or "0X" is
+/// hexadecimal, another leading 0 octal ("010" is 8), else decimal. Letters
+/// of either case. Where no digit comes, sets failbit and leaves the value
+/// unchanged; the stream sets eofbit where the digits run to the end of the
+/// input. "-0" reads as 0.
 FACTPOW_API std::istream& operator>>(std::istream& in, BigInt& value);
 
-/// The text that print writes: base 10 or 16 (upper-case digits);
-/// std::invalid_argument for any other base.
+/// The value's text in `base` (2 to 36): '-' for a negative value (never
+/// for zero), then the digits, letters in upper case ("-1F" for -31 in base
+/// 16, "Z" for 35 in base 36). std::invalid_argument for a base outside
+/// 2..36.
 FACTPOW_API std::string to_string(const BigInt& value, int base = 10);
+
+// ---- Text in any base: positions and formatting ----
+// (integer/text.cpp, integer/format.cpp)
+
+/// Reads a value from [first, last) as std::from_chars reads an int: an
+/// optional '-' (no '+', no white space, no prefix), then the longest run of
+/// digits of `base` (2 to 36, letters of either case). On success `value`
+/// gets the number ("-0" is zero) and ptr points past the last digit, ec ==
+/// std::errc(); where no digit comes, ptr == first, ec ==
+/// std::errc::invalid_argument and `value` is unchanged. There is no
+/// value_too_large: every number fits. std::invalid_argument (thrown) for a
+/// base outside 2..36.
+FACTPOW_API std::from_chars_result from_chars(const char* first, const char* last, BigInt& value, int base = 10);
+
+/// Writes the value to [first, last) as std::to_chars writes an int: '-' for
+/// a negative value (never for zero), then the digits in `base` (2 to 36),
+/// letters in lower case, no terminating '\0'. On success ptr points past
+/// the last character written and ec == std::errc(); when the text does
+/// not fit, ptr == last, ec == std::errc::value_too_large and the contents
+/// of [first, last) are unspecified. std::invalid_argument (thrown) for a
+/// base outside 2..36.
+FACTPOW_API std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base = 10);
 
 /// The value as an int64_t, or nothing when it does not fit.
 FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
