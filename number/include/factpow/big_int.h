@@ -281,6 +281,90 @@ FACTPOW_API std::from_chars_result from_chars(const char* first, const char* las
 /// base outside 2..36.
 FACTPOW_API std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base = 10);
 
+/// A format specification for a BigInt, in the grammar std::format and fmt
+/// give the built-in integers: [[fill]align][sign][#][0][width][type].
+/// parse_format_spec fills it in; format_text writes a value by it. The
+/// formatters for std::format (below, where the standard library has
+/// <format>) and for fmt (<factpow/fmt.h>) are made of these two.
+struct FormatSpec {
+    char fill[4] = {' ', 0, 0, 0};  ///< the fill character, one code point of UTF-8
+    int fill_size = 1;              ///< its bytes
+    char align = 0;                 ///< '<', '>' or '^'; 0 when none is given (right)
+    char sign = '-';                ///< '-' (only a negative value), '+' (always) or ' '
+    bool alternate = false;         ///< '#': the prefix 0x, 0X, 0b, 0B, or 0 for octal
+    bool zero_pad = false;          ///< '0': pad with zeros after sign and prefix (no align given)
+    std::size_t width = 0;          ///< the least number of characters
+    char type = 'd';                ///< 'd', 'x', 'X', 'b', 'B' or 'o'
+};
+
+/// Where parse_format_spec stopped, and why it refused (null when it did not).
+template <typename Iterator>
+struct FormatSpecParse {
+    Iterator end;
+    const char* error;
+};
+
+/// Reads a format specification from [first, last) up to its closing '}'
+/// (or last) into `spec`, as std::format reads one for an int; usable in
+/// constant expressions, so that format strings are checked as they are
+/// compiled. Refuses (error set, at the offending character) a precision,
+/// the 'L' option, a width taken from an argument ("{:{}}"), the types 'c'
+/// and others that are not integer types, and '{' or '}' as fill. Throws
+/// nothing: a formatter throws its library's error with the message.
+template <typename Iterator>
+constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator last, FormatSpec& spec) {
+    const auto is_align = [](char c) { return c == '<' || c == '>' || c == '^'; };
+    Iterator it = first;
+    if (it == last || *it == '}') return {it, nullptr};
+    // A fill is one code point (its length told by its lead byte) followed
+    // by an alignment.
+    const auto lead = static_cast<unsigned char>(*it);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    Iterator after = it;
+    int taken = 0;
+    for (; taken < length && after != last; ++taken) ++after;
+    if (taken == length && after != last && is_align(*after)) {
+        if (*it == '{' || *it == '}') return {it, "BigInt format: '{' and '}' cannot be the fill"};
+        for (int i = 0; i < length; ++i, ++it) spec.fill[i] = *it;
+        spec.fill_size = length;
+        spec.align = *it++;
+    } else if (is_align(*it)) {
+        spec.align = *it++;
+    }
+    if (it != last && (*it == '+' || *it == '-' || *it == ' ')) spec.sign = *it++;
+    if (it != last && *it == '#') {
+        spec.alternate = true;
+        ++it;
+    }
+    if (it != last && *it == '0') {
+        spec.zero_pad = true;
+        ++it;
+    }
+    for (; it != last && *it >= '0' && *it <= '9'; ++it) {
+        if (spec.width > (std::size_t{1} << 30)) return {it, "BigInt format: the width is too large"};
+        spec.width = spec.width * 10 + static_cast<std::size_t>(*it - '0');
+    }
+    if (it != last && *it == '{') return {it, "BigInt format: a width from an argument is not supported"};
+    if (it != last && *it == '.') return {it, "BigInt format: an integer takes no precision"};
+    if (it != last && *it == 'L') return {it, "BigInt format: the locale's form ('L') is not supported"};
+    if (it != last && (*it == 'd' || *it == 'x' || *it == 'X' || *it == 'b' || *it == 'B' || *it == 'o')) {
+        spec.type = *it++;
+    }
+    if (it != last && *it != '}') return {it, "BigInt format: not a format specification for an integer"};
+    return {it, nullptr};
+}
+
+/// The value's text by the specification, as std::format writes an int
+/// (fmt writes the same): the sign ('-' for a negative value, never for
+/// zero; '+' or ' ' before any other when asked), the prefix of '#' (none
+/// for decimal, none for octal zero), the digits in the type's base
+/// (upper-case letters for 'X' and 'B'), padded to the width: with zeros
+/// between prefix and digits for '0' when no alignment is given, else with
+/// the fill, right-aligned unless '<' or '^' (the odd one of the centred
+/// padding goes after). A negative value in hex, binary or octal is a sign
+/// and its magnitude ("-0xff"), as for an int.
+FACTPOW_API std::string format_text(const BigInt& value, const FormatSpec& spec);
+
 /// The value as an int64_t, or nothing when it does not fit.
 FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
 
@@ -315,5 +399,38 @@ template <>
 struct std::hash<factpow::BigInt> {
     std::size_t operator()(const factpow::BigInt& value) const noexcept { return factpow::hash_value(value); }
 };
+
+// std::format support, where the standard library has it (C++20 with
+// <format>): std::format("{:#x}", x) takes the specifications of
+// parse_format_spec and writes what format_text writes.
+#if defined(__has_include)
+#if __has_include(<version>)
+#include <version>
+#endif
+#endif
+#if defined(__cpp_lib_format)
+#include <algorithm>
+#include <format>
+
+/// BigInt for std::format: the integer presentation types d, x, X, b, B, o
+/// with fill, alignment, sign, '#', '0' and width (see parse_format_spec
+/// and format_text); std::format_error for any other specification.
+template <>
+struct std::formatter<factpow::BigInt, char> {
+    factpow::FormatSpec spec;
+
+    constexpr auto parse(std::format_parse_context& context) {
+        const auto parsed = factpow::parse_format_spec(context.begin(), context.end(), spec);
+        if (parsed.error != nullptr) throw std::format_error(parsed.error);
+        return parsed.end;
+    }
+
+    template <typename FormatContext>
+    auto format(const factpow::BigInt& value, FormatContext& context) const {
+        const std::string text = factpow::format_text(value, spec);
+        return std::copy(text.begin(), text.end(), context.out());
+    }
+};
+#endif
 
 #endif  // FACTPOW_BIG_INT_H
