@@ -14,6 +14,7 @@ of BigInt and of GMP beside it, and there is no growth column.
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
+       python3 bench/ratios.py build/bench/bench/number_bench --rows base
 """
 import argparse
 import json
@@ -30,6 +31,12 @@ ROWS = [
     ("modulo n by n/10", "BM_Modulo", "BM_GmpModulo", 10),
     ("print hex", "BM_PrintHex", "BM_GmpPrintHex", None),
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
+    ("print base 3", "BM_PrintRadix", "BM_GmpPrintRadix", 3),
+    ("parse base 3", "BM_ParseRadix", "BM_GmpParseRadix", 3),
+    ("print base 8", "BM_PrintRadix", "BM_GmpPrintRadix", 8),
+    ("parse base 8", "BM_ParseRadix", "BM_GmpParseRadix", 8),
+    ("print base 36", "BM_PrintRadix", "BM_GmpPrintRadix", 36),
+    ("parse base 36", "BM_ParseRadix", "BM_GmpParseRadix", 36),
 ]
 LOOP_ROWS = [
     ("multiply n x n", "BM_LoopMultiply", "BM_GmpLoopMultiply", None),
@@ -105,8 +112,11 @@ def main():
     parser.add_argument("--loop", action="store_true", help="the builds are loop_bench")
     parser.add_argument("--min-time", type=float, default=0.2)
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--rows", help="only the rows whose label contains this text (\"base\", \"hex\")")
     args = parser.parse_args()
     rows = LOOP_ROWS if args.loop else ROWS
+    if args.rows:
+        rows = [r for r in rows if args.rows in r[0]]
     builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
     runs = {label: [] for label, _ in builds}
     for _ in range(args.rounds):
