@@ -89,9 +89,8 @@ public:
     const DigitCells& at(int level) {
         while (levels_.size() <= static_cast<std::size_t>(level)) {
             if (levels_.empty()) {
-                const std::string one(1, '1');
-                std::string text = one + std::string(leaf, '0');
-                levels_.push_back(cells_of_radix_text_basecase(text.data(), text.size(), base));
+                const std::string power_text = "1" + std::string(leaf, '0');  // base^leaf
+                levels_.push_back(cells_of_radix_text_basecase(power_text.data(), power_text.size(), base));
             } else {
                 levels_.push_back(multiply_cells(levels_.back(), levels_.back()));
             }
