@@ -48,10 +48,13 @@
 // The value operations (the second section) behave as the built-in integer
 // types do, so that BigInt drops into ordinary C++ code and standard
 // containers: construction from any built-in integer, the arithmetic and
-// comparison operators, std::hash, to_string, stream extraction. Where the
-// two faces differ, it is on purpose:
-//   - negative zero equals zero (`-0 == 0`, and both hash alike), and no
-//     operator gives a negative zero, so that a value is its own canonical key;
+// comparison operators, std::hash, text in every base from 2 to 36
+// (to_string, from_chars, to_chars, the streams, std::format and fmt).
+// Where the two faces differ, it is on purpose:
+//   - negative zero equals zero (`-0 == 0`, and both hash alike), no
+//     operator gives a negative zero, so that a value is its own canonical
+//     key, and no text of a value operation (to_string, to_chars, <<, the
+//     formatters) shows one: a negative zero left by a member reads "0";
 //   - division by zero throws std::domain_error, text that is not a number
 //     given to the text constructor throws std::invalid_argument (saying
 //     where the text went wrong), and a base outside 2..36 throws
