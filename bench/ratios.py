@@ -38,6 +38,16 @@ ROWS = [
     ("parse base 8", "BM_ParseRadix", "BM_GmpParseRadix", 8),
     ("print base 36", "BM_PrintRadix", "BM_GmpPrintRadix", 36),
     ("parse base 36", "BM_ParseRadix", "BM_GmpParseRadix", 36),
+    # The functions of bench/functions_bench.cpp (gcd of random n-digit
+    # values; for the combinatorial ones the column is n).
+    ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
+    ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
+    ("sqrtrem n", "BM_Sqrtrem", "BM_GmpSqrtrem", None),
+    ("powm n, n, n (only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None),
+    ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
+    ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
+    ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),
+    ("fibonacci F(n) (column: n)", "BM_Fibonacci", "BM_GmpFibonacci", None),
 ]
 LOOP_ROWS = [
     ("add n + n", "BM_LoopAdd", "BM_GmpLoopAdd", None),

@@ -723,4 +723,8 @@ struct std::formatter<factpow::BigInt, char> {
 };
 #endif
 
+// The number-theoretic and combinatorial functions (gcd, powm, isqrt,
+// factorial and the rest).
+#include "factpow/functions.h"
+
 #endif  // FACTPOW_BIG_INT_H
