@@ -284,22 +284,54 @@ void calibrate_radix_conversion() {
                 });
 }
 
+// Text in the other bases: values of 10,000, 30,000 and 100,000 digits
+// written in bases 3 and 36 (divide and conquer over powers of the base),
+// and that text read.
+void calibrate_other_bases() {
+    std::vector<BigInt> values;
+    std::vector<std::pair<std::string, int>> texts;
+    std::mt19937 generator(13);
+    for (std::size_t length : {10000, 30000, 100000}) {
+        std::string digits(length, '7');
+        for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
+        values.emplace_back(digits);
+        for (const int base : {3, 36}) texts.emplace_back(to_string(values.back(), base), base);
+    }
+    sweep_value("leaf_radix_write_digits", &tuning.leaf_radix_write_digits, kLeafRadixWriteDigits,
+                "writing values of 10,000, 30,000 and 100,000 digits in bases 3 and 36",
+                {256, 512, 768, 1024, 1536, 2048, 3072, 4096}, [&] {
+                    for (const BigInt& value : values) {
+                        for (const int base : {3, 36}) static_cast<void>(to_string(value, base));
+                    }
+                });
+    sweep_value("leaf_radix_read_digits", &tuning.leaf_radix_read_digits, kLeafRadixReadDigits,
+                "reading the same values' text in bases 3 and 36", {256, 512, 768, 1024, 1536, 2048, 3072}, [&] {
+                    for (const auto& [text, base] : texts) static_cast<void>(BigInt(text, base));
+                });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool other_bases_only = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--portable") == 0) {
             enable_vector_kernels(false);
+        } else if (std::strcmp(argv[i], "--other-bases-only") == 0) {
+            other_bases_only = true;  // the sweeps of text in bases other than 10 and 16
         } else {
-            std::fprintf(stderr, "usage: %s [--portable]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--portable] [--other-bases-only]\n", argv[0]);
             return 2;
         }
     }
     std::printf("Calibrating the crossovers of number/kernel/tuning.h (%s kernels, %zu-bit build)\n",
                 vector_kernels_enabled() ? "vector" : "portable", sizeof(void*) * 8);
-    calibrate_products();
-    calibrate_division();
-    calibrate_radix_conversion();
+    if (!other_bases_only) {
+        calibrate_products();
+        calibrate_division();
+        calibrate_radix_conversion();
+    }
+    calibrate_other_bases();
     std::printf("\n| crossover | best here | default |\n|---|---|---|\n");
     for (const Result& result : results) {
         std::printf("| %s | %zu | %zu |\n", result.name, *result.value, result.default_value);

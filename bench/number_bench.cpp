@@ -469,6 +469,75 @@ void ShiftShapes(benchmark::internal::Benchmark* b) {
     }
 }
 
+// A decimal value written as text in another base (the second argument);
+// GMP's side of the same is reading the decimal text and writing the other.
+void BM_PrintRadix(benchmark::State& state) {
+    const BigInt value = random_value(state.range(0), 12);
+    const int base = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        const std::string text = to_string(value, base);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_GmpPrintRadix(benchmark::State& state) {
+    const std::string decimal = random_digits(state.range(0), 12);
+    const int base = static_cast<int>(state.range(1));
+    mpz_t value;
+    mpz_init(value);
+    std::string text;
+    for (auto _ : state) {
+        mpz_set_str(value, decimal.c_str(), 10);
+        text.resize(mpz_sizeinbase(value, base) + 2);
+        benchmark::DoNotOptimize(mpz_get_str(&text[0], base, value));
+    }
+    mpz_clear(value);
+}
+
+// Text in `base` of about the same value as n decimal digits.
+std::string random_radix_text(std::size_t decimal_digits, int base) {
+    mpz_t value;
+    mpz_init_set_str(value, random_digits(decimal_digits, 13).c_str(), 10);
+    std::string text(mpz_sizeinbase(value, base) + 2, '\0');
+    mpz_get_str(&text[0], base, value);
+    mpz_clear(value);
+    text.resize(text.find('\0'));
+    return text;
+}
+
+// Text in another base (the second argument) read; GMP's side of the same
+// is reading it and writing the decimal text.
+void BM_ParseRadix(benchmark::State& state) {
+    const int base = static_cast<int>(state.range(1));
+    const std::string text = random_radix_text(state.range(0), base);
+    for (auto _ : state) {
+        const BigInt value(text, base);
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_GmpParseRadix(benchmark::State& state) {
+    const int base = static_cast<int>(state.range(1));
+    const std::string text = random_radix_text(state.range(0), base);
+    mpz_t value;
+    mpz_init(value);
+    std::string decimal;
+    for (auto _ : state) {
+        mpz_set_str(value, text.c_str(), base);
+        decimal.resize(mpz_sizeinbase(value, 10) + 2);
+        benchmark::DoNotOptimize(mpz_get_str(&decimal[0], 10, value));
+    }
+    mpz_clear(value);
+}
+
+// Sizes in decimal digits, by bases: 3 and 36 (divide and conquer over
+// powers of the base), 8 (through binary words, as hexadecimal).
+void RadixSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000, 2000000}) {
+        for (int64_t base : {3, 8, 36}) b->Args({n, base});
+    }
+}
+
 void LargeSizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
 }
@@ -536,6 +605,10 @@ BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintRadix)->Apply(RadixSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpPrintRadix)->Apply(RadixSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseRadix)->Apply(RadixSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpParseRadix)->Apply(RadixSizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Increment)->Apply(Sizes);
 BENCHMARK(BM_AddOne)->Apply(Sizes);

@@ -15,6 +15,7 @@ Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECOND
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
        python3 bench/ratios.py --loop --only add build/bench/bench/loop_bench
+       python3 bench/ratios.py --only base build/bench/bench/number_bench
 """
 import argparse
 import json
@@ -31,6 +32,12 @@ ROWS = [
     ("modulo n by n/10", "BM_Modulo", "BM_GmpModulo", 10),
     ("print hex", "BM_PrintHex", "BM_GmpPrintHex", None),
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
+    ("print base 3", "BM_PrintRadix", "BM_GmpPrintRadix", 3),
+    ("parse base 3", "BM_ParseRadix", "BM_GmpParseRadix", 3),
+    ("print base 8", "BM_PrintRadix", "BM_GmpPrintRadix", 8),
+    ("parse base 8", "BM_ParseRadix", "BM_GmpParseRadix", 8),
+    ("print base 36", "BM_PrintRadix", "BM_GmpPrintRadix", 36),
+    ("parse base 36", "BM_ParseRadix", "BM_GmpParseRadix", 36),
     # The functions of bench/functions_bench.cpp (gcd of random n-digit
     # values; for the combinatorial ones the column is n).
     ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),

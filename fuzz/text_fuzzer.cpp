@@ -100,9 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                printed(value, false).c_str(), sign.c_str(), decimal.c_str());
     FUZZ_CHECK(printed(value, true) == sign + hexadecimal, "hex print '%s', GMP says '%s%s'",
                printed(value, true).c_str(), sign.c_str(), hexadecimal.c_str());
+    // operator<< writes what print writes, but never a negative zero.
     std::ostringstream inserted;
     inserted << value;
-    FUZZ_CHECK(inserted.str() == printed(value, false), "operator<< differs from print");
+    const std::string shown = digits == "0" ? "0" : printed(value, false);
+    FUZZ_CHECK(inserted.str() == shown, "operator<< wrote '%s' for '%s'", inserted.str().c_str(), shown.c_str());
 
     // Printing does not change the value, and its text reads back to it.
     for (const bool radix : {false, true}) {

@@ -5,7 +5,7 @@
 # Usage: scripts/fuzz.sh [NAME|all] [SECONDS]
 #   scripts/fuzz.sh                 every fuzzer, 60 s each (what CI runs)
 #   scripts/fuzz.sh text 3600       one fuzzer for an hour
-# Fuzzers: text, arithmetic, dialogue.
+# Fuzzers: text, bases, arithmetic, dialogue.
 #
 # Inputs the fuzzer finds interesting go to build/fuzz/corpus/NAME (the
 # committed seeds are not touched); a crashing input is saved as
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 which="${1:-all}"
 seconds="${2:-60}"
-all=(text arithmetic dialogue)
+all=(text bases arithmetic dialogue)
 if [ "$which" = all ]; then
   names=("${all[@]}")
 else
@@ -33,7 +33,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Largest input per fuzzer, in bytes: the text and arithmetic inputs cover a
 # few thousand digits; the dialogue a few screens of typing.
-declare -A max_len=([text]=3001 [arithmetic]=8192 [dialogue]=4096)
+declare -A max_len=([text]=3001 [bases]=3001 [arithmetic]=8192 [dialogue]=4096)
 
 failed=()
 for name in "${names[@]}"; do

@@ -309,16 +309,18 @@ TEST(Conversions, TextInBothBases) {
     EXPECT_EQ(to_string(*hex), "-8191");
     const auto negative_zero = BigInt::from_text("-0");
     ASSERT_TRUE(negative_zero.has_value());
-    EXPECT_TRUE(negative_zero->is_negative());  // what parse gives
-    EXPECT_EQ(*negative_zero, 0);
-    for (const char* refused : {"", "-", "+5", "12a", " 1", "0x10"}) {
+    EXPECT_FALSE(negative_zero->is_negative());  // a value operation gives no negative zero
+    EXPECT_EQ(to_string(*negative_zero), "0");
+    for (const char* refused : {"", "-", "+", "+-5", "12a", " 1", "1 ", "0x10"}) {
         EXPECT_FALSE(BigInt::from_text(refused).has_value()) << refused;
         EXPECT_THROW(BigInt{std::string_view(refused)}, std::invalid_argument) << refused;
     }
     EXPECT_FALSE(BigInt::from_text("g", 16).has_value());
-    EXPECT_THROW(static_cast<void>(BigInt::from_text("10", 8)), std::invalid_argument);
-    EXPECT_THROW(to_string(BigInt(1), 2), std::invalid_argument);
-    EXPECT_THROW(BigInt("10", 36), std::invalid_argument);
+    for (const int base : {-16, 0, 1, 37}) {
+        EXPECT_THROW(static_cast<void>(BigInt::from_text("1", base)), std::invalid_argument) << base;
+        EXPECT_THROW(to_string(BigInt(1), base), std::invalid_argument) << base;
+        EXPECT_THROW(BigInt("1", base), std::invalid_argument) << base;
+    }
 
     const std::string long_text = "-" + digits_text(5000, 9);
     EXPECT_EQ(to_string(BigInt(long_text)), long_text);
@@ -364,12 +366,16 @@ Extraction extract(const std::string& input, std::ios::fmtflags base, bool skip_
 TEST(StreamExtraction, ReadsAsBuiltInIntegersRead) {
     const char* inputs[] = {"42",    "  -17 rest", "+5",    "-",     "- 5",   "abc",  "",     "   ",
                             "12ab",  "0x1F z",     "-0x10", "0xg",   "0x",    "0X7f", "007",  "-0",
-                            "\n\t9", "1e5",        "ff",    "+-3"};
+                            "\n\t9", "1e5",        "ff",    "+-3",   "010",   "08",   "0",    "-017",
+                            "0X",    "0x0",        "00x5",  "19",    "7z",    "-0x",  "+0",   "0xFf8"};
+    // The base field unset: the prefix tells the base, as for an int.
+    const std::ios::fmtflags from_prefix{};
     for (const char* input : inputs) {
-        for (const std::ios::fmtflags base : {std::ios::dec, std::ios::hex}) {
+        for (const std::ios::fmtflags base : {std::ios::dec, std::ios::hex, std::ios::oct, from_prefix}) {
             for (const bool skip : {true, false}) {
-                SCOPED_TRACE(std::string("'") + input + "'" + (base == std::ios::hex ? " hex" : " dec") +
-                             (skip ? "" : " noskipws"));
+                const char* base_name = base == std::ios::hex ? " hex" : base == std::ios::oct ? " oct"
+                                        : base == std::ios::dec ? " dec" : " from prefix";
+                SCOPED_TRACE(std::string("'") + input + "'" + base_name + (skip ? "" : " noskipws"));
                 const Extraction expected = extract(input, base, skip, 0LL);
                 const BigInt before = 99;
                 const Extraction actual = extract(input, base, skip, before);
@@ -388,10 +394,6 @@ TEST(StreamExtraction, LeavesTheValueOnFailureAndReadsLongNumbers) {
     EXPECT_TRUE(letters.fail());
     EXPECT_EQ(x, 99);
 
-    std::istringstream octal("17");
-    octal >> std::oct >> x;
-    EXPECT_TRUE(octal.fail());
-    EXPECT_EQ(x, 99);
 
     const std::string long_text = "-" + digits_text(3000, 10);
     std::istringstream two(long_text + " " + digits_text(20, 11));

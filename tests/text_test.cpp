@@ -137,10 +137,12 @@ TEST(Print, WritesSignAndDigitsOnly) {
     }
 }
 
-TEST(Print, StreamInsertionIsDecimalAndChains) {
+// The member writes a negative zero as it is; the stream operator, a value
+// operation, never does.
+TEST(Print, StreamInsertionShowsNoNegativeZeroAndChains) {
     std::ostringstream out;
     out << dec("-0") << '|' << dec("255") << '|' << dec("-12") << "\n";
-    EXPECT_EQ(out.str(), "-0|255|-12\n");
+    EXPECT_EQ(out.str(), "0|255|-12\n");
 }
 
 // How a stream is set up before an insertion: width, fill and alignment.

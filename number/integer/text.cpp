@@ -1,66 +1,27 @@
-// Conversion between BigInt and text: the shared parse/print steps (sign,
-// validation, acceptance) and the decimal digits, and the value type's text
-// operations on top of them (the text constructor, from_text, to_string,
-// stream extraction). Hexadecimal digits are in natural/hex_text.cpp.
+// Conversion between BigInt and text: the members parse and print (decimal
+// and hexadecimal), and the value type's text in every base from 2 to 36
+// (the text constructor, from_text, to_string, from_chars, to_chars). The
+// digits of each base are converted in natural/radix_text.cpp; the stream
+// operators are in streams.cpp.
 #include "factpow/big_int.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ios>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "number/integer/text_support.h"
 #include "number/kernel/digit_chars.h"
 #include "number/natural/cells.h"
 #include "number/natural/hex_text.h"
+#include "number/natural/radix_text.h"
 
 namespace factpow {
 using namespace detail;
 
 namespace {
-
-bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_digit_of_radix(char c, bool hex) {
-    return hex ? hex_digit_value(c) >= 0 : is_decimal_digit(c);
-}
-
-// Whether text in `base` is hexadecimal; only bases 10 and 16 exist.
-bool is_hex_base(int base) {
-    if (base == 10) return false;
-    if (base == 16) return true;
-    throw std::invalid_argument("BigInt: base " + std::to_string(base) + " is not 10 or 16");
-}
-
-// The characters of one number read from `source` as `in >> n` reads an
-// int: an optional sign ('-' kept, '+' dropped), then hex digits after an
-// optional "0x" or decimal digits. `digit_count` is how many digits came;
-// `at_end` tells whether the input ran out.
-std::string read_number_text(std::streambuf& source, bool hex, std::size_t& digit_count, bool& at_end) {
-    using Traits = std::char_traits<char>;
-    std::string text;
-    auto c = source.sgetc();
-    if (c == '-' || c == '+') {
-        if (c == '-') text.push_back('-');
-        c = source.snextc();
-    }
-    const std::size_t first_digit = text.size();
-    if (hex && c == '0') {
-        c = source.snextc();
-        if (c == 'x' || c == 'X') {
-            c = source.snextc();  // a prefix, not a digit: digits must follow
-        } else {
-            text.push_back('0');
-        }
-    }
-    while (!Traits::eq_int_type(c, Traits::eof()) && is_digit_of_radix(static_cast<char>(c), hex)) {
-        text.push_back(static_cast<char>(c));
-        c = source.snextc();
-    }
-    at_end = Traits::eq_int_type(c, Traits::eof());
-    digit_count = text.size() - first_digit;
-    return text;
-}
 
 // Writes the decimal digit part text[start..] into `cells`, one per
 // character, least significant first, and trims the zero cells that leading
@@ -71,40 +32,6 @@ void store_decimal_cells(DigitCells& cells, const std::string& text, std::size_t
     cells.resize(count);
     cells_of_digit_chars(text.data() + start, count, cells.data());
     trim_zero_cells(cells);
-}
-
-// The digits of normalized cells, most significant first. A value may have
-// hundreds of thousands of digits: they go to the stream in large blocks,
-// not one character at a time and not through one long string.
-void write_decimal_digits(std::ostream& out, const DigitCells& cells) {
-    constexpr std::size_t kBlock = 16384;
-    char block[kBlock];
-    for (std::size_t top = cells.size(); top > 0;) {
-        const std::size_t count = std::min(kBlock, top);
-        digit_chars_of_cells(cells.data() + top - count, count, block);
-        out.write(block, static_cast<std::streamsize>(count));
-        top -= count;
-    }
-}
-
-// The text print writes for normalized cells in decimal, without a stream:
-// an optional '-' and the digits.
-std::string decimal_text(bool negative, const DigitCells& cells) {
-    const std::size_t sign = negative ? 1 : 0;
-    std::string text(sign + cells.size(), '-');
-    digit_chars_of_cells(cells.data(), cells.size(), text.data() + sign);
-    return text;
-}
-
-void write_fill(std::ostream& out, std::size_t count) {
-    constexpr std::size_t kBlock = 64;
-    char block[kBlock];
-    std::fill(block, block + kBlock, out.fill());
-    while (count > 0) {
-        const std::size_t part = std::min(kBlock, count);
-        out.write(block, static_cast<std::streamsize>(part));
-        count -= part;
-    }
 }
 
 // Writes an optional '-' and then the digits, padded as the stream inserts
@@ -176,52 +103,163 @@ void BigInt::print(std::ostream& out, bool hex) const {
     write_aligned(out, negative, digits.size(), [&] { write_decimal_digits(out, digits); });
 }
 
-std::ostream& operator<<(std::ostream& out, const BigInt& value) {
-    value.print(out, false);
-    return out;
+namespace detail {
+
+void check_base(int base) {
+    if (base < kMinRadix || base > kMaxRadix) {
+        throw std::invalid_argument("BigInt: base " + std::to_string(base) + " is not between 2 and 36");
+    }
 }
 
-BigInt::BigInt(std::string_view text, int base) : negative(false) {
-    if (!parse(std::string(text), is_hex_base(base))) {
-        throw std::invalid_argument("BigInt: text is not a base-" + std::to_string(base) + " number");
+void assign_digits(BigInt& value, bool negative, const char* digits, std::size_t count, int base) {
+    const std::size_t longest = std::max(value.digits.size(), count);
+    if (base == 10) {
+        make_room_for_refill(value.digits, count);
+        value.digits.resize(count);
+        cells_of_digit_chars(digits, count, value.digits.data());
+        trim_zero_cells(value.digits);
+    } else {
+        store_cells(value.digits, cells_of_radix_text(digits, count, base));
     }
-    if (is_zero_magnitude(digits)) negative = false;  // "-0" is plain zero here
+    value.negative = negative && !is_zero_magnitude(value.digits);
+    release_after_shrinking(value.digits, longest);
+}
+
+void write_fill(std::ostream& out, std::size_t count) {
+    constexpr std::size_t kBlock = 64;
+    char block[kBlock];
+    std::fill(block, block + kBlock, out.fill());
+    while (count > 0) {
+        const std::size_t part = std::min(kBlock, count);
+        out.write(block, static_cast<std::streamsize>(part));
+        count -= part;
+    }
+}
+
+void write_decimal_digits(std::ostream& out, const DigitCells& cells) {
+    constexpr std::size_t kBlock = 16384;
+    char block[kBlock];
+    for (std::size_t top = cells.size(); top > 0;) {
+        const std::size_t count = std::min(kBlock, top);
+        digit_chars_of_cells(cells.data() + top - count, count, block);
+        out.write(block, static_cast<std::streamsize>(count));
+        top -= count;
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+// Where a text in the form the constructor and from_text accept (an
+// optional '+' or '-', then one or more digits of the base) has its digits,
+// or where it stops being in that form.
+struct SignedDigits {
+    bool negative;
+    std::size_t first_digit;
+    std::size_t error_at;  // std::string_view::npos for a text in the form
+};
+
+SignedDigits scan_signed_digits(std::string_view text, int base) {
+    const bool has_sign = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const std::size_t first_digit = has_sign ? 1 : 0;
+    const char* end = end_of_radix_digits(text.data() + first_digit, text.data() + text.size(), base);
+    const auto stop = static_cast<std::size_t>(end - text.data());
+    const bool in_form = stop > first_digit && stop == text.size();
+    return {has_sign && text[0] == '-', first_digit, in_form ? std::string_view::npos : stop};
+}
+
+// A character as a message shows it: itself when printable, else \xNN.
+std::string shown(char c) {
+    if (c >= ' ' && c <= '~') return std::string(1, c);
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return escaped;
+}
+
+// The text quoted in a message; a long one is cut after its first 40
+// characters.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string quote = "\"";
+    for (const char c : text.substr(0, kShown)) quote += shown(c);
+    return quote + (text.size() > kShown ? "\"..." : "\"");
+}
+
+[[noreturn]] void throw_not_a_number(std::string_view text, std::size_t position, int base) {
+    const std::string what = "base-" + std::to_string(base);
+    std::string message = "BigInt: ";
+    if (text.empty()) {
+        message += "empty text is not a " + what + " number";
+    } else if (position == text.size()) {
+        message += quoted(text) + " is not a " + what + " number: a digit is missing at position " +
+                   std::to_string(position);
+    } else {
+        message += quoted(text) + " is not a " + what + " number: '" + shown(text[position]) + "' at position " +
+                   std::to_string(position) + " is not a " + what + " digit";
+    }
+    throw std::invalid_argument(message);
+}
+
+}  // namespace
+
+BigInt::BigInt(std::string_view text, int base) : negative(false) {
+    check_base(base);
+    const SignedDigits scan = scan_signed_digits(text, base);
+    if (scan.error_at != std::string_view::npos) throw_not_a_number(text, scan.error_at, base);
+    assign_digits(*this, scan.negative, text.data() + scan.first_digit, text.size() - scan.first_digit, base);
 }
 
 std::optional<BigInt> BigInt::from_text(std::string_view text, int base) {
+    check_base(base);
+    const SignedDigits scan = scan_signed_digits(text, base);
+    if (scan.error_at != std::string_view::npos) return std::nullopt;
     BigInt value;
-    if (!value.parse(std::string(text), is_hex_base(base))) return std::nullopt;
+    assign_digits(value, scan.negative, text.data() + scan.first_digit, text.size() - scan.first_digit, base);
     return value;
 }
 
 std::string to_string(const BigInt& value, int base) {
-    const bool hex = is_hex_base(base);
-    if (!hex) return decimal_text(value.negative, cells_or_zero(value.digits));
-    std::ostringstream out;
-    value.print(out, hex);
-    return std::move(out).str();
+    check_base(base);
+    const DigitCells& cells = cells_or_zero(value.digits);
+    const bool negative = value.negative && !is_zero_magnitude(cells);
+    if (base == 10) {
+        const std::size_t sign = negative ? 1 : 0;
+        std::string text(sign + cells.size(), '-');
+        digit_chars_of_cells(cells.data(), cells.size(), &text[0] + sign);
+        return text;
+    }
+    std::string digits = radix_text_of_cells(cells, base, true);
+    return negative ? "-" + digits : digits;
 }
 
-std::istream& operator>>(std::istream& in, BigInt& value) {
-    const std::istream::sentry sentry(in);  // skips white space unless std::noskipws
-    if (!sentry) return in;
-    const std::ios::fmtflags base = in.flags() & std::ios::basefield;
-    if (base == std::ios::oct) {
-        in.setstate(std::ios::failbit);
-        return in;
+std::from_chars_result from_chars(const char* first, const char* last, BigInt& value, int base) {
+    check_base(base);
+    const bool negative = first != last && *first == '-';
+    const char* digits = negative ? first + 1 : first;
+    const char* end = end_of_radix_digits(digits, last, base);
+    if (end == digits) return {first, std::errc::invalid_argument};
+    assign_digits(value, negative, digits, static_cast<std::size_t>(end - digits), base);
+    return {end, std::errc{}};
+}
+
+std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base) {
+    check_base(base);
+    const DigitCells& cells = cells_or_zero(value.digits);
+    const bool negative = value.negative && !is_zero_magnitude(cells);
+    const std::size_t room = static_cast<std::size_t>(last - first);
+    const std::size_t sign = negative ? 1 : 0;
+    if (base == 10) {
+        if (sign + cells.size() > room) return {last, std::errc::value_too_large};
+        if (negative) *first = '-';
+        digit_chars_of_cells(cells.data(), cells.size(), first + sign);
+        return {first + sign + cells.size(), std::errc{}};
     }
-    std::size_t digit_count = 0;
-    bool at_end = false;
-    std::string text = read_number_text(*in.rdbuf(), base == std::ios::hex, digit_count, at_end);
-    std::ios::iostate state = at_end ? std::ios::eofbit : std::ios::goodbit;
-    if (digit_count == 0) {
-        state |= std::ios::failbit;
-    } else {
-        static_cast<void>(value.parse(std::move(text), base == std::ios::hex));  // digits were checked
-        if (is_zero_magnitude(value.digits)) value.negative = false;
-    }
-    in.setstate(state);
-    return in;
+    const std::string digits = radix_text_of_cells(cells, base, false);
+    if (sign + digits.size() > room) return {last, std::errc::value_too_large};
+    if (negative) *first = '-';
+    std::memcpy(first + sign, digits.data(), digits.size());
+    return {first + sign + digits.size(), std::errc{}};
 }
 
 }  // namespace factpow

@@ -157,6 +157,26 @@ constexpr std::size_t kLeafHexDigits = 1024;
 // 77.1 at 10^4 digits, 1,747 and 1,718, 2,233 and 2,208 at 10^5.
 constexpr std::size_t kLeafDecimalDigits = 6144;
 
+// --- Text in other bases (natural/radix_text.cpp) ---
+
+// Text of a base that is neither 10 nor a power of two, of at most this
+// many digits, is read with machine words (natural/radix_text_basecase.cpp);
+// longer text is cut into 2^k leaves of equal length no longer than this.
+// bench/calibrate --other-bases-only, reading the text in bases 3 and 36 of
+// values of 10,000, 30,000 and 100,000 digits, three runs on a loaded
+// machine: 7,750, 7,926 and 7,926 us with leaves of at most 512 digits,
+// 7,773, 8,824 and 8,128 with 768, 8,624, 8,554 and 8,324 with 1,024,
+// 9,978 to 11,945 with 2,048.
+constexpr std::size_t kLeafRadixReadDigits = 512;
+// The same for writing such text: values of at most this many digits of the
+// base are written with machine words, longer ones divided by powers of
+// the base down to leaves of equal length no longer than this.
+// The same runs, writing those values in bases 3 and 36: 19,544, 22,724
+// and 18,810 us with leaves of at most 512 digits, 19,144, 15,982 and
+// 18,927 with 768, 20,327, 17,453 and 18,514 with 1,024, 25,410 to 28,031
+// with 4,096: flat from 256 to 2,048 within the noise.
+constexpr std::size_t kLeafRadixWriteDigits = 768;
+
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
 // no other thread running: every method reads them once per call, outside
@@ -178,6 +198,8 @@ struct Tuning {
     std::size_t newton_over_recursive_balanced_cells = kNewtonOverRecursiveBalancedCells;
     std::size_t leaf_hex_digits = kLeafHexDigits;
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
+    std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
+    std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
 };
 
 inline Tuning tuning;

@@ -105,18 +105,22 @@
 /// The value operations (the second section) behave as the built-in
 /// integer types do, so that BigInt drops into ordinary C++ code and
 /// standard containers: construction from any built-in integer, the
-/// arithmetic and comparison operators, std::hash, to_string, stream
-/// extraction. Where the two faces differ, it is on purpose:
-/// - negative zero equals zero (`-0 == 0`, and both hash alike), and no
+/// arithmetic and comparison operators, std::hash, text in every base from
+/// 2 to 36 (to_string, from_chars, to_chars, the streams, std::format and
+/// fmt). Where the two faces differ, it is on purpose:
+/// - negative zero equals zero (`-0 == 0`, and both hash alike), no
 ///   operator gives a negative zero, so that a value is its own canonical
-///   key;
+///   key, and no text of a value operation (to_string, to_chars, `<<`, the
+///   formatters) shows one: a negative zero left by a member reads "0";
 /// - division by zero throws std::domain_error, text that is not a number
-///   given to the text constructor throws std::invalid_argument, and an
-///   unsupported base throws std::invalid_argument: an operator has no
-///   result to refuse with, and a silent wrong value would be worse.
+///   given to the text constructor throws std::invalid_argument (saying
+///   where the text went wrong), and a base outside 2..36 throws
+///   std::invalid_argument: an operator has no result to refuse with, and
+///   a silent wrong value would be worse.
 #ifndef FACTPOW_BIG_INT_H
 #define FACTPOW_BIG_INT_H
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -239,8 +243,12 @@ public:
     BigInt(Integer value) : negative(false) {  // NOLINT(google-explicit-constructor)
         assign(value);
     }
-    /// The value of decimal (base 10) or hexadecimal (base 16) text in the
-    /// form parse accepts; std::invalid_argument for any other text or base.
+    /// The value of text in `base` (2 to 36): an optional '+' or '-', then
+    /// one or more digits of the base ('0'-'9', then letters of either case:
+    /// 'a' or 'A' is 10, 'z' or 'Z' is 35), nothing else (no white space, no
+    /// "0x"). "-0" is zero. Throws std::invalid_argument for a base outside
+    /// 2..36, and for any other text, with a message that gives the position
+    /// (from 0) of the first character out of place, or of the missing digit.
     explicit BigInt(std::string_view text, int base = 10);
 
     /// The exact value of a built-in integer of any width (int32_t takes the
@@ -258,9 +266,9 @@ public:
         return true;
     }
 
-    /// The value parse would give the text (negative zero for "-0"), or
-    /// nothing where parse refuses it. Base 10 or 16; std::invalid_argument
-    /// for any other.
+    /// The value the text constructor gives the text (the same forms, "-0"
+    /// is zero), or nothing where the constructor would throw for the text.
+    /// std::invalid_argument for a base outside 2..36.
     [[nodiscard]] static std::optional<BigInt> from_text(std::string_view text, int base = 10);
 
     /// Arithmetic as for built-in integers: / truncates toward zero, % takes
@@ -491,22 +499,140 @@ private:
     }
 };
 
-/// Writes the value in decimal (print with hex = false), honouring the
-/// stream's width, fill and alignment. It ignores std::hex: hexadecimal text
-/// is written by print(out, true) or to_string(x, 16).
+/// Writes the value as the stream writes a long long of the same value:
+/// decimal, std::hex or std::oct, with std::showbase ("0x", "0X" or "0"
+/// before a value that is not zero), std::showpos ('+' before a decimal
+/// value that is not negative), std::uppercase (hex digits and "0X"), the
+/// width, fill and alignment (std::internal pads after the sign and a
+/// "0x"), and the width is then reset to 0. Where a long long would write
+/// its two's complement (a negative value under std::hex or std::oct), a
+/// BigInt writes '-', the prefix and the digits of its magnitude, as GMP's
+/// operator<< does. Zero is never written with a '-'. The digits are never
+/// grouped, whatever the stream's locale.
 FACTPOW_API std::ostream& operator<<(std::ostream& out, const BigInt& value);
 
 /// Reads a value as `in >> n` reads an int: skips white space (unless
 /// std::noskipws), takes an optional '+' or '-' and then the digits:
-/// hexadecimal under std::hex (after an optional "0x"), decimal otherwise.
-/// Where no digit comes, sets failbit and leaves the value unchanged; the
-/// stream sets eofbit where the digits run to the end of the input. Under
-/// std::oct, which BigInt does not read, it sets failbit. "-0" reads as 0.
+/// hexadecimal under std::hex (after an optional "0x" or "0X"), octal under
+/// std::oct, decimal under std::dec; with the base field unset
+/// (`in.unsetf(std::ios::basefield)`), the prefix tells: "0x" or "0X" is
+/// hexadecimal, another leading 0 octal ("010" is 8), else decimal. Letters
+/// of either case. Where no digit comes, sets failbit and leaves the value
+/// unchanged; the stream sets eofbit where the digits run to the end of the
+/// input. "-0" reads as 0.
 FACTPOW_API std::istream& operator>>(std::istream& in, BigInt& value);
 
-/// The text that print writes: base 10 or 16 (upper-case digits);
-/// std::invalid_argument for any other base.
+/// The value's text in `base` (2 to 36): '-' for a negative value (never
+/// for zero), then the digits, letters in upper case ("-1F" for -31 in base
+/// 16, "Z" for 35 in base 36). std::invalid_argument for a base outside
+/// 2..36.
 FACTPOW_API std::string to_string(const BigInt& value, int base = 10);
+
+// ---- Text in any base: positions and formatting ----
+// (integer/text.cpp, integer/format.cpp)
+
+/// Reads a value from [first, last) as std::from_chars reads an int: an
+/// optional '-' (no '+', no white space, no prefix), then the longest run of
+/// digits of `base` (2 to 36, letters of either case). On success `value`
+/// gets the number ("-0" is zero) and ptr points past the last digit, ec ==
+/// std::errc(); where no digit comes, ptr == first, ec ==
+/// std::errc::invalid_argument and `value` is unchanged. There is no
+/// value_too_large: every number fits. std::invalid_argument (thrown) for a
+/// base outside 2..36.
+FACTPOW_API std::from_chars_result from_chars(const char* first, const char* last, BigInt& value, int base = 10);
+
+/// Writes the value to [first, last) as std::to_chars writes an int: '-' for
+/// a negative value (never for zero), then the digits in `base` (2 to 36),
+/// letters in lower case, no terminating '\0'. On success ptr points past
+/// the last character written and ec == std::errc(); when the text does
+/// not fit, ptr == last, ec == std::errc::value_too_large and the contents
+/// of [first, last) are unspecified. std::invalid_argument (thrown) for a
+/// base outside 2..36.
+FACTPOW_API std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base = 10);
+
+/// A format specification for a BigInt, in the grammar std::format and fmt
+/// give the built-in integers: [[fill]align][sign][#][0][width][type].
+/// parse_format_spec fills it in; format_text writes a value by it. The
+/// formatters for std::format (below, where the standard library has
+/// `<format>`) and for fmt (`<factpow/fmt.h>`) are made of these two.
+struct FormatSpec {
+    char fill[4] = {' ', 0, 0, 0};  ///< the fill character, one code point of UTF-8
+    int fill_size = 1;              ///< its bytes
+    char align = 0;                 ///< '<', '>' or '^'; 0 when none is given (right)
+    char sign = '-';                ///< '-' (only a negative value), '+' (always) or ' '
+    bool alternate = false;         ///< '#': the prefix 0x, 0X, 0b, 0B, or 0 for octal
+    bool zero_pad = false;          ///< '0': pad with zeros after sign and prefix (no align given)
+    std::size_t width = 0;          ///< the least number of characters
+    char type = 'd';                ///< 'd', 'x', 'X', 'b', 'B' or 'o'
+};
+
+/// Where parse_format_spec stopped, and why it refused (null when it did not).
+template <typename Iterator>
+struct FormatSpecParse {
+    Iterator end;       ///< the '}' that closes the specification, or where it went wrong
+    const char* error;  ///< why it was refused, or null
+};
+
+/// Reads a format specification from [first, last) up to its closing '}'
+/// (or last) into `spec`, as std::format reads one for an int; usable in
+/// constant expressions, so that format strings are checked as they are
+/// compiled. Refuses (error set, at the offending character) a precision,
+/// the 'L' option, a width taken from an argument ("{:{}}"), the types 'c'
+/// and others that are not integer types, and '{' or '}' as fill. Throws
+/// nothing: a formatter throws its library's error with the message.
+template <typename Iterator>
+constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator last, FormatSpec& spec) {
+    const auto is_align = [](char c) { return c == '<' || c == '>' || c == '^'; };
+    Iterator it = first;
+    if (it == last || *it == '}') return {it, nullptr};
+    // A fill is one code point (its length told by its lead byte) followed
+    // by an alignment.
+    const auto lead = static_cast<unsigned char>(*it);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    Iterator after = it;
+    int taken = 0;
+    for (; taken < length && after != last; ++taken) ++after;
+    if (taken == length && after != last && is_align(*after)) {
+        if (*it == '{' || *it == '}') return {it, "BigInt format: '{' and '}' cannot be the fill"};
+        for (int i = 0; i < length; ++i, ++it) spec.fill[i] = *it;
+        spec.fill_size = length;
+        spec.align = *it++;
+    } else if (is_align(*it)) {
+        spec.align = *it++;
+    }
+    if (it != last && (*it == '+' || *it == '-' || *it == ' ')) spec.sign = *it++;
+    if (it != last && *it == '#') {
+        spec.alternate = true;
+        ++it;
+    }
+    if (it != last && *it == '0') {
+        spec.zero_pad = true;
+        ++it;
+    }
+    for (; it != last && *it >= '0' && *it <= '9'; ++it) {
+        if (spec.width > (std::size_t{1} << 30)) return {it, "BigInt format: the width is too large"};
+        spec.width = spec.width * 10 + static_cast<std::size_t>(*it - '0');
+    }
+    if (it != last && *it == '{') return {it, "BigInt format: a width from an argument is not supported"};
+    if (it != last && *it == '.') return {it, "BigInt format: an integer takes no precision"};
+    if (it != last && *it == 'L') return {it, "BigInt format: the locale's form ('L') is not supported"};
+    if (it != last && (*it == 'd' || *it == 'x' || *it == 'X' || *it == 'b' || *it == 'B' || *it == 'o')) {
+        spec.type = *it++;
+    }
+    if (it != last && *it != '}') return {it, "BigInt format: not a format specification for an integer"};
+    return {it, nullptr};
+}
+
+/// The value's text by the specification, as std::format writes an int
+/// (fmt writes the same): the sign ('-' for a negative value, never for
+/// zero; '+' or ' ' before any other when asked), the prefix of '#' (none
+/// for decimal, none for octal zero), the digits in the type's base
+/// (upper-case letters for 'X' and 'B'), padded to the width: with zeros
+/// between prefix and digits for '0' when no alignment is given, else with
+/// the fill, right-aligned unless '<' or '^' (the odd one of the centred
+/// padding goes after). A negative value in hex, binary or octal is a sign
+/// and its magnitude ("-0xff"), as for an int.
+FACTPOW_API std::string format_text(const BigInt& value, const FormatSpec& spec);
 
 /// The value as an int64_t, or nothing when it does not fit.
 FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
@@ -679,6 +805,39 @@ struct std::hash<factpow::BigInt> {
     /// hash_value(value).
     std::size_t operator()(const factpow::BigInt& value) const noexcept { return factpow::hash_value(value); }
 };
+
+// std::format support, where the standard library has it (C++20 with
+// <format>): std::format("{:#x}", x) takes the specifications of
+// parse_format_spec and writes what format_text writes.
+#if defined(__has_include)
+#if __has_include(<version>)
+#include <version>
+#endif
+#endif
+#if defined(__cpp_lib_format)
+#include <algorithm>
+#include <format>
+
+/// BigInt for std::format: the integer presentation types d, x, X, b, B, o
+/// with fill, alignment, sign, '#', '0' and width (see parse_format_spec
+/// and format_text); std::format_error for any other specification.
+template <>
+struct std::formatter<factpow::BigInt, char> {
+    factpow::FormatSpec spec;
+
+    constexpr auto parse(std::format_parse_context& context) {
+        const auto parsed = factpow::parse_format_spec(context.begin(), context.end(), spec);
+        if (parsed.error != nullptr) throw std::format_error(parsed.error);
+        return parsed.end;
+    }
+
+    template <typename FormatContext>
+    auto format(const factpow::BigInt& value, FormatContext& context) const {
+        const std::string text = factpow::format_text(value, spec);
+        return std::copy(text.begin(), text.end(), context.out());
+    }
+};
+#endif
 
 // The number-theoretic and combinatorial functions (gcd, powm, isqrt,
 // factorial and the rest).
