@@ -1,5 +1,6 @@
-// Multiplication by a one-word factor (up to kWordMultiplierCells cells) in
-// one carrying pass.
+// Multiplication by a one-word factor in one carrying pass: a factor of up
+// to kWordMultiplierCells cells through limbs of eight digits, any larger
+// machine word (up to 2^64 - 1) cell by cell.
 #include "number/natural/multiply.h"
 
 #include <algorithm>
@@ -44,7 +45,58 @@ void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* pr
     for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
 }
 
+// Writes a[0, n) times the word w >= 10^8 to product[0, n + 20), whose
+// cells from n on are zero; product may be a. A cell times the word may
+// pass 2^64, so the word is taken as 10 * high + low: with t = carry % 10 +
+// cell * low (below 100), the cell's digit is t % 10 and the next carry is
+// cell * high + carry / 10 + t / 10, which is below w as the true carry is.
+void write_wide_word_product(const int32_t* a, std::size_t n, uint64_t w, int32_t* product) {
+    const uint64_t high = w / 10;
+    const uint64_t low = w % 10;
+    uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const auto cell = static_cast<uint64_t>(a[i]);
+        const uint64_t t = carry % 10 + cell * low;
+        product[i] = static_cast<int32_t>(t % 10);
+        carry = cell * high + carry / 10 + t / 10;
+    }
+    for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
+}
+
+// The decimal digits of w (1 for zero).
+std::size_t decimal_length(uint64_t w) {
+    std::size_t count = 1;
+    for (; w >= 10; w /= 10) ++count;
+    return count;
+}
+
 }  // namespace
+
+void multiply_word_into(DigitCells& product, uint64_t w) {
+    const std::size_t n = significant_length(product);
+    if (n == 0 || w == 0) {
+        product.assign(1, 0);  // one cell: never needs new storage but for an empty value
+        return;
+    }
+    const std::size_t count = n + decimal_length(w);
+    // A product that outgrows its storage takes a sixteenth more to grow on,
+    // so that f *= i in a loop reallocates once in many steps.
+    if (product.capacity() < count) {
+        DigitCells grown;
+        grown.reserve(count + count / 16);
+        grown.assign(product.begin(), product.begin() + static_cast<std::ptrdiff_t>(n));
+        product.swap(grown);
+    }
+    product.resize(n);
+    product.resize(count, 0);
+    if (w < kLimbBase) {
+        write_word_product(product.data(), n, static_cast<uint32_t>(w), product.data());
+    } else {
+        write_wide_word_product(product.data(), n, w, product.data());
+    }
+    trim_zero_cells(product);
+}
 
 // The a.size() + word.size() cells are written in
 // out's storage when it has room for them (room a caller reserved for
