@@ -179,6 +179,37 @@ TEST(IntegerOperands, AgreeWithGmpForEveryWidthAndSign) {
     }
 }
 
+// Long dividends by word divisors of every size: the remainder of a long
+// value is taken in several lanes of its cells at once, whose lengths
+// depend on the dividend's, so lengths on either side of the lane and
+// block sizes are tried.
+TEST(IntegerOperands, LongDividendsAgreeWithGmp) {
+    Operands source(20261215);
+    const unsigned long long kDivisors[] = {1, 2, 7, 10, 999, 1000, 65521, 99999999, 100000000, 4294967295ULL,
+                                            4294967296ULL, 999999999999ULL, 1000000000000ULL, 123456789012345678ULL,
+                                            999999999999999999ULL, 1000000000000000000ULL,
+                                            std::numeric_limits<unsigned long long>::max()};
+    for (std::size_t length : {63u, 64u, 65u, 79u, 80u, 127u, 128u, 511u, 2047u, 2048u, 2049u, 8191u, 8256u}) {
+        for (bool nines : {false, true}) {
+            std::string text = nines ? "-" : "";
+            for (std::size_t i = 0; i < length; ++i) {
+                text.push_back(nines ? '9' : static_cast<char>('0' + (i == 0 ? 1 + source.below(9) : source.below(10))));
+            }
+            const BigInt x(text);
+            const Mpz gmp_x(text);
+            for (unsigned long long m : kDivisors) {
+                SCOPED_TRACE(std::to_string(length) + " digits by " + std::to_string(m));
+                const Mpz gmp_m(std::to_string(m));
+                Mpz remainder, quotient;
+                mpz_tdiv_r(remainder.get(), gmp_x.get(), gmp_m.get());
+                mpz_tdiv_q(quotient.get(), gmp_x.get(), gmp_m.get());
+                EXPECT_EQ(state_of(x % m), text_of(remainder));
+                EXPECT_TRUE(same_text(state_of(x / m), text_of(quotient)));
+            }
+        }
+    }
+}
+
 // A run of operations on one receiver: it grows by a digit at a carry, and
 // a subtraction or a remainder takes it to a zero that is not negative.
 TEST(IntegerOperands, ReceiverGrowsAndShrinksToPlainZero) {

@@ -37,6 +37,27 @@ void store_word_cells(DigitCells& cells, uint64_t w) {
     release_after_shrinking(cells, previous);
 }
 
+// The value of the eight cells from `cells`, as independent products, not
+// a chain of multiply-adds.
+uint64_t eight_cells_value(const int32_t* cells) {
+    const auto c = [cells](int k) { return static_cast<uint64_t>(cells[k]); };
+    const uint64_t low = c(0) + 10 * c(1) + 100 * c(2) + 1000 * c(3);
+    const uint64_t high = c(4) + 10 * c(5) + 100 * c(6) + 1000 * c(7);
+    return low + 10000 * high;
+}
+
+// Writes the eight digits of value < 10^8 to cells[0, 8).
+void write_eight_cells(uint64_t value, int32_t* cells) {
+    const uint64_t halves[2] = {value % 10000, value / 10000};
+    for (int h = 0; h < 2; ++h) {
+        const uint64_t part = halves[h];
+        cells[4 * h] = static_cast<int32_t>(part % 10);
+        cells[4 * h + 1] = static_cast<int32_t>(part / 10 % 10);
+        cells[4 * h + 2] = static_cast<int32_t>(part / 100 % 10);
+        cells[4 * h + 3] = static_cast<int32_t>(part / 1000);
+    }
+}
+
 }  // namespace
 
 int compare_with_word(const DigitCells& cells, uint64_t w) {
@@ -63,6 +84,17 @@ void add_word_into(DigitCells& sum, uint64_t w) {
     uint64_t carry = w;
     std::size_t i = 0;
     const std::size_t n = sum.size();
+    // Eight cells at a time while they last: the word's digits and the
+    // cells' go through a few independent multiplications rather than a
+    // chain of divisions by ten, one per cell.
+    constexpr uint64_t kEightDigits = 100000000;
+    for (; carry != 0 && i + 8 <= n; i += 8) {
+        uint64_t total = eight_cells_value(sum.data() + i) + carry % kEightDigits;
+        const uint64_t over = total >= kEightDigits ? 1 : 0;
+        total -= over * kEightDigits;
+        write_eight_cells(total, sum.data() + i);
+        carry = carry / kEightDigits + over;
+    }
     for (; carry != 0 && i < n; ++i) {
         const uint64_t digit = static_cast<uint64_t>(sum[i]) + carry % 10;
         const uint64_t over = digit >= 10 ? 1 : 0;
