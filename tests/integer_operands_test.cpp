@@ -179,17 +179,18 @@ TEST(IntegerOperands, AgreeWithGmpForEveryWidthAndSign) {
     }
 }
 
-// Long dividends by word divisors of every size: the remainder of a long
-// value is taken in several lanes of its cells at once, whose lengths
-// depend on the dividend's, so lengths on either side of the lane and
-// block sizes are tried.
-TEST(IntegerOperands, LongDividendsAgreeWithGmp) {
+// Long values with words of every size: a product by a word and the
+// remainder of a long value are taken in several lanes of its cells at
+// once, whose lengths depend on the value's, so lengths on either side of
+// the lane and block sizes are tried, and runs of nines for carries that
+// ripple across lanes.
+TEST(IntegerOperands, LongOperandsAgreeWithGmp) {
     Operands source(20261215);
     const unsigned long long kDivisors[] = {1, 2, 7, 10, 999, 1000, 65521, 99999999, 100000000, 4294967295ULL,
                                             4294967296ULL, 999999999999ULL, 1000000000000ULL, 123456789012345678ULL,
                                             999999999999999999ULL, 1000000000000000000ULL,
                                             std::numeric_limits<unsigned long long>::max()};
-    for (std::size_t length : {63u, 64u, 65u, 79u, 80u, 127u, 128u, 511u, 2047u, 2048u, 2049u, 8191u, 8256u}) {
+    for (std::size_t length : {63u, 64u, 65u, 79u, 80u, 127u, 128u, 511u, 2047u, 2048u, 2049u, 2057u, 8191u, 8256u, 9000u}) {
         for (bool nines : {false, true}) {
             std::string text = nines ? "-" : "";
             for (std::size_t i = 0; i < length; ++i) {
@@ -200,11 +201,13 @@ TEST(IntegerOperands, LongDividendsAgreeWithGmp) {
             for (unsigned long long m : kDivisors) {
                 SCOPED_TRACE(std::to_string(length) + " digits by " + std::to_string(m));
                 const Mpz gmp_m(std::to_string(m));
-                Mpz remainder, quotient;
+                Mpz remainder, quotient, product;
                 mpz_tdiv_r(remainder.get(), gmp_x.get(), gmp_m.get());
                 mpz_tdiv_q(quotient.get(), gmp_x.get(), gmp_m.get());
+                mpz_mul(product.get(), gmp_x.get(), gmp_m.get());
                 EXPECT_EQ(state_of(x % m), text_of(remainder));
                 EXPECT_TRUE(same_text(state_of(x / m), text_of(quotient)));
+                EXPECT_TRUE(same_text(state_of(x * m), text_of(product)));
             }
         }
     }

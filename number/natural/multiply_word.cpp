@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "number/kernel/check.h"
+#include "number/kernel/vector.h"
 #include "number/kernel/limbs.h"
 
 namespace factpow::detail {
@@ -15,6 +16,52 @@ namespace {
 // Limbs of eight digits go through the carry chain a block at a time.
 constexpr std::size_t kBlockLimbs = 64;
 
+// Long factors are taken in kLanes contiguous lanes at once: each lane's
+// carry chain is a run of dependent steps, and several chains keep the
+// processor busy where one would wait on each step. A lane's carry out is
+// added at the bottom of the lane above once all are done.
+constexpr std::size_t kLanes = 4;
+
+// limbs[k] = limbs[k] * w + carry, carried on, for count limbs.
+FACTPOW_ALWAYS_INLINE uint64_t multiply_limb_step(uint32_t& limb, uint32_t w, uint64_t carry) {
+    const uint64_t t = static_cast<uint64_t>(limb) * w + carry;
+    const uint64_t next = t / kLimbBase;
+    limb = static_cast<uint32_t>(t - next * kLimbBase);
+    return next;
+}
+
+// Multiplies the kLanes * lane_limbs limbs of cells from a by w into
+// product (which may be a), each lane starting without a carry; the lanes'
+// carries out go to `carries`.
+void multiply_lanes(const int32_t* a, std::size_t lane_limbs, uint32_t w, int32_t* product, uint64_t* carries) {
+    uint32_t limbs[kLanes][kBlockLimbs];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) carries[lane] = 0;
+    for (std::size_t first = 0; first < lane_limbs; first += kBlockLimbs) {
+        const std::size_t count = std::min(kBlockLimbs, lane_limbs - first);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            pack_limbs(a + (lane * lane_limbs + first) * kLimbDigits, count * kLimbDigits, kLimbDigits, limbs[lane]);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                carries[lane] = multiply_limb_step(limbs[lane][k], w, carries[lane]);
+            }
+        }
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            unpack_limbs(limbs[lane], kLimbDigits, count * kLimbDigits, product + (lane * lane_limbs + first) * kLimbDigits);
+        }
+    }
+}
+
+// cells from `at` on += carry, rippling up as far as the carry runs.
+void add_carry_at(int32_t* cells, std::size_t at, uint64_t carry) {
+    for (; carry != 0; ++at) {
+        const uint64_t digit = static_cast<uint64_t>(cells[at]) + carry % 10;
+        const uint64_t over = digit >= 10 ? 1 : 0;
+        cells[at] = static_cast<int32_t>(digit - 10 * over);
+        carry = carry / 10 + over;
+    }
+}
+
 // Writes a[0, n) times the word w < 10^k to product[0, n + k), whose cells
 // from n on are zero. product may be a: each block of cells is read before
 // it is written. The cells are packed into limbs of eight digits, so that
@@ -23,17 +70,16 @@ constexpr std::size_t kBlockLimbs = 64;
 // w, so it fills the k top cells at most.
 void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* product) {
     uint32_t limbs[kBlockLimbs];
-    uint64_t carry = 0;
     const std::size_t full_limbs = n / kLimbDigits;
-    for (std::size_t first = 0; first < full_limbs; first += kBlockLimbs) {
+    const std::size_t lane_limbs = full_limbs >= kLanes * kBlockLimbs ? full_limbs / kLanes : 0;
+    uint64_t lane_carries[kLanes] = {};
+    if (lane_limbs != 0) multiply_lanes(a, lane_limbs, w, product, lane_carries);
+    uint64_t carry = lane_carries[kLanes - 1];
+    for (std::size_t first = kLanes * lane_limbs; first < full_limbs; first += kBlockLimbs) {
         const std::size_t count = std::min(kBlockLimbs, full_limbs - first);
         const std::size_t cell = first * kLimbDigits;
         pack_limbs(a + cell, count * kLimbDigits, kLimbDigits, limbs);
-        for (std::size_t k = 0; k < count; ++k) {
-            const uint64_t t = static_cast<uint64_t>(limbs[k]) * w + carry;
-            carry = t / kLimbBase;
-            limbs[k] = static_cast<uint32_t>(t - carry * kLimbBase);
-        }
+        for (std::size_t k = 0; k < count; ++k) carry = multiply_limb_step(limbs[k], w, carry);
         unpack_limbs(limbs, kLimbDigits, count * kLimbDigits, product + cell);
     }
     std::size_t i = full_limbs * kLimbDigits;
@@ -43,6 +89,10 @@ void write_word_product(const int32_t* a, std::size_t n, uint32_t w, int32_t* pr
         product[i] = static_cast<int32_t>(t - carry * 10);
     }
     for (; carry != 0; carry /= 10) product[i++] = static_cast<int32_t>(carry % 10);
+    // The product fits its n + k cells, so no ripple runs past them.
+    for (std::size_t lane = 0; lane + 1 < kLanes && lane_limbs != 0; ++lane) {
+        add_carry_at(product, (lane + 1) * lane_limbs * kLimbDigits, lane_carries[lane]);
+    }
 }
 
 // Writes a[0, n) times the word w >= 10^8 to product[0, n + 20), whose
