@@ -127,7 +127,9 @@ uint64_t chunk_value(const int32_t* cells, std::size_t count) {
 uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
     const WordModulus modulus(d);
     const std::size_t chunks = (n + kChunkCells - 1) / kChunkCells;
-    const std::size_t lane_chunks = chunks / kLanes;  // lanes 0..2; the top lane takes the rest
+    // The lanes hold full chunks only; the top lane takes the rest, a
+    // partial top chunk included, one chunk at a time.
+    const std::size_t lane_chunks = n / kChunkCells / kLanes;
     const auto chunk = [&](std::size_t index) {
         const std::size_t first = index * kChunkCells;
         return chunk_value(a + first, std::min(kChunkCells, n - first));
