@@ -4,6 +4,7 @@
 #                                        and its links when BUILD_SHARED_LIBS
 #                                        is on)
 #   include/factpow/big_int.h            its interface, with factpow/export.h
+#                                        and factpow/functions.h
 #                                        (the other headers in number/ are
 #                                        internal and stay here)
 #   lib/cmake/factpow/                   the CMake package: another project

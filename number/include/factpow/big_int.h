@@ -711,4 +711,8 @@ struct std::hash<factpow::BigInt> {
     std::size_t operator()(const factpow::BigInt& value) const noexcept { return factpow::hash_value(value); }
 };
 
+// The number-theoretic and combinatorial functions (gcd, powm, isqrt,
+// factorial and the rest).
+#include "factpow/functions.h"
+
 #endif  // FACTPOW_BIG_INT_H
