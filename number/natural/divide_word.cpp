@@ -134,10 +134,10 @@ uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
         const std::size_t first = index * kChunkCells;
         return chunk_value(a + first, std::min(kChunkCells, n - first));
     };
-    uint64_t rest[kLanes] = {0, 0, 0, 0};
-    // The top lane's extra chunks first, then all four lanes a step at a time.
+    uint64_t rest[kLanes] = {};
+    // The top lane's extra chunks first, then all lanes a step at a time.
     std::size_t top = chunks;
-    for (; top > kLanes * lane_chunks; --top) rest[3] = modulus.step(rest[3], chunk(top - 1));
+    for (; top > kLanes * lane_chunks; --top) rest[kLanes - 1] = modulus.step(rest[kLanes - 1], chunk(top - 1));
     // The lanes' cells go into limbs of eight digits a block at a time (a
     // vectorized pass), two limbs to a chunk.
     constexpr std::size_t kBlockChunks = 32;
@@ -165,7 +165,7 @@ uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
         if (e & 1) power = modulus.multiply(power, modulus.unshift(square));
         square = modulus.multiply(square, modulus.unshift(square));
     }
-    uint64_t total = rest[3];
+    uint64_t total = rest[kLanes - 1];
     for (std::size_t lane = kLanes - 1; lane-- > 0;) {
         total = modulus.add(modulus.multiply(total, modulus.unshift(power)), rest[lane]);
     }
