@@ -54,9 +54,9 @@ FACTPOW_API BigInt lcm(const BigInt& a, const BigInt& b);
 /// g = gcd(a, b) and cofactors with g = a s + b t (structured bindings:
 /// auto [g, s, t] = gcdext(a, b)).
 struct GcdExtResult {
-    BigInt g;
-    BigInt s;
-    BigInt t;
+    BigInt g;  ///< gcd(a, b), never negative
+    BigInt s;  ///< the cofactor of a
+    BigInt t;  ///< the cofactor of b
 };
 
 /// The gcd and GMP's cofactors (mpz_gcdext): |s| < |b| / (2g) and
@@ -98,8 +98,8 @@ FACTPOW_API bool is_probable_prime(const BigInt& n, int rounds = 25);
 /// A square root and its remainder: n = root^2 + remainder, 0 <= remainder
 /// <= 2 root (auto [root, remainder] = sqrtrem(n)).
 struct SqrtRemResult {
-    BigInt root;
-    BigInt remainder;
+    BigInt root;       ///< floor(sqrt(n))
+    BigInt remainder;  ///< n - root^2
 };
 
 /// floor(sqrt(n)) and n - floor(sqrt(n))^2, as mpz_sqrtrem. By precision
@@ -118,6 +118,7 @@ FACTPOW_API BigInt isqrt(const BigInt& n);
 /// digits: log2(digits / 15k) steps of a power and a division. Throws
 /// std::domain_error for k = 0 and for an even root of a negative n.
 FACTPOW_API BigInt root(const BigInt& n, unsigned long long k);
+/// root with k of any other integer type; a negative k throws std::domain_error.
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
 BigInt root(const BigInt& n, Integer k) {
     return root(n, detail::checked_count(k, "root: negative k"));
@@ -137,6 +138,7 @@ FACTPOW_API bool is_perfect_square(const BigInt& n);
 /// (the result would not fit memory anyway); a negative n of a signed type
 /// throws std::domain_error.
 FACTPOW_API BigInt factorial(unsigned long long n);
+/// factorial of any other integer type (see above).
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
 BigInt factorial(Integer n) {
     return factorial(detail::checked_count(n, "factorial: negative argument"));
@@ -149,6 +151,7 @@ BigInt factorial(Integer n) {
 /// otherwise n (n-1) ... (n-k+1) by a product tree, divided exactly by k!.
 /// A negative k of a signed type throws std::domain_error.
 FACTPOW_API BigInt binomial(const BigInt& n, unsigned long long k);
+/// binomial with k of any other integer type (see above).
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
 BigInt binomial(const BigInt& n, Integer k) {
     return binomial(n, detail::checked_count(k, "binomial: negative k"));
@@ -159,6 +162,7 @@ BigInt binomial(const BigInt& n, Integer k) {
 /// of the result's 0.209 n digits. A negative n of a signed type throws
 /// std::domain_error.
 FACTPOW_API BigInt fibonacci(unsigned long long n);
+/// fibonacci of any other integer type (see above).
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
 BigInt fibonacci(Integer n) {
     return fibonacci(detail::checked_count(n, "fibonacci: negative argument"));
