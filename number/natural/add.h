@@ -32,6 +32,20 @@ void subtract_cells_from(DigitCells& value, const DigitCells& minuend);
 // a - b for normalized magnitudes with a >= b; normalized.
 DigitCells subtract_cells(const DigitCells& a, const DigitCells& b);
 
+// A magnitude and one machine word w, 0 to 2^64 - 1 (add_word.cpp). The
+// cells may be normalized, padded or empty (zero); the results are
+// normalized and use the cells' own storage when it has room.
+
+// -1, 0 or 1 as |cells| is less than, equal to or greater than w.
+int compare_with_word(const DigitCells& cells, uint64_t w);
+
+// sum += w; the carry goes only as far as it runs.
+void add_word_into(DigitCells& sum, uint64_t w);
+
+// value = |value - w|: the borrow goes only as far as it runs. True when w
+// was the larger (the difference changes sign).
+bool subtract_word_into(DigitCells& value, uint64_t w);
+
 }  // namespace factpow::detail
 
 #endif  // FACTPOW_NATURAL_ADD_H

@@ -25,6 +25,17 @@ constexpr std::size_t kWordDivisorMaxDigits = 12;
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                  DigitCells* quotient, DigitCells& remainder);
 
+// A divisor below this is a machine word that divides in one pass from the
+// top, several cells per hardware division while it is below 10^12.
+constexpr uint64_t kLargestDividingWord = 1000000000000000000ULL;  // 10^18
+
+// quotient /= divisor for 0 < divisor < kLargestDividingWord, in one pass
+// over quotient's own cells (normalized, padded or empty); returns the
+// remainder. The quotient is normalized (divide_word.cpp).
+uint64_t divide_by_word_into(DigitCells& quotient, uint64_t divisor);
+// dividend % divisor, the same pass without writing a quotient.
+uint64_t word_remainder(const DigitCells& dividend, uint64_t divisor);
+
 // Long division on packed limbs (divide_basecase.cpp). Costs about
 // (quotient length) x (divisor length) / 64 machine multiplications.
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,

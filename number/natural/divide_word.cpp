@@ -1,8 +1,11 @@
 // Short division: a divisor below 10^12 is one machine word, and the
-// dividend is consumed several digits per hardware division.
+// dividend is consumed several digits per hardware division; divisors up to
+// 10^18 (a built-in integer operand) take fewer digits per division.
+#include <algorithm>
 #include <cstdint>
 
 #include "number/kernel/check.h"
+#include "number/kernel/double_word.h"
 #include "number/natural/divide.h"
 #include "number/kernel/limbs.h"
 
@@ -24,25 +27,18 @@ void store_word(uint64_t value, DigitCells& remainder) {
     } while (value != 0);
 }
 
-}  // namespace
-
-// The quotient digit of dividend cell i goes to quotient cell i, so the
-// quotient is written in place, most significant step first.
-void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
-                 DigitCells* quotient, DigitCells& remainder) {
-    FACTPOW_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
-    const uint64_t divisor = word_value(d, d_count);
-    int32_t* q = nullptr;
-    if (quotient) {
-        quotient->assign(a_count, 0);
-        q = quotient->data();
-    }
+// The running remainder r < divisor takes `digits_per_step` cells at a time,
+// top first; each step's quotient digits go to the cells just read, so q
+// may be a itself. r * 10^step + chunk < divisor * 10^step must fit 64 bits.
+uint64_t divide_by_word_pass(const int32_t* a, std::size_t a_count, uint64_t divisor, int digits_per_step,
+                             int32_t* q) {
     uint64_t rest = 0;
     std::size_t position = a_count;  // cells [position, a_count) are consumed
     // The first step takes the odd-sized top chunk so that later steps are
     // full; at least one cell is consumed per step.
-    std::size_t step = a_count % std::size_t{kDigitsPerStep};
-    if (step == 0) step = kDigitsPerStep;
+    const auto full_step = static_cast<std::size_t>(digits_per_step);
+    std::size_t step = a_count % full_step;
+    if (step == 0) step = full_step;
     uint64_t scale = power_of_ten(static_cast<int>(step));
     while (position > 0) {
         uint64_t chunk = 0;
@@ -53,9 +49,165 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
             uint64_t part = current / divisor;  // below 10^step
             for (std::size_t k = 0; k < step; ++k, part /= 10) q[position + k] = static_cast<int32_t>(part % 10);
         }
-        step = kDigitsPerStep;
-        scale = power_of_ten(kDigitsPerStep);
+        step = full_step;
+        scale = power_of_ten(digits_per_step);
     }
+    return rest;
+}
+
+// The most cells a step takes for a divisor below 10^kWordDivisorMaxDigits
+// (see kDigitsPerStep), and for a larger word: 10^19 < 2^64.
+int digits_per_step_for(uint64_t divisor) {
+    int digits = 1;
+    for (uint64_t rest = divisor; rest >= 10; rest /= 10) ++digits;
+    return std::min(kDigitsPerStep, 19 - digits);
+}
+
+#if FACTPOW_DOUBLE_WORD
+// The remainder of a long dividend by any word, with the divisor's
+// reciprocal in place of division instructions, over chunks of sixteen
+// cells, in four lanes of the dividend at once: each lane's remainder is a
+// chain of dependent steps, and four chains keep the processor busy where
+// one would wait on each step. The remainders are kept shifted left as the
+// divisor is (NormalizedDivisor wants its top bit set).
+class WordModulus {
+public:
+    explicit WordModulus(uint64_t d) : shift_(leading_zeros(d)), divisor_(d << shift_) {}
+
+    // (rest * 10^16 + chunk) mod d, shifted, for a shifted rest < d << shift
+    // and chunk < 10^16: the value is below d * 2^64, so the division's
+    // high word is below the shifted divisor.
+    FACTPOW_ALWAYS_INLINE uint64_t step(uint64_t shifted_rest, uint64_t chunk) const {
+        const DoubleWord t = DoubleWord{shifted_rest} * kChunkBase + (DoubleWord{chunk} << shift_);
+        uint64_t high = static_cast<uint64_t>(t >> 64);
+        divisor_.divide(high, static_cast<uint64_t>(t));
+        return high;
+    }
+    // a * b mod d, shifted, for a shifted a < d << shift and any word b:
+    // (a * b) << shift is below (d << shift) * 2^64.
+    uint64_t multiply(uint64_t shifted_a, uint64_t b) const { return reduce(DoubleWord{shifted_a} * b); }
+    // a + b mod d, shifted, for shifted a and b.
+    uint64_t add(uint64_t shifted_a, uint64_t shifted_b) const { return reduce(DoubleWord{shifted_a} + shifted_b); }
+    uint64_t unshift(uint64_t shifted) const { return shifted >> shift_; }
+    // t mod (d << shift), for t below (d << shift) * 2^64.
+    uint64_t reduce(DoubleWord t) const {
+        uint64_t high = static_cast<uint64_t>(t >> 64);
+        divisor_.divide(high, static_cast<uint64_t>(t));
+        return high;
+    }
+
+    static constexpr uint64_t kChunkBase = 10000000000000000ULL;  // 10^16
+
+private:
+    static int leading_zeros(uint64_t d) {
+        int count = 0;
+        for (; (d & (uint64_t{1} << 63)) == 0; d <<= 1) ++count;
+        return count;
+    }
+    int shift_;
+    NormalizedDivisor divisor_;
+};
+
+constexpr std::size_t kChunkCells = 16;
+constexpr std::size_t kLanes = 4;
+
+// The value of the sixteen cells from `cells` (fewer when `count` is
+// less), as independent products rather than a chain of multiply-adds.
+uint64_t chunk_value(const int32_t* cells, std::size_t count) {
+    if (count < kChunkCells) return word_value(cells, count);
+    uint64_t parts[4];
+    for (int p = 0; p < 4; ++p) {
+        const int32_t* c = cells + 4 * p;
+        parts[p] = static_cast<uint64_t>(c[0]) + 10 * static_cast<uint64_t>(c[1]) + 100 * static_cast<uint64_t>(c[2]) +
+                   1000 * static_cast<uint64_t>(c[3]);
+    }
+    return (parts[0] + 10000 * parts[1]) + 100000000 * (parts[2] + 10000 * parts[3]);
+}
+
+uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
+    const WordModulus modulus(d);
+    const std::size_t chunks = (n + kChunkCells - 1) / kChunkCells;
+    // The lanes hold full chunks only; the top lane takes the rest, a
+    // partial top chunk included, one chunk at a time.
+    const std::size_t lane_chunks = n / kChunkCells / kLanes;
+    const auto chunk = [&](std::size_t index) {
+        const std::size_t first = index * kChunkCells;
+        return chunk_value(a + first, std::min(kChunkCells, n - first));
+    };
+    uint64_t rest[kLanes] = {};
+    // The top lane's extra chunks first, then all lanes a step at a time.
+    std::size_t top = chunks;
+    for (; top > kLanes * lane_chunks; --top) rest[kLanes - 1] = modulus.step(rest[kLanes - 1], chunk(top - 1));
+    // The lanes' cells go into limbs of eight digits a block at a time (a
+    // vectorized pass), two limbs to a chunk.
+    constexpr std::size_t kBlockChunks = 32;
+    uint32_t limbs[kLanes][2 * kBlockChunks];
+    for (std::size_t end = lane_chunks; end > 0;) {
+        const std::size_t begin = end > kBlockChunks ? end - kBlockChunks : 0;
+        const std::size_t count = end - begin;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            pack_limbs(a + (lane * lane_chunks + begin) * kChunkCells, count * kChunkCells, kLimbDigits, limbs[lane]);
+        }
+        for (std::size_t k = count; k-- > 0;) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                const uint64_t value = uint64_t{limbs[lane][2 * k + 1]} * kLimbBase + limbs[lane][2 * k];
+                rest[lane] = modulus.step(rest[lane], value);
+            }
+        }
+        end = begin;
+    }
+    // Each lane stands lane_chunks chunks above the one below it:
+    // (((r3 * P + r2) * P + r1) * P + r0) mod d, P = 10^(16 * lane_chunks).
+    const uint64_t one = modulus.step(0, 1);  // shifted, as every value here
+    uint64_t power = one;
+    uint64_t square = modulus.multiply(one, WordModulus::kChunkBase);
+    for (std::size_t e = lane_chunks; e != 0; e >>= 1) {
+        if (e & 1) power = modulus.multiply(power, modulus.unshift(square));
+        square = modulus.multiply(square, modulus.unshift(square));
+    }
+    uint64_t total = rest[kLanes - 1];
+    for (std::size_t lane = kLanes - 1; lane-- > 0;) {
+        total = modulus.add(modulus.multiply(total, modulus.unshift(power)), rest[lane]);
+    }
+    return modulus.unshift(total);
+}
+#endif
+
+}  // namespace
+
+uint64_t divide_by_word_into(DigitCells& quotient, uint64_t divisor) {
+    FACTPOW_CHECK(divisor != 0 && divisor < kLargestDividingWord);
+    const std::size_t n = significant_length(quotient);
+    const uint64_t rest = divide_by_word_pass(quotient.data(), n, divisor, digits_per_step_for(divisor), quotient.data());
+    const std::size_t previous = quotient.size();
+    quotient.resize(n);
+    trim_zero_cells(quotient);
+    release_after_shrinking(quotient, previous);
+    return rest;
+}
+
+uint64_t word_remainder(const DigitCells& dividend, uint64_t divisor) {
+    FACTPOW_CHECK(divisor != 0 && divisor < kLargestDividingWord);
+#if FACTPOW_DOUBLE_WORD
+    // Below four chunks a lane would be empty.
+    const std::size_t n = significant_length(dividend);
+    if (n >= kLanes * kChunkCells) return lanes_remainder(dividend.data(), n, divisor);
+#endif
+    return divide_by_word_pass(dividend.data(), significant_length(dividend), divisor, digits_per_step_for(divisor),
+                               nullptr);
+}
+
+// The quotient digit of dividend cell i goes to quotient cell i.
+void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                 DigitCells* quotient, DigitCells& remainder) {
+    FACTPOW_CHECK(d_count > 0 && d_count <= kWordDivisorMaxDigits && a_count >= d_count && d[d_count - 1] != 0);
+    const uint64_t divisor = word_value(d, d_count);
+    int32_t* q = nullptr;
+    if (quotient) {
+        quotient->assign(a_count, 0);
+        q = quotient->data();
+    }
+    const uint64_t rest = divide_by_word_pass(a, a_count, divisor, kDigitsPerStep, q);
     if (quotient) trim_zero_cells(*quotient);
     store_word(rest, remainder);
 }

@@ -53,6 +53,12 @@ constexpr std::size_t kWordMultiplierCells = 8;
 // carrying pass (multiply_word.cpp); out may be either operand.
 void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out);
 
+// product *= w for any machine word w (0 to 2^64 - 1), in one carrying pass
+// over product's own cells when its storage has room for the product
+// (multiply_word.cpp). product may be normalized, padded or empty (zero);
+// the result is normalized.
+void multiply_word_into(DigitCells& product, uint64_t w);
+
 // out = a * b for normalized magnitudes by long multiplication of limbs of
 // eight digits (kernel/limb_arithmetic.h): packs the cells (leaving out zero cells at
 // the bottom), multiplies, and writes the product's cells. Operands of any

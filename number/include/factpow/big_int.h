@@ -331,6 +331,130 @@ public:
     /// -1, 0 or 1 as a is less than, equal to or greater than b, by value.
     static int compare(const BigInt& a, const BigInt& b);
 
+    // ---- Mixed operands: a BigInt with a built-in integer ----
+    // (integer/integer_operands.cpp)
+    // The operators above with a built-in integer of any type BigInt converts
+    // from (signed char to unsigned long long, INT64_MIN and UINT64_MAX
+    // included) on either side, with the same results as converting it
+    // first, but without a temporary BigInt: the integer's digits go straight
+    // into one pass over the receiver's cells (a carry or borrow goes only as
+    // far as it runs), which allocates nothing while the receiver's storage
+    // has room for the result. Divisors from 10^18 on in magnitude, and an
+    // integer on the left of / or %, take the general division.
+
+    /// x += i, x -= i, x *= i: the sum, difference or product in place.
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    BigInt& operator+=(Integer value) {
+        add_word(is_below_zero(value), magnitude_of(value));
+        return *this;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    BigInt& operator-=(Integer value) {
+        add_word(!is_below_zero(value), magnitude_of(value));
+        return *this;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    BigInt& operator*=(Integer value) {
+        multiply_word(is_below_zero(value), magnitude_of(value));
+        return *this;
+    }
+    /// x /= i truncates toward zero; x %= i leaves the remainder, which takes
+    /// x's sign (or is zero). A zero divisor throws std::domain_error and
+    /// leaves x unchanged.
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    BigInt& operator/=(Integer divisor) {
+        divide_word(is_below_zero(divisor), magnitude_of(divisor));
+        return *this;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    BigInt& operator%=(Integer divisor) {
+        modulo_word(magnitude_of(divisor));
+        return *this;
+    }
+
+    /// x + i, i + x, x - i, i - x, x * i, i * x, x / i, i / x, x % i, i % x:
+    /// a BigInt, as with both operands BigInt. x % i reads x without copying
+    /// it. A zero divisor throws std::domain_error.
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator+(BigInt a, Integer b) {
+        a += b;
+        return a;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator+(Integer a, BigInt b) {
+        b += a;
+        return b;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator-(BigInt a, Integer b) {
+        a -= b;
+        return a;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator-(Integer a, BigInt b) {
+        b.negate_value();
+        b += a;
+        return b;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator*(BigInt a, Integer b) {
+        a *= b;
+        return a;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator*(Integer a, BigInt b) {
+        b *= a;
+        return b;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator/(BigInt a, Integer b) {
+        a /= b;
+        return a;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator/(Integer a, const BigInt& b) {
+        BigInt quotient(a);
+        quotient /= b;
+        return quotient;
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator%(const BigInt& a, Integer b) {
+        return remainder_by_word(a, magnitude_of(b));
+    }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator%(Integer a, const BigInt& b) {
+        BigInt remainder(a);
+        remainder %= b;
+        return remainder;
+    }
+
+    /// Comparison with a built-in integer by value (-0 == 0), allocating
+    /// nothing: x == 0, x < 100, 0 <= x.
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator==(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) == 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator!=(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) != 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator<(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) < 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator<=(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) <= 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator>(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) > 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator>=(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) >= 0; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator==(Integer a, const BigInt& b) { return b == a; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator!=(Integer a, const BigInt& b) { return b != a; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator<(Integer a, const BigInt& b) { return b > a; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator<=(Integer a, const BigInt& b) { return b >= a; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator>(Integer a, const BigInt& b) { return b < a; }
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend bool operator>=(Integer a, const BigInt& b) { return b <= a; }
+
     // ---- Value queries, increments, doubles and bits ----
     // (integer/increments.cpp, integer/doubles.cpp, integer/bits.cpp)
     // Value operations as the others above: a negative zero reads as zero,
@@ -488,6 +612,30 @@ public:
 
 private:
     void assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude);
+    // The integer operand as a sign and a magnitude (that of INT64_MIN
+    // computed modulo 2^64), and the word operations the mixed operators
+    // run on them (integer/integer_operands.cpp).
+    template <typename Integer>
+    static constexpr bool is_below_zero(Integer value) {
+        if constexpr (std::is_signed_v<Integer>) {
+            return value < 0;
+        } else {
+            static_cast<void>(value);
+            return false;
+        }
+    }
+    template <typename Integer>
+    static constexpr unsigned long long magnitude_of(Integer value) {
+        const auto wide = static_cast<unsigned long long>(value);
+        return is_below_zero(value) ? 0 - wide : wide;
+    }
+    void add_word(bool word_negative, unsigned long long magnitude);
+    void multiply_word(bool word_negative, unsigned long long magnitude);
+    void divide_word(bool word_negative, unsigned long long magnitude);
+    void modulo_word(unsigned long long magnitude);
+    void negate_value();  // -x, never a negative zero
+    static BigInt remainder_by_word(const BigInt& dividend, unsigned long long magnitude);
+    static int compare_with_word(const BigInt& a, bool word_negative, unsigned long long magnitude);
     void shift_left_bits(unsigned long long count);
     void shift_right_bits(unsigned long long count);
     template <typename Count>
