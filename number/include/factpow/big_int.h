@@ -343,6 +343,7 @@ public:
     // integer on the left of / or %, take the general division.
 
     /// x += i, x -= i, x *= i: the sum, difference or product in place.
+    ///@{
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     BigInt& operator+=(Integer value) {
         add_word(is_below_zero(value), magnitude_of(value));
@@ -358,9 +359,11 @@ public:
         multiply_word(is_below_zero(value), magnitude_of(value));
         return *this;
     }
+    ///@}
     /// x /= i truncates toward zero; x %= i leaves the remainder, which takes
     /// x's sign (or is zero). A zero divisor throws std::domain_error and
     /// leaves x unchanged.
+    ///@{
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     BigInt& operator/=(Integer divisor) {
         divide_word(is_below_zero(divisor), magnitude_of(divisor));
@@ -371,10 +374,12 @@ public:
         modulo_word(magnitude_of(divisor));
         return *this;
     }
+    ///@}
 
     /// x + i, i + x, x - i, i - x, x * i, i * x, x / i, i / x, x % i, i % x:
     /// a BigInt, as with both operands BigInt. x % i reads x without copying
     /// it. A zero divisor throws std::domain_error.
+    ///@{
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     friend BigInt operator+(BigInt a, Integer b) {
         a += b;
@@ -427,9 +432,11 @@ public:
         remainder %= b;
         return remainder;
     }
+    ///@}
 
     /// Comparison with a built-in integer by value (-0 == 0), allocating
     /// nothing: x == 0, x < 100, 0 <= x.
+    ///@{
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     friend bool operator==(const BigInt& a, Integer b) { return compare_with_word(a, is_below_zero(b), magnitude_of(b)) == 0; }
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
@@ -454,6 +461,7 @@ public:
     friend bool operator>(Integer a, const BigInt& b) { return b < a; }
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     friend bool operator>=(Integer a, const BigInt& b) { return b <= a; }
+    ///@}
 
     // ---- Value queries, increments, doubles and bits ----
     // (integer/increments.cpp, integer/doubles.cpp, integer/bits.cpp)
