@@ -43,4 +43,6 @@ QEMU_CPU=max FACTPOW_EXPECT_VECTOR_KERNELS=1 ctest --test-dir "$build" --output-
 echo "== the tests again on a processor without AVX2 or SSE (qemu-i386 -cpu pentium2)"
 QEMU_CPU=pentium2 FACTPOW_EXPECT_VECTOR_KERNELS=0 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
   -E '/Vector( |$)|^(install_and_consume|nodiscard_warnings|exported_symbols|hostile_input)$|^WorkingMemory\.RadixPowersKeptWithinTheirBound$|^Dialogue\.RejectsAnN3TokenLongerThan4GiB$'
+echo "== instructions of the 400/300 report against a 32-bit GMP program's"
+bench/count_i386.sh --build "$build" --check 0.15
 echo "i686-check: all passed"
