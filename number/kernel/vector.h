@@ -23,9 +23,10 @@ namespace factpow::detail {
 #define FACTPOW_ALWAYS_INLINE inline
 #endif
 
-// In 32-bit code the kernels have eight vector registers instead of sixteen;
-// they are written with few enough live values that the compiler spills
-// little (to realigned stack slots where the ABI's stack is less aligned).
+// In 32-bit code the kernels have eight vector registers instead of sixteen:
+// the compiler spills what does not fit (a few stack moves per kernel), to
+// slots it realigns or with unaligned moves where the ABI's stack is less
+// than 32-byte aligned (scripts/windows-check.sh checks the Windows builds).
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define FACTPOW_VECTOR_KERNELS 1
 #define FACTPOW_VECTOR_TARGET __attribute__((target("avx2")))
