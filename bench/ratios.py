@@ -14,6 +14,7 @@ of BigInt and of GMP beside it, and there is no growth column.
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
+       python3 bench/ratios.py --loop --only add build/bench/bench/loop_bench
 """
 import argparse
 import json
@@ -32,6 +33,8 @@ ROWS = [
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
 ]
 LOOP_ROWS = [
+    ("add n + n", "BM_LoopAdd", "BM_GmpLoopAdd", None),
+    ("subtract n - n", "BM_LoopSubtract", "BM_GmpLoopSubtract", None),
     ("multiply n x n", "BM_LoopMultiply", "BM_GmpLoopMultiply", None),
     ("divide n by n/2", "BM_LoopDivide", "BM_GmpLoopDivide", 2),
     ("divide n by n/10", "BM_LoopDivide", "BM_GmpLoopDivide", 10),
@@ -42,6 +45,9 @@ LOOP_ROWS = [
     ("decimal text in and out", "BM_LoopDecimalText", "BM_GmpLoopDecimalText", None),
 ]
 SIZES = [1000, 10000, 100000, 1000000]
+# The loop table starts at one digit: there the cost of a call, not of its
+# digits, is measured (rows without the small sizes show "-").
+LOOP_SIZES = [1, 10, 50, 100, 300] + SIZES
 GROWTH = (1000000, 2000000)
 
 
@@ -63,12 +69,12 @@ def key(name, size, extra):
     return "%s/%d" % (name, size) + ("" if extra is None else "/%d" % extra)
 
 
-def cells_of(measured, rows):
+def cells_of(measured, rows, sizes):
     """The table's numbers for one run: {(row, column): (ratio, our faults, GMP's faults)}."""
     times, faults = measured
     cells = {}
     for label, ours, gmp, extra in rows:
-        for size in SIZES:
+        for size in sizes:
             a, b = key(ours, size, extra), key(gmp, size, extra)
             if times.get(a) and times.get(b):
                 cells[(label, size)] = (times[a] / times[b], faults[a], faults[b])
@@ -79,8 +85,9 @@ def cells_of(measured, rows):
 
 
 def print_table(title, runs, rows, loop):
-    columns = SIZES if loop else SIZES + ["growth"]
-    header = ["operation"] + ["%d digits" % s for s in SIZES] + ([] if loop else ["time 2*10^6 / 10^6"])
+    sizes = LOOP_SIZES if loop else SIZES
+    columns = sizes if loop else sizes + ["growth"]
+    header = ["operation"] + ["%d digits" % s for s in sizes] + ([] if loop else ["time 2*10^6 / 10^6"])
     print(title)
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
@@ -105,13 +112,16 @@ def main():
     parser.add_argument("--loop", action="store_true", help="the builds are loop_bench")
     parser.add_argument("--min-time", type=float, default=0.2)
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--only", metavar="TEXT", help="only the rows whose operation contains TEXT")
     args = parser.parse_args()
     rows = LOOP_ROWS if args.loop else ROWS
+    if args.only:
+        rows = [r for r in rows if args.only in r[0]]
     builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
     runs = {label: [] for label, _ in builds}
     for _ in range(args.rounds):
         for label, path in builds:
-            runs[label].append(cells_of(run(path, rows, args.min_time), rows))
+            runs[label].append(cells_of(run(path, rows, args.min_time), rows, LOOP_SIZES if args.loop else SIZES))
     for index, (label, _) in enumerate(builds):
         if index:
             print()
