@@ -17,8 +17,8 @@
 // disturbed least), in microseconds.
 //
 // Usage: calibrate [--portable]
-//   --portable  the portable kernels only, as a 32-bit build or a processor
-//               without AVX2 runs them. For a 32-bit build, build this
+//   --portable  the portable kernels only, as a processor without AVX2
+//               runs them. For a 32-bit build, build this
 //               program with the 32-bit toolchain and run it there.
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // factpow with the transform's vector passes switched off: the portable
-// passes that every 32-bit build runs, timed on a 64-bit machine with
+// passes that a processor without AVX2 runs, timed on a 64-bit machine with
 // bench/compare.py beside the normal build.
 #include <iostream>
 

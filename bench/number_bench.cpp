@@ -102,7 +102,7 @@ void BM_Square(benchmark::State& state) {
     set_digit_throughput(state, n);
 }
 
-// The transform's portable passes only, as every 32-bit build runs them,
+// The transform's portable passes only, as a processor without AVX2 runs them,
 // for as long as the object lives.
 class PortablePassesOnly {
 public:

@@ -4,6 +4,12 @@
 #   - the 32-bit build compiles and links without a single warning;
 #   - each .exe imports only DLLs that every Windows has (it is linked
 #     statically, so it runs on a bare system);
+#   - each .exe carries the AVX2 kernels (the program chooses them at run
+#     time), and no aligned vector move reaches a stack slot that may lack
+#     its alignment: 32-bit Windows keeps the stack only 4-byte aligned and
+#     64-bit Windows 16-byte aligned, so a function that spills a 32-byte
+#     register with an aligned move must first realign its stack (GCC on
+#     64-bit Windows does not, and uses unaligned moves instead);
 #   - cpack packs each build into factpow-VERSION-win32.zip / -win64.zip
 #     (in build/windows/packages), holding exactly factpow.exe, README.txt
 #     and LICENSE.txt; the packed .exe passes the checks above, carries a
@@ -39,6 +45,28 @@ check_imports() {  # check_imports EXE: only system DLLs may be imported
   echo "$exe imports: $(echo $dlls)"
   others=$(echo "$dlls" | grep -viE '^(kernel32|msvcrt)\.dll$' || true)
   [ -z "$others" ] || { echo "FAIL: $exe needs DLLs a bare Windows lacks: $others" >&2; exit 1; }
+}
+
+check_vector_code() {  # check_vector_code TARGET ABI_ALIGNMENT: the build's (unstripped) .exe
+  local exe=$out/$1/factpow.exe listing=$out/disassembly-$1.txt misaligned
+  x86_64-w64-mingw32-objdump -d --no-show-raw-insn "$exe" >"$listing"
+  grep -q '%ymm' "$listing" || { echo "FAIL: $exe has no AVX2 code" >&2; exit 1; }
+  # Per function: its stack alignment (the ABI's, or what an "and" of the
+  # stack pointer gave it), and every aligned move between a vector
+  # register and a slot addressed from the stack or frame pointer (after a
+  # realignment only the stack pointer is aligned).
+  misaligned=$(awk -v abi="$2" '
+    /^[0-9a-f]+ <.*>:$/ { name = $2; realigned = 0; next }
+    /\tand +\$0xf+e0,%[er]sp/ { realigned = 32; next }
+    /\tand +\$0xf+f0,%[er]sp/ { if (realigned < 16) realigned = 16; next }
+    /\t(v?movap[sd]|v?movdqa(32|64)?|v?movntdq|v?movntp[sd]) / && /\(%[er][sb]p[,)]/ {
+      needed = /%zmm/ ? 64 : /%ymm/ ? 32 : 16
+      have = (/\(%[er]sp[,)]/ && realigned > abi) ? realigned : abi
+      if (have < needed) print name, $0
+    }' "$listing")
+  [ -z "$misaligned" ] ||
+    { echo "FAIL: $exe moves vectors to stack slots that may be misaligned:"; echo "$misaligned"; exit 1; } >&2
+  echo "$exe: AVX2 code ($(grep -c '%ymm' "$listing") instructions), no misaligned vector spills"
 }
 
 check_version_resource() {  # check_version_resource EXE: what Explorer shows as its details
@@ -90,6 +118,10 @@ if grep -i 'warning' "$out/build-i686.log"; then
   echo "FAIL: the 32-bit Windows build has warnings (full log: $out/build-i686.log)" >&2
   exit 1
 fi
+
+echo "== AVX2 kernels and their stack slots"
+check_vector_code i686 4
+check_vector_code x86_64 16
 
 echo "== Windows archives (CPack)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/i686/CMakeCache.txt")

@@ -5,7 +5,13 @@
 # integers; among them the full 400/300 report, a small report written out
 # by hand, rejected entries then valid ones, n1, n2 and n3 at their limits,
 # input ending before the last entry, and each case again with CR LF input).
-# Every byte the program writes and its exit status are checked.
+# Every byte the program writes and its exit status are checked, on two
+# processors: the program carries AVX2 kernels and portable twins and
+# chooses at run time, so the cases run once where qemu-i386 emulates its
+# "max" processor (AVX2: the AVX2 kernels) and once on a Pentium II (no
+# AVX2 and no SSE: the portable kernels, and QEMU faults on any instruction
+# the oldest processor the program supports lacks). QEMU_CPU chooses the
+# model; a probe checks that it reaches the 32-bit programs started.
 #
 # Where the kernel cannot start 32-bit programs, scripts/i386-binfmt.sh hands
 # them to qemu-i386-static. Wine's preloader (wine32-preloader) reserves the
@@ -85,6 +91,9 @@ set_up_prefix() {  # set_up_prefix LOG: a fresh prefix, its server and services 
   timeout 300 "$wine" wineboot </dev/null >>"$1" 2>&1
 }
 
+# The prefix is set up, and the first pass runs, on qemu's "max" processor.
+export QEMU_CPU=max
+
 echo "== 32-bit Wine prefix"
 start=$SECONDS
 # Under qemu, Wine's own server now and then crashes while a prefix is set up
@@ -99,8 +108,43 @@ for attempt in 1 2 3; do
 done
 echo "prefix ready in $((SECONDS - start)) s (attempt $attempt)"
 
-echo "== $exe under 32-bit Wine"
-start=$SECONDS
-python3 tests/end_to_end.py --windows --jobs "$(nproc)" "$wine" "$exe"
-echo "cases done in $((SECONDS - start)) s"
+# The probe: a 32-bit program whose exit status says whether the processor
+# it finds has AVX2 (GCC's own check, not the program's).
+probe=$out/avx2-probe
+printf '%s\n' 'int main(void) { return __builtin_cpu_supports("avx2") ? 0 : 1; }' >"$probe.c"
+gcc -m32 -static -O2 -o "$probe" "$probe.c"
+has_avx2() { "$probe"; }  # has_avx2: under the QEMU_CPU in force
+
+restart_session() {  # restart_session LOG: a new server and services, on the QEMU_CPU in force
+  # Under qemu a Wine session's processes must all see one processor:
+  # programs started on a Pentium II by a session begun on "max" fail at
+  # once (exit status 29).
+  stop_wine
+  "$wineserver" -p
+  timeout 300 "$wine" wineboot </dev/null >>"$1" 2>&1
+}
+
+run_cases() {  # run_cases NAME: every case on the processor QEMU_CPU names
+  echo "== $exe under 32-bit Wine, $1"
+  start=$SECONDS
+  python3 tests/end_to_end.py --windows --jobs "$(nproc)" "$wine" "$exe"
+  echo "cases done in $((SECONDS - start)) s"
+}
+
+if has_avx2; then
+  run_cases "on a processor with AVX2 (QEMU_CPU=max): the AVX2 kernels"
+else
+  # A machine that runs 32-bit programs itself, on a processor without AVX2.
+  run_cases "on this machine's processor, which lacks AVX2: the portable kernels"
+fi
+export QEMU_CPU=pentium2
+if has_avx2; then
+  # The kernel runs 32-bit programs natively: no emulator to ask for
+  # another processor.
+  echo "!! NOTE: 32-bit programs run natively here, on a processor with AVX2; the cases"
+  echo "!! on a processor without AVX2 (the portable kernels) were NOT run"
+else
+  restart_session "$out/wineboot-pentium2.log" || not_run "32-bit Wine could not start on a Pentium II"
+  run_cases "on a Pentium II (QEMU_CPU=pentium2): the portable kernels"
+fi
 echo "wine32-check: all passed"

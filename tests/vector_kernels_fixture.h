@@ -1,5 +1,5 @@
 // A method suite run twice: with the vector kernels (where the processor has
-// them) and with their portable twins, which every 32-bit build runs.
+// them) and with their portable twins, which a processor without AVX2 runs.
 #ifndef TESTS_VECTOR_KERNELS_FIXTURE_H
 #define TESTS_VECTOR_KERNELS_FIXTURE_H
 

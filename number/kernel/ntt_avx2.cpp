@@ -2,7 +2,7 @@
 // Montgomery passes and of the column recovery (declared in twins.h):
 // Montgomery arithmetic on eight 32-bit residues at a time. Compiled for
 // AVX2 by function attribute and only called after a run-time check, so the
-// rest of the program still runs on any x86-64.
+// rest of the program still runs on any processor of its target.
 #include "number/kernel/twins.h"
 
 #if FACTPOW_VECTOR_KERNELS

@@ -1,6 +1,6 @@
 // Every vector kernel, declared once beside its portable twin (internal to
 // the number library). The two compute exactly the same values; the
-// portable one serves every processor and every 32-bit build, the AVX2 one
+// portable one serves every processor without AVX2, the AVX2 one
 // (compiled only where FACTPOW_VECTOR_KERNELS is 1, see vector.h) is called by
 // the kernel files in this folder while vector_kernels_enabled(). Callers
 // outside this folder use the functions those files export, never a twin.
