@@ -9,14 +9,20 @@ the rounds' ratios, so that builds are compared under the same load.
 
 With --loop, the builds are bench/loop_bench instead, whose calls refill
 their values as a user's loop does; each ratio has the page faults per call
-of BigInt and of GMP beside it, and there is no growth column.
+of BigInt and of GMP beside it, and there is no growth column. Its sizes
+run from 1 digit to 10^6, and its last rows are the operators beside GMP's
+mpz_class and Boost's cpp_int (up to 10^4 digits; the cpp_int rows show
+"-" where loop_bench was built without Boost's headers). --rows keeps the
+rows whose label contains any of the words given.
 
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
+       python3 bench/ratios.py --loop before=OLD/loop_bench after=NEW/loop_bench --rows multiply divide
 """
 import argparse
 import json
+import re
 import statistics
 import subprocess
 import sys
@@ -41,14 +47,21 @@ LOOP_ROWS = [
     ("parse hex (hex text to decimal value)", "BM_LoopParseHex", "BM_GmpLoopParseHex", None),
     ("decimal text in and out", "BM_LoopDecimalText", "BM_GmpLoopDecimalText", None),
 ]
+# The operators into a fresh value, beside the same expression on each peer.
+for _label, _name in [("a * b + h", "BM_OpMultiplyAdd"), ("a / h", "BM_OpDivide"), ("a % h", "BM_OpModulo"),
+                      ("a < b", "BM_OpLess")]:
+    for _peer, _peer_type in [("mpz_class", "mpz_class"), ("cpp_int", "CppInt")]:
+        LOOP_ROWS.append(("%s (operator) vs %s" % (_label, _peer), "%s<BigInt>" % _name,
+                          "%s<%s>" % (_name, _peer_type), None))
 SIZES = [1000, 10000, 100000, 1000000]
+LOOP_SIZES = [1, 10, 50, 100, 300] + SIZES
 GROWTH = (1000000, 2000000)
 
 
 def run(binary, rows, min_time):
     """Each benchmark's time in microseconds, and its faults per call where counted."""
     names = sorted({r[1] for r in rows} | {r[2] for r in rows})
-    pattern = "^(" + "|".join(names) + ")/"
+    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")/"
     out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
                           "--benchmark_min_time=%g" % min_time],
                          check=True, stdout=subprocess.PIPE, text=True).stdout
@@ -63,12 +76,12 @@ def key(name, size, extra):
     return "%s/%d" % (name, size) + ("" if extra is None else "/%d" % extra)
 
 
-def cells_of(measured, rows):
+def cells_of(measured, rows, sizes):
     """The table's numbers for one run: {(row, column): (ratio, our faults, GMP's faults)}."""
     times, faults = measured
     cells = {}
     for label, ours, gmp, extra in rows:
-        for size in SIZES:
+        for size in sizes:
             a, b = key(ours, size, extra), key(gmp, size, extra)
             if times.get(a) and times.get(b):
                 cells[(label, size)] = (times[a] / times[b], faults[a], faults[b])
@@ -79,8 +92,9 @@ def cells_of(measured, rows):
 
 
 def print_table(title, runs, rows, loop):
-    columns = SIZES if loop else SIZES + ["growth"]
-    header = ["operation"] + ["%d digits" % s for s in SIZES] + ([] if loop else ["time 2*10^6 / 10^6"])
+    sizes = LOOP_SIZES if loop else SIZES
+    columns = sizes if loop else sizes + ["growth"]
+    header = ["operation"] + ["%d digits" % s for s in sizes] + ([] if loop else ["time 2*10^6 / 10^6"])
     print(title)
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
@@ -105,13 +119,17 @@ def main():
     parser.add_argument("--loop", action="store_true", help="the builds are loop_bench")
     parser.add_argument("--min-time", type=float, default=0.2)
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--rows", nargs="+", metavar="WORD", help="only the rows whose label contains a WORD")
     args = parser.parse_args()
     rows = LOOP_ROWS if args.loop else ROWS
+    if args.rows:
+        rows = [r for r in rows if any(word in r[0] for word in args.rows)]
+    sizes = LOOP_SIZES if args.loop else SIZES
     builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
     runs = {label: [] for label, _ in builds}
     for _ in range(args.rounds):
         for label, path in builds:
-            runs[label].append(cells_of(run(path, rows, args.min_time), rows))
+            runs[label].append(cells_of(run(path, rows, args.min_time), rows, sizes))
     for index, (label, _) in enumerate(builds):
         if index:
             print()

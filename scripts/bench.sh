@@ -4,7 +4,7 @@
 # Usage: scripts/bench.sh [RUNS]   (alternating runs per input, default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake g++ make python3 time libbenchmark-dev libgmp-dev
+scripts/install-deps.sh cmake g++ make python3 time libbenchmark-dev libgmp-dev libboost-dev
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DFACTPOW_BUILD_TESTS=OFF -DFACTPOW_BUILD_BENCH=ON
 cmake --build build/bench -j"$(nproc)"
 python3 bench/compare.py build/bench/factpow build/bench/bench/gmp_factpow --runs "${1:-21}"
