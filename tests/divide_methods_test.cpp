@@ -162,6 +162,22 @@ TEST_P(DivideMethods, WordDivisorsInSteps) {
     }
 }
 
+// Long division keeps its limbs on the stack up to a dividend of 254
+// limbs (2,032 digits) and takes buffers beyond; dividends one limb either
+// side, by short and long divisors, through the members (which write its
+// results straight over the operands) against GMP.
+TEST_P(DivideMethods, LongDivisionAroundItsStackLimbs) {
+    Operands source(0x5eed0019);
+    for (std::size_t d_length : {13, 40, 500, 2000}) {
+        for (std::size_t length : {2024, 2025, 2032, 2033, 2040, 2041}) {
+            if (length < d_length) continue;
+            const std::string d = divisor_of(source, d_length, 3);
+            check_division(source.digits(length, Shape::kRandom), d);
+            check_division("-" + source.digits(length, Shape::kNines), d);
+        }
+    }
+}
+
 // Newton's method on both sides of the piece length from which its
 // products are wrap-around ones (divisors a few digits longer than it,
 // quotients of nine pieces); and quotients cut into pieces whose estimates

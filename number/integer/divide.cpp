@@ -64,6 +64,21 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         divide_by_word(*this, word_value(divisor.digits.data(), divisor_length), divisor.negative, remainder);
         return true;
     }
+    const std::size_t dividend_length = significant_length(digits);
+    if (&remainder != this && long_division_chosen(dividend_length, divisor_length)) {
+        // Long division reads both operands before it writes: the quotient
+        // goes straight to the receiver's cells, the remainder to its own
+        // (either may be the divisor), with no buffer between.
+        const bool dividend_negative = negative;
+        const bool signs_differ = negative != divisor.negative;
+        basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
+                        remainder.digits);
+        release_excess_storage(digits);
+        release_excess_storage(remainder.digits);
+        remainder.negative = dividend_negative;
+        negative = signs_differ && !is_zero_magnitude(digits);
+        return true;
+    }
     // Read everything before writing: the divisor may be the receiver.
     const bool dividend_negative = negative;
     const bool signs_differ = negative != divisor.negative;
@@ -88,6 +103,14 @@ bool BigInt::modulo(const BigInt& divisor) {
         // The remainder of a word divisor is a word: no buffer either.
         const uint64_t word = word_value(divisor.digits.data(), divisor_length);
         store_word(word_remainder(digits.data(), significant_length(digits), word), digits);
+        return true;
+    }
+    const std::size_t dividend_length = significant_length(digits);
+    if (long_division_chosen(dividend_length, divisor_length)) {
+        // The remainder straight over the dividend's cells (long division
+        // reads them first).
+        basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, nullptr, digits);
+        release_excess_storage(digits);
         return true;
     }
     DigitCells remainder_cells = take_buffer<int32_t>(divisor.digits.size());

@@ -61,7 +61,11 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
                    DigitCells* quotient, DigitCells& remainder);
 
 // Chooses among the methods above by the operands' lengths and the
-// crossovers in kernel/tuning.h (divide.cpp).
+// crossovers in kernel/tuning.h (divide.cpp). long_division_chosen says
+// whether it takes basecase_divide for these significant lengths, which
+// reads both operands before it writes anything, so that its quotient and
+// remainder may go straight to the operands' own storage.
+bool long_division_chosen(std::size_t a_count, std::size_t d_count);
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder);
 
