@@ -65,17 +65,24 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         return true;
     }
     const std::size_t dividend_length = significant_length(digits);
-    if (&remainder != this && long_division_chosen(dividend_length, divisor_length)) {
+    if (long_division_chosen(dividend_length, divisor_length)) {
         // Long division reads both operands before it writes: the quotient
         // goes straight to the receiver's cells, the remainder to its own
-        // (either may be the divisor), with no buffer between.
+        // (either may be the divisor), with no buffer between. A remainder
+        // that is the receiver itself is dropped (a buffer takes it).
         const bool dividend_negative = negative;
         const bool signs_differ = negative != divisor.negative;
-        basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
-                        remainder.digits);
+        if (&remainder == this) {
+            ScratchBuffer<int32_t> dropped(divisor_length);
+            basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
+                            *dropped);
+        } else {
+            basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
+                            remainder.digits);
+            release_excess_storage(remainder.digits);
+            remainder.negative = dividend_negative;
+        }
         release_excess_storage(digits);
-        release_excess_storage(remainder.digits);
-        remainder.negative = dividend_negative;
         negative = signs_differ && !is_zero_magnitude(digits);
         return true;
     }

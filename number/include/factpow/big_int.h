@@ -69,6 +69,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "factpow/export.h"
@@ -195,17 +196,34 @@ public:
         a -= b;
         return a;
     }
-    friend BigInt operator*(BigInt a, const BigInt& b) {
+    /// A product of two named values is made in storage with room for
+    /// itself and a digit more, so that a sum taken of it (a * b + c)
+    /// usually grows into that room; a temporary operand on either side
+    /// takes the product in its own storage.
+    friend FACTPOW_API BigInt operator*(const BigInt& a, const BigInt& b);
+    friend BigInt operator*(BigInt&& a, const BigInt& b) {
         a *= b;
-        return a;
+        return std::move(a);
+    }
+    friend BigInt operator*(const BigInt& a, BigInt&& b) {
+        b *= a;
+        return std::move(b);
+    }
+    friend BigInt operator*(BigInt&& a, BigInt&& b) {
+        a *= b;
+        return std::move(a);
     }
     friend BigInt operator/(BigInt a, const BigInt& b) {
         a /= b;
         return a;
     }
-    friend BigInt operator%(BigInt a, const BigInt& b) {
+    /// The remainder of a named value is written into storage of its own
+    /// length, without a copy of the dividend; a temporary dividend takes
+    /// it in its own storage.
+    friend FACTPOW_API BigInt operator%(const BigInt& a, const BigInt& b);
+    friend BigInt operator%(BigInt&& a, const BigInt& b) {
         a %= b;
-        return a;
+        return std::move(a);
     }
     friend FACTPOW_API BigInt operator-(BigInt a);
     friend FACTPOW_API BigInt operator+(BigInt a);
