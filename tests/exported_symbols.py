@@ -21,6 +21,10 @@ REQUIRED = ["factpow::BigInt::multiply(factpow::BigInt const&)",
             "factpow::release_working_memory()",
             "typeinfo for factpow::BigInt"]
 ABI_RECORDS = ("typeinfo for factpow::", "typeinfo name for factpow::", "vtable for factpow::")
+# What the compiler itself emits into every object that needs it, as a shared
+# (COMDAT) copy the linker folds: 32-bit x86 position-independent code reads
+# its own address through these.
+COMPILER_HELPERS = ("__x86.get_pc_thunk.",)
 
 
 def defined_symbols(nm, library, dynamic):
@@ -45,7 +49,7 @@ def main():
         stray = sorted({name for _, name in symbols if not public(name)})
     else:
         stray = sorted({name for kind, name in symbols
-                        if kind not in "WVwvu" and not name.startswith(("factpow::",) + ABI_RECORDS)})
+                        if kind not in "WVwvu" and not name.startswith(("factpow::",) + ABI_RECORDS + COMPILER_HELPERS)})
     if stray:
         sys.exit("FAIL: %s offers symbols outside its interface:\n  %s" % (library, "\n  ".join(stray)))
     names = {name for _, name in symbols}
