@@ -30,10 +30,10 @@ constexpr std::size_t kNttThresholdCells = 1792;
 constexpr std::size_t kNttThresholdBalancedCells = 2304;
 constexpr std::size_t kBalancedRatio = 2;
 
-// Products whose operands both have at most this many cells take the small
-// path (natural/multiply_small.cpp: limbs on the stack, scalar loops, no
-// vector packing); longer ones a one-word factor's pass or long
-// multiplication. At most kSmallProductMaxCells (natural/multiply.h).
+// Products whose operands both have at most this many cells, and more than
+// one word's (a one-word factor takes its own pass, natural/multiply_word.cpp),
+// take the small path (natural/multiply_small.cpp: limbs on the stack,
+// scalar loops, no vector packing); longer ones long multiplication. At most kSmallProductMaxCells (natural/multiply.h).
 // bench/calibrate, both operands of `size` cells, small path against long
 // multiplication (us): 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48,
 // 0.18/0.15 at 64, 0.40/0.21 at 128.

@@ -27,12 +27,12 @@ bool both_small(std::size_t a, std::size_t b) {
 }  // namespace
 
 void multiply_cells_into(DigitCells& product, const DigitCells& other) {
-    if (both_small(product.size(), other.size())) {
-        small_product_into(product, other, product);
-    } else if (other.size() <= kWordMultiplierCells) {
+    if (other.size() <= kWordMultiplierCells) {
         word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
         word_product_into(other, product, product);
+    } else if (both_small(product.size(), other.size())) {
+        small_product_into(product, other, product);
     } else if (basecase_is_faster(product.size(), other.size())) {
         basecase_product_into(product, other, product);
     } else {
