@@ -92,6 +92,50 @@ void BM_GmpLoopMultiply(benchmark::State& state) {
     });
 }
 
+// Sums and differences of two n-digit values, the receiver refilled with
+// the first.
+void BM_LoopAdd(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a(random_digits(n, 3)), b(random_digits(n, 4));
+    BigInt sum;
+    time_calls(state, [&] {
+        sum.copy_from(a);
+        sum.add(b);
+        benchmark::DoNotOptimize(sum.digits.data());
+    });
+}
+
+void BM_GmpLoopAdd(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const Mpz a(random_digits(n, 3)), b(random_digits(n, 4));
+    Mpz sum;
+    time_calls(state, [&] {
+        mpz_set(sum.v, a.v);
+        mpz_add(sum.v, sum.v, b.v);
+    });
+}
+
+void BM_LoopSubtract(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const BigInt a(random_digits(n, 5)), b(random_digits(n, 6));
+    BigInt difference;
+    time_calls(state, [&] {
+        difference.copy_from(a);
+        difference.subtract(b);
+        benchmark::DoNotOptimize(difference.digits.data());
+    });
+}
+
+void BM_GmpLoopSubtract(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const Mpz a(random_digits(n, 5)), b(random_digits(n, 6));
+    Mpz difference;
+    time_calls(state, [&] {
+        mpz_set(difference.v, a.v);
+        mpz_sub(difference.v, difference.v, b.v);
+    });
+}
+
 // Divisors of n/k digits: range(1) is k.
 void BM_LoopDivide(benchmark::State& state) {
     const std::size_t n = state.range(0);
@@ -250,6 +294,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
+// Sums run at memory speed or not at every size: from one digit up.
+void AdditiveSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) b->Arg(n);
+}
+
 // Divisors of n/k digits, at least one.
 void DivisionShapes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) {
@@ -266,6 +315,10 @@ void OperatorSizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+BENCHMARK(BM_LoopAdd)->Apply(AdditiveSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopAdd)->Apply(AdditiveSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopSubtract)->Apply(AdditiveSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpLoopSubtract)->Apply(AdditiveSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpLoopMultiply)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopDivide)->Apply(DivisionShapes)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@
 #include "factpow/big_int.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/divide.h"
+#include "number/natural/hex_text.h"
 #include "number/natural/multiply.h"
 #include "number/kernel/ntt.h"
 #include "number/kernel/vector.h"
@@ -342,6 +343,132 @@ void BM_GmpParseHex(benchmark::State& state) {
     mpz_clear(value);
 }
 
+// An increment in place beside the general addition of one: the first
+// runs a carry through the 9s at the bottom, the second takes a pass over
+// the value and a temporary one.
+void BM_Increment(benchmark::State& state) {
+    BigInt value = random_value(state.range(0), 14);
+    for (auto _ : state) {
+        ++value;
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+void BM_AddOne(benchmark::State& state) {
+    BigInt value = random_value(state.range(0), 14);
+    for (auto _ : state) {
+        value += 1;
+        benchmark::DoNotOptimize(value.digits.data());
+    }
+}
+
+// Shifts by state.range(1) bits, as a product or a floored quotient by a
+// power of two, beside GMP's on the same value; BM_BinaryRoundTrip is
+// what a shift through binary words would cost before it shifted a bit
+// (the value into words and back).
+void BM_ShiftLeft(benchmark::State& state) {
+    const BigInt value = random_value(state.range(0), 15);
+    for (auto _ : state) {
+        BigInt shifted = value << state.range(1);
+        benchmark::DoNotOptimize(shifted.digits.data());
+    }
+}
+
+void BM_ShiftRight(benchmark::State& state) {
+    const BigInt value = -random_value(state.range(0), 15);
+    for (auto _ : state) {
+        BigInt shifted = value >> state.range(1);
+        benchmark::DoNotOptimize(shifted.digits.data());
+    }
+}
+
+void BM_BinaryRoundTrip(benchmark::State& state) {
+    const BigInt value = random_value(state.range(0), 15);
+    for (auto _ : state) {
+        DigitCells cells = cells_of_binary_words(binary_words_of_cells(value.digits));
+        benchmark::DoNotOptimize(cells.data());
+    }
+}
+
+void BM_GmpShiftLeft(benchmark::State& state) {
+    mpz_t value, shifted;
+    mpz_init_set_str(value, random_digits(state.range(0), 15).c_str(), 10);
+    mpz_init(shifted);
+    for (auto _ : state) {
+        mpz_mul_2exp(shifted, value, state.range(1));
+        benchmark::DoNotOptimize(shifted->_mp_d);
+    }
+    mpz_clear(value);
+    mpz_clear(shifted);
+}
+
+void BM_GmpShiftRight(benchmark::State& state) {
+    mpz_t value, shifted;
+    mpz_init_set_str(value, random_digits(state.range(0), 15).c_str(), 10);
+    mpz_neg(value, value);
+    mpz_init(shifted);
+    for (auto _ : state) {
+        mpz_fdiv_q_2exp(shifted, value, state.range(1));
+        benchmark::DoNotOptimize(shifted->_mp_d);
+    }
+    mpz_clear(value);
+    mpz_clear(shifted);
+}
+
+// a & b for a negative a and a positive b of n digits each (GMP's works on
+// the binary form it holds; BigInt's converts both ways).
+void BM_And(benchmark::State& state) {
+    const BigInt a = -random_value(state.range(0), 16);
+    const BigInt b = random_value(state.range(0), 17);
+    for (auto _ : state) {
+        BigInt result = a & b;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+}
+
+void BM_GmpAnd(benchmark::State& state) {
+    mpz_t a, b, result;
+    mpz_init_set_str(a, random_digits(state.range(0), 16).c_str(), 10);
+    mpz_neg(a, a);
+    mpz_init_set_str(b, random_digits(state.range(0), 17).c_str(), 10);
+    mpz_init(result);
+    for (auto _ : state) {
+        mpz_and(result, a, b);
+        benchmark::DoNotOptimize(result->_mp_d);
+    }
+    mpz_clear(a);
+    mpz_clear(b);
+    mpz_clear(result);
+}
+
+// A value of n digits and a mask of a byte, as x & 0xFF and x | 0xFF.
+void BM_AndMask(benchmark::State& state) {
+    const BigInt value = -random_value(state.range(0), 16);
+    const BigInt mask = 0xFF;
+    for (auto _ : state) {
+        BigInt result = value & mask;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+}
+
+void BM_OrMask(benchmark::State& state) {
+    const BigInt value = -random_value(state.range(0), 16);
+    const BigInt mask = 0xFF;
+    for (auto _ : state) {
+        BigInt result = value | mask;
+        benchmark::DoNotOptimize(result.digits.data());
+    }
+}
+
+// Values of n digits shifted by 3 bits (a product or quotient by one word)
+// and by as many bits as the value has digits.
+void ShiftShapes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000}) {
+        b->Args({n, 3});
+        b->Args({n, n});
+    }
+}
+
 void LargeSizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
 }
@@ -409,5 +536,17 @@ BENCHMARK(BM_PrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPrintHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpParseHex)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Increment)->Apply(Sizes);
+BENCHMARK(BM_AddOne)->Apply(Sizes);
+BENCHMARK(BM_ShiftLeft)->Apply(ShiftShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpShiftLeft)->Apply(ShiftShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShiftRight)->Apply(ShiftShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpShiftRight)->Apply(ShiftShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BinaryRoundTrip)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_And)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpAnd)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AndMask)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrMask)->Apply(LargeSizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

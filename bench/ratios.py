@@ -19,6 +19,7 @@ Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECOND
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
        python3 bench/ratios.py --loop before=OLD/loop_bench after=NEW/loop_bench --rows multiply divide
+       python3 bench/ratios.py --loop --only add build/bench/bench/loop_bench
 """
 import argparse
 import json
@@ -38,6 +39,8 @@ ROWS = [
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
 ]
 LOOP_ROWS = [
+    ("add n + n", "BM_LoopAdd", "BM_GmpLoopAdd", None),
+    ("subtract n - n", "BM_LoopSubtract", "BM_GmpLoopSubtract", None),
     ("multiply n x n", "BM_LoopMultiply", "BM_GmpLoopMultiply", None),
     ("divide n by n/2", "BM_LoopDivide", "BM_GmpLoopDivide", 2),
     ("divide n by n/10", "BM_LoopDivide", "BM_GmpLoopDivide", 10),
@@ -54,6 +57,8 @@ for _label, _name in [("a * b + h", "BM_OpMultiplyAdd"), ("a / h", "BM_OpDivide"
         LOOP_ROWS.append(("%s (operator) vs %s" % (_label, _peer), "%s<BigInt>" % _name,
                           "%s<%s>" % (_name, _peer_type), None))
 SIZES = [1000, 10000, 100000, 1000000]
+# The loop table starts at one digit: there the cost of a call, not of its
+# digits, is measured (rows without the small sizes show "-").
 LOOP_SIZES = [1, 10, 50, 100, 300] + SIZES
 GROWTH = (1000000, 2000000)
 
@@ -119,17 +124,19 @@ def main():
     parser.add_argument("--loop", action="store_true", help="the builds are loop_bench")
     parser.add_argument("--min-time", type=float, default=0.2)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--rows", nargs="+", metavar="WORD", help="only the rows whose label contains a WORD")
+    parser.add_argument("--only", metavar="TEXT", help="only the rows whose operation contains TEXT")
+    parser.add_argument("--rows", nargs="+", metavar="WORD", help="only the rows whose operation contains a WORD")
     args = parser.parse_args()
     rows = LOOP_ROWS if args.loop else ROWS
+    if args.only:
+        rows = [r for r in rows if args.only in r[0]]
     if args.rows:
         rows = [r for r in rows if any(word in r[0] for word in args.rows)]
-    sizes = LOOP_SIZES if args.loop else SIZES
     builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
     runs = {label: [] for label, _ in builds}
     for _ in range(args.rounds):
         for label, path in builds:
-            runs[label].append(cells_of(run(path, rows, args.min_time), rows, sizes))
+            runs[label].append(cells_of(run(path, rows, args.min_time), rows, LOOP_SIZES if args.loop else SIZES))
     for index, (label, _) in enumerate(builds):
         if index:
             print()

@@ -19,6 +19,10 @@
 //     when zero; a zero divisor of either sign is refused with no change.
 //   operators (+ - * / % and the comparisons): GMP's signed value exactly,
 //     never a negative zero; a zero divisor throws std::domain_error.
+//   bits (& | ^ ~, << and >> by a count from b's low digits), ++ and --,
+//   and a double (GMP's truncation of b): GMP's values, the comparisons
+//   exact as mpz_cmp_d's, the double's integer part as mpz_set_d's.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -212,6 +216,42 @@ void check_operators(const Operand& a, const Operand& b) {
     }
 }
 
+void check_bits(const Operand& a, const Operand& b) {
+    Mpz expected;
+    mpz_and(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator&", a.value & b.value, expected.v);
+    mpz_ior(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator|", a.value | b.value, expected.v);
+    mpz_xor(expected.v, a.exact.v, b.exact.v);
+    expect_signed_value("operator^", a.value ^ b.value, expected.v);
+    mpz_com(expected.v, a.exact.v);
+    expect_signed_value("operator~", ~a.value, expected.v);
+}
+
+// Shifts by a count of up to a few hundred bits, the increments, and a
+// double made from b.
+void check_value_operations(const Operand& a, const Operand& b) {
+    Mpz expected;
+    const unsigned long count = mpz_fdiv_ui(b.exact.v, 400);
+    mpz_mul_2exp(expected.v, a.exact.v, count);
+    expect_signed_value("operator<<", a.value << count, expected.v);
+    mpz_fdiv_q_2exp(expected.v, a.exact.v, count);
+    expect_signed_value("operator>>", a.value >> count, expected.v);
+    BigInt x = a.value;
+    mpz_add_ui(expected.v, a.exact.v, 1);
+    expect_signed_value("operator++", ++x, expected.v);
+    --x;
+    mpz_sub_ui(expected.v, a.exact.v, 1);
+    expect_signed_value("operator-- after ++", --x, expected.v);
+    const double d = mpz_get_d(b.exact.v);  // truncated; infinite past the range
+    if (!std::isfinite(d)) return;
+    const int order = mpz_cmp_d(a.exact.v, d);
+    FUZZ_CHECK((a.value < d) == (order < 0) && (a.value == d) == (order == 0) && (d < a.value) == (order > 0),
+               "comparison with %.17g disagrees with GMP's order %d", d, order);
+    mpz_set_d(expected.v, d);
+    expect_signed_value("BigInt(double)", BigInt(d), expected.v);
+}
+
 void check_pair(const Operand& a, const Operand& b) {
     const BigInt b_before = b.value;
     const bool an = a.value.negative;
@@ -343,17 +383,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     make_operand(b, digits_b, sign_b);
     if (large) {
         // Large operands are there for the multiplication and division
-        // methods; the other operations cost as much per digit at any size.
+        // methods and for the radix conversion the bit operations go
+        // through; the other operations cost as much per digit at any size.
         check_multiply(a, b);
         check_self_multiply(a);
         check_divide(a, b);
         check_divide(b, a);
+        check_bits(a, b);
         return 0;
     }
     check_pair(a, b);
     check_pair(b, a);
     check_division_methods(a, b);
     check_division_methods(b, a);
+    check_bits(a, b);
+    check_value_operations(a, b);
+    check_value_operations(b, a);
     check_self(a);
     return 0;
 }

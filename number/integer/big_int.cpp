@@ -2,6 +2,7 @@
 // signed addition and subtraction built on the magnitude operations.
 #include "factpow/big_int.h"
 
+#include "number/natural/add.h"
 #include "number/natural/cells.h"
 
 #include <algorithm>
@@ -15,13 +16,18 @@ BigInt::~BigInt() = default;
 
 // Sign and decimal digits of any built-in integer; zero is not negative.
 void BigInt::assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude) {
-    const std::size_t previous = digits.size();
-    digits.clear();
+    // The digits go into the cells in one assignment, so that a fresh value
+    // (a built-in integer converted for an operator, as in s += i) takes
+    // one allocation of its exact size instead of growing cell by cell.
     negative = is_negative_value && magnitude != 0;
+    int32_t cells[20];  // 2^64 has 20 decimal digits
+    std::size_t count = 0;
     do {
-        digits.push_back(static_cast<int32_t>(magnitude % 10));
+        cells[count++] = static_cast<int32_t>(magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
+    const std::size_t previous = digits.size();
+    digits.assign(cells, cells + count);
     release_after_shrinking(digits, previous);
 }
 
@@ -143,17 +149,9 @@ bool BigInt::is_negative() const { return negative; }
 // An empty value is zero, so even.
 bool BigInt::is_even() const { return digits.empty() || digits[0] % 2 == 0; }
 
-void BigInt::add_magnitude(const BigInt& other) {
-    const std::size_t n = digits.size();
-    const std::size_t m = other.digits.size();
-    // Column sums stay within 0..18: no carry is taken until normalize().
-    for (std::size_t i = 0; i < n && i < m; ++i) digits[i] += other.digits[i];
-    if (m > n) {
-        reserve_exactly(digits, m + 1);  // with a cell for the carry out
-        digits.insert(digits.end(), other.digits.begin() + n, other.digits.end());
-    }
-    resolve_cells(digits, std::min(n, m));  // the cells above are one value's digits
-}
+// The magnitudes go to natural/add.cpp, which reads only the significant
+// cells of each operand: padded and empty operands are taken by their value.
+void BigInt::add_magnitude(const BigInt& other) { add_cells_into(digits, other.digits); }
 
 bool BigInt::subtract_magnitude(const BigInt& other) {
     if (equals(other)) {
@@ -161,58 +159,35 @@ bool BigInt::subtract_magnitude(const BigInt& other) {
         return true;
     }
     if (!greater_magnitude(other, false)) return false;
-    // |this| > |other| and other has no more cells than this (callers
-    // guarantee it), so the difference is positive; cells dip to -9 at most
-    // before normalize() borrows.
-    const std::size_t m = other.digits.size();
-    for (std::size_t i = 0; i < m; ++i) digits[i] -= other.digits[i];
-    resolve_cells(digits, m);  // the cells above are the receiver's digits
+    subtract_cells_into(digits, other.digits);
     return true;
 }
 
-// Makes the receiver |other| - |this| with the given sign, in the receiver's
-// own storage when it has the room (room reserved for growth stays in use).
-// Precondition: |other| > |this|, so other is a different object and every
-// significant cell of the receiver lies below other's cell count; cells
-// dip to -9 at most before normalize() borrows.
-static void become_reversed_difference(BigInt& self, const BigInt& other, bool sign) {
-    const std::size_t n = other.digits.size();
-    reserve_exactly(self.digits, n);
-    self.digits.resize(n, 0);  // drops only zero cells: |this| < |other|
-    for (std::size_t i = 0; i < n; ++i) self.digits[i] = other.digits[i] - self.digits[i];
-    self.negative = sign;
-    self.normalize();
-}
-
-void BigInt::add(const BigInt& other) {
-    if (negative == other.negative) {
-        add_magnitude(other);
+// Adds other to the receiver, or its negation (subtract): where the two
+// point the same way (`same_direction`) the magnitudes add under the
+// receiver's sign; otherwise the smaller magnitude comes off the larger, the
+// result taking the larger one's sign (`other_sign` when other's is larger),
+// and equal magnitudes cancel to a zero that is not negative.
+static void combine_magnitudes(BigInt& self, const BigInt& other, bool same_direction, bool other_sign) {
+    if (same_direction) {
+        add_cells_into(self.digits, other.digits);
         return;
     }
-    const int order = compare_magnitudes(digits, other.digits);
+    const int order = compare_magnitudes(self.digits, other.digits);
     if (order > 0) {
-        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
+        subtract_cells_into(self.digits, other.digits);
     } else if (order == 0) {
-        assign(0);
+        self.assign(0);
     } else {
-        become_reversed_difference(*this, other, other.negative);
+        subtract_cells_from(self.digits, other.digits);  // |other| > |this|: other is not the receiver
+        self.negative = other_sign;
     }
 }
 
+void BigInt::add(const BigInt& other) { combine_magnitudes(*this, other, negative == other.negative, other.negative); }
+
 void BigInt::subtract(const BigInt& other) {
-    const bool same_sign = negative == other.negative;
-    // Compared by significant length, so a padded receiver (a division's
-    // running remainder) is judged by its value.
-    const int order = compare_magnitudes(digits, other.digits);
-    if (same_sign && order == 0) {
-        assign(0);
-    } else if (!same_sign) {
-        add_magnitude(other);
-    } else if (order > 0) {
-        static_cast<void>(subtract_magnitude(other));  // |this| > |other|: never refused
-    } else {
-        become_reversed_difference(*this, other, !negative);
-    }
+    combine_magnitudes(*this, other, negative != other.negative, !other.negative);
 }
 
 }  // namespace factpow

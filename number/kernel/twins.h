@@ -110,6 +110,25 @@ void cells_of_digit_chars_avx2(const char* text, std::size_t count, int32_t* cel
 void digit_chars_of_cells_avx2(const int32_t* cells, std::size_t count, char* text);
 #endif
 
+// --- Sums and differences of decimal cells (digit_sums.cpp) ---
+
+// Both twins of each pair take any count; see digit_sums.h for what each
+// computes.
+uint32_t add_digit_cells_portable(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                  int32_t* out);
+uint32_t subtract_digit_cells_portable(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
+                                       int32_t* out);
+uint32_t increment_digit_cells_portable(int32_t* cells, std::size_t count);
+uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count);
+#if FACTPOW_VECTOR_KERNELS
+uint32_t add_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                              int32_t* out);
+uint32_t subtract_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
+                                   int32_t* out);
+uint32_t increment_digit_cells_avx2(int32_t* cells, std::size_t count);
+uint32_t decrement_digit_cells_avx2(int32_t* cells, std::size_t count);
+#endif
+
 // --- Long multiplication and division of 8-digit limbs (limb_arithmetic.cpp) ---
 
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.

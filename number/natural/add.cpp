@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/digit_sums.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
 
@@ -47,24 +48,76 @@ DigitCells add_cells(const DigitCells& a, const DigitCells& b) {
     return cells_of(std::move(sum), cells);
 }
 
+namespace {
+
+// Room for `count` cells, the cells kept. A value that must grow is given
+// room to grow on by a sixteenth (a sum in a loop grows a digit at a time,
+// and each move would copy it), within the bound of a value's storage;
+// the storage comes from the thread's working memory where a buffer fits.
+void make_room_keeping_cells(DigitCells& cells, std::size_t count) {
+    if (cells.capacity() >= count) return;
+    const std::size_t room = count + std::max<std::size_t>(count / 16, 16);
+    DigitCells grown = take_buffer<int32_t>(room, most_kept_capacity(count));
+    grown.assign(cells.begin(), cells.end());
+    grown.swap(cells);
+}
+
+// Puts a carry out of the top cell on as a new cell 1.
+void append_carry(DigitCells& cells) {
+    make_room_keeping_cells(cells, cells.size() + 1);
+    cells.push_back(1);
+}
+
+}  // namespace
+
 void add_cells_into(DigitCells& sum, const DigitCells& addend) {
-    if (sum.size() < addend.size()) {
-        reserve_exactly(sum, addend.size() + 1);  // with a cell for the carry out
-        sum.resize(addend.size(), 0);
+    const std::size_t previous = sum.size();
+    const std::size_t n = significant_length(sum);
+    const std::size_t m = significant_length(addend);
+    uint32_t carry = 0;
+    if (m <= n) {
+        // addend may be sum itself: the kernel reads each cell before it
+        // writes it.
+        carry = add_digit_cells(sum.data(), addend.data(), m, 0, sum.data());
+        if (carry != 0) carry = increment_digit_cells(sum.data() + m, n - m);
+        sum.resize(n);
+    } else {
+        make_room_keeping_cells(sum, m + 1);  // with a cell for a carry out
+        carry = add_digit_cells(sum.data(), addend.data(), n, 0, sum.data());
+        sum.resize(n);
+        sum.insert(sum.end(), addend.begin() + static_cast<std::ptrdiff_t>(n),
+                   addend.begin() + static_cast<std::ptrdiff_t>(m));
+        if (carry != 0) carry = increment_digit_cells(sum.data() + n, m - n);
     }
-    int32_t carry = 0;
-    std::size_t i = 0;
-    for (; i < addend.size(); ++i) {
-        const int32_t t = sum[i] + addend[i] + carry;  // at most 19
-        carry = t >= 10 ? 1 : 0;
-        sum[i] = t - 10 * carry;
-    }
-    for (; carry != 0 && i < sum.size(); ++i) {
-        const int32_t t = sum[i] + 1;
-        carry = t >= 10 ? 1 : 0;
-        sum[i] = t - 10 * carry;
-    }
-    if (carry != 0) sum.push_back(1);
+    if (carry != 0) append_carry(sum);
+    if (sum.empty()) sum.push_back(0);
+    release_after_shrinking(sum, previous);
+}
+
+void subtract_cells_into(DigitCells& minuend, const DigitCells& subtrahend) {
+    const std::size_t previous = minuend.size();
+    const std::size_t n = significant_length(minuend);
+    const std::size_t m = significant_length(subtrahend);
+    const uint32_t borrow = subtract_digit_cells(minuend.data(), subtrahend.data(), m, 0, minuend.data());
+    // The minuend is not the smaller, so a borrow is taken below its top.
+    if (borrow != 0) static_cast<void>(decrement_digit_cells(minuend.data() + m, n - m));
+    minuend.resize(n);
+    trim_zero_cells(minuend);
+    release_after_shrinking(minuend, previous);
+}
+
+void subtract_cells_from(DigitCells& value, const DigitCells& minuend) {
+    const std::size_t previous = value.size();
+    const std::size_t n = significant_length(value);
+    const std::size_t m = significant_length(minuend);
+    make_room_keeping_cells(value, m);
+    const uint32_t borrow = subtract_digit_cells(minuend.data(), value.data(), n, 0, value.data());
+    value.resize(n);
+    value.insert(value.end(), minuend.begin() + static_cast<std::ptrdiff_t>(n),
+                 minuend.begin() + static_cast<std::ptrdiff_t>(m));
+    if (borrow != 0) static_cast<void>(decrement_digit_cells(value.data() + n, m - n));
+    trim_zero_cells(value);
+    release_after_shrinking(value, previous);
 }
 
 DigitCells subtract_cells(const DigitCells& a, const DigitCells& b) {

@@ -75,8 +75,10 @@ inline void trim_zero_cells(DigitCells& cells) {
 
 // Storage a value may keep beyond its cells: four pages' worth of cells, or
 // an eighth of its cells when that is more. Operations allocate exactly what
-// they need; a value holds more only while it grows into room reserved for
-// it (the report reserves room for its squarings).
+// they need, but for a sum that outgrows its receiver, which takes a
+// sixteenth more to grow on (natural/add.cpp); a value holds more only while
+// it grows into room reserved for it (the report reserves room for its
+// squarings).
 constexpr std::size_t kSlackCells = 4096;  // 16 KiB: four pages of 4 KiB
 
 inline std::size_t most_kept_capacity(std::size_t cells) { return cells + std::max(kSlackCells, cells / 8); }

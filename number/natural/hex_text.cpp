@@ -265,6 +265,19 @@ std::string hex_text_of_cells(const DigitCells& cells) {
     return text;
 }
 
+Words binary_words_of_cells(const DigitCells& cells) {
+    DecimalPowers powers(cells.size());
+    return words_of_cells(cells.data(), cells.size(), powers);
+}
+
+// Through hex digits, which the words give in one linear pass.
+DigitCells cells_of_binary_words(const Words& words) {
+    std::string text(hex_width_of_words(words), '0');
+    write_hex_of_words(words, text.size(), &text[0]);
+    HexPowers powers(text.size());
+    return read_hex(text.data(), text.size(), powers);
+}
+
 std::size_t kept_radix_power_bytes() { return kept_powers().bytes; }
 
 void release_radix_powers() {

@@ -39,6 +39,12 @@ DigitCells cells_of_hex_text(const std::string& text, std::size_t start);
 // for zero).
 std::string hex_text_of_cells(const DigitCells& cells);
 
+// The binary words of normalized cells, without zero words on top (none
+// for zero), and the normalized cells of binary words: the radix
+// conversions above without the hexadecimal text, for the bit operations.
+Words binary_words_of_cells(const DigitCells& cells);
+DigitCells cells_of_binary_words(const Words& words);
+
 // The powers of 10 and 16 that conversions are made over are kept by the
 // calling thread between calls, at most this many bytes of them.
 constexpr std::size_t kKeptRadixPowerBytes = std::size_t{16} << 20;

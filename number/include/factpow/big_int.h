@@ -63,6 +63,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <ostream>
@@ -238,8 +239,162 @@ public:
     /// -1, 0 or 1 as a is less than, equal to or greater than b, by value.
     static int compare(const BigInt& a, const BigInt& b);
 
+    // ---- Value queries, increments, doubles and bits ----
+    // (integer/increments.cpp, integer/doubles.cpp, integer/bits.cpp)
+    // Value operations as the others above: a negative zero reads as zero,
+    // and no result is ever a negative zero.
+
+    /// -1, 0 or 1 as the value is negative, zero or positive (0 also for a
+    /// negative zero and for an empty value).
+    int sign() const noexcept;
+    /// Whether the value is zero (also a negative zero or an empty value).
+    bool is_zero() const noexcept;
+    /// Whether the value is odd (-3 is odd; zero is not).
+    bool is_odd() const noexcept { return !is_even(); }
+    /// The number of decimal digits of |value|, without a sign: 1 for zero
+    /// and for an empty value. Constant time.
+    std::size_t digit_count() const noexcept { return digits.empty() ? 1 : digits.size(); }
+    /// True unless the value is zero: `if (x)`, `!x`, `x && y`.
+    explicit operator bool() const noexcept { return !is_zero(); }
+
+    /// Adds or subtracts one in place, in time proportional to the cells a
+    /// carry or borrow reaches (constant on average over a run of
+    /// increments), without a temporary. -1 + 1 is plain zero.
+    BigInt& operator++();
+    BigInt& operator--();
+    BigInt operator++(int) {
+        BigInt before = +*this;
+        ++*this;
+        return before;
+    }
+    BigInt operator--(int) {
+        BigInt before = +*this;
+        --*this;
+        return before;
+    }
+
+    /// Exchanges the two values (their storage, not their cells). Never throws.
+    void swap(BigInt& other) noexcept {
+        std::swap(negative, other.negative);
+        digits.swap(other.digits);
+    }
+    friend void swap(BigInt& a, BigInt& b) noexcept { a.swap(b); }
+
+    /// The integer part of `value`, exactly (BigInt(-2.7) is -2, BigInt(1e300)
+    /// has all 301 digits of the double's value, -0.0 gives plain 0).
+    /// std::domain_error for NaN and the infinities.
+    explicit BigInt(double value);
+    /// A long double would lose its low bits on the way to a double.
+    explicit BigInt(long double value) = delete;
+    /// to_double(*this): the nearest double, ties to even.
+    explicit operator double() const;
+    /// static_cast<int>(x) and the like, for every built-in integer type
+    /// but bool: the value when the type holds it; std::range_error when it
+    /// does not (to_integer<T> tells without throwing). There is no
+    /// implicit conversion: `int i = x` does not compile.
+    template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>, int> = 0>
+    explicit operator Integer() const;
+
+    /// Comparison with a float or double by exact value, as Python compares
+    /// an int with a float: 2^53 + 1 > 9007199254740992.0, x < 1.5 for x = 1,
+    /// every comparison with NaN is false but != (which is true), and the
+    /// infinities lie beyond every value. (Only float and double: a long
+    /// double operand does not compile.)
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator==(const BigInt& a, Float b) { return compare_with_double(a, b) == 0; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator!=(const BigInt& a, Float b) { return compare_with_double(a, b) != 0; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator<(const BigInt& a, Float b) { return compare_with_double(a, b) == -1; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator<=(const BigInt& a, Float b) {
+        const int order = compare_with_double(a, b);
+        return order == -1 || order == 0;
+    }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator>(const BigInt& a, Float b) { return compare_with_double(a, b) == 1; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator>=(const BigInt& a, Float b) {
+        const int order = compare_with_double(a, b);
+        return order == 1 || order == 0;
+    }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator==(Float a, const BigInt& b) { return b == a; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator!=(Float a, const BigInt& b) { return b != a; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator<(Float a, const BigInt& b) { return b > a; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator<=(Float a, const BigInt& b) { return b >= a; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator>(Float a, const BigInt& b) { return b < a; }
+    template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
+    friend bool operator>=(Float a, const BigInt& b) { return b <= a; }
+    /// -1, 0 or 1 as a is less than, equal to or greater than b exactly; 2
+    /// when b is NaN (unordered).
+    static int compare_with_double(const BigInt& a, double b);
+
+    /// Bit operations on the infinite two's complement form, as GMP's and
+    /// Python's: ~x is -x - 1; &, | and ^ treat a negative value as its
+    /// two's complement extended by ones without end (-1 & x is x, -1 | x is
+    /// -1). Subquadratic in the length: the values are taken into binary
+    /// words and back; with an operand from 0 to 2^39 - 1 (a mask such as
+    /// 0xFF) linear. The operand may be the receiver itself. Never throw
+    /// but std::bad_alloc.
+    BigInt& operator&=(const BigInt& other);
+    BigInt& operator|=(const BigInt& other);
+    BigInt& operator^=(const BigInt& other);
+    friend BigInt operator&(BigInt a, const BigInt& b) {
+        a &= b;
+        return a;
+    }
+    friend BigInt operator|(BigInt a, const BigInt& b) {
+        a |= b;
+        return a;
+    }
+    friend BigInt operator^(BigInt a, const BigInt& b) {
+        a ^= b;
+        return a;
+    }
+    friend FACTPOW_API BigInt operator~(BigInt a);
+
+    /// Shifts by a count of bits: x << k is x * 2^k, x >> k is floor(x / 2^k)
+    /// (so -1 >> k is -1 and -5 >> 1 is -3), as GMP's mpz_mul_2exp and
+    /// mpz_fdiv_q_2exp and Python's shifts. Any integer type is taken for
+    /// the count; a negative count throws std::domain_error (Python raises
+    /// an error there too, and a built-in shift by one is undefined).
+    template <typename Count, std::enable_if_t<std::is_integral_v<Count> && !std::is_same_v<Count, bool>, int> = 0>
+    BigInt& operator<<=(Count count) {
+        shift_left_bits(shift_count(count));
+        return *this;
+    }
+    template <typename Count, std::enable_if_t<std::is_integral_v<Count> && !std::is_same_v<Count, bool>, int> = 0>
+    BigInt& operator>>=(Count count) {
+        shift_right_bits(shift_count(count));
+        return *this;
+    }
+    template <typename Count, std::enable_if_t<std::is_integral_v<Count> && !std::is_same_v<Count, bool>, int> = 0>
+    friend BigInt operator<<(BigInt a, Count count) {
+        a <<= count;
+        return a;
+    }
+    template <typename Count, std::enable_if_t<std::is_integral_v<Count> && !std::is_same_v<Count, bool>, int> = 0>
+    friend BigInt operator>>(BigInt a, Count count) {
+        a >>= count;
+        return a;
+    }
+
 private:
     void assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude);
+    void shift_left_bits(unsigned long long count);
+    void shift_right_bits(unsigned long long count);
+    template <typename Count>
+    static unsigned long long shift_count(Count count) {
+        if constexpr (std::is_signed_v<Count>) {
+            if (count < 0) throw std::domain_error("BigInt: negative shift count");
+        }
+        return static_cast<unsigned long long>(count);
+    }
 };
 
 /// Writes the value in decimal (print with hex = false), honouring the
@@ -287,7 +442,139 @@ FACTPOW_API void release_working_memory();
 /// A hash that agrees with ==: zero and negative zero hash alike.
 FACTPOW_API std::size_t hash_value(const BigInt& value) noexcept;
 
+// ---- Doubles, narrower integers and literals ----
+// (integer/doubles.cpp, integer/conversions.cpp, integer/literals.cpp)
+
+/// The double nearest the value, ties to even, as Python's float(n):
+/// exact up to 2^53, 2^53 + 1 gives 2^53; +infinity or -infinity from
+/// 2^1024 - 2^970 on in magnitude (where the nearest would round past the
+/// largest double). Zero (also negative zero) gives +0.0.
+FACTPOW_API double to_double(const BigInt& value);
+
+/// The value as a uint64_t, or nothing when it does not fit (negative
+/// values never do; a negative zero is 0).
+FACTPOW_API std::optional<uint64_t> to_uint64(const BigInt& value);
+
+/// The value as any built-in integer type but bool (int8_t to unsigned long
+/// long, the character types too), or nothing when the type cannot hold it.
+template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>, int> = 0>
+std::optional<Integer> to_integer(const BigInt& value) {
+    static_assert(sizeof(Integer) <= sizeof(uint64_t), "to_integer: wider than 64 bits");
+    using Limits = std::numeric_limits<Integer>;
+    if constexpr (std::is_signed_v<Integer>) {
+        const std::optional<int64_t> wide = to_int64(value);
+        if (!wide || *wide < static_cast<int64_t>(Limits::min()) || *wide > static_cast<int64_t>(Limits::max())) {
+            return std::nullopt;
+        }
+        return static_cast<Integer>(*wide);
+    } else {
+        const std::optional<uint64_t> wide = to_uint64(value);
+        if (!wide || *wide > static_cast<uint64_t>(Limits::max())) return std::nullopt;
+        return static_cast<Integer>(*wide);
+    }
+}
+
+template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>, int>>
+BigInt::operator Integer() const {
+    const std::optional<Integer> narrow = to_integer<Integer>(*this);
+    if (!narrow) throw std::range_error("BigInt: the value does not fit the integer type");
+    return *narrow;
+}
+
+/// The value of a literal of any length, in any form C++ writes an integer
+/// literal: 123_big, 0x1F_big, 0b101_big, 017_big (octal), with digit
+/// separators (1'000'000_big). The literal is checked as it is compiled:
+/// other characters (a suffix-like letter, a decimal point) do not compile.
+/// A minus sign is the operator applied after: -5_big is -(5_big).
+FACTPOW_API BigInt big_int_of_literal(std::string_view literal);
+
+namespace detail {
+// Whether the characters of a literal form an integer literal of base 2
+// (0b), 8 (a leading 0), 10 or 16 (0x), with digit separators, checked as
+// the literal is compiled.
+template <char... Chars>
+constexpr bool valid_big_literal() {
+    constexpr char text[] = {Chars..., '\0'};
+    constexpr std::size_t count = sizeof...(Chars);
+    int base = 10;
+    std::size_t start = 0;
+    if (count >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        start = 2;
+    } else if (count >= 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
+        base = 2;
+        start = 2;
+    } else if (count >= 2 && text[0] == '0') {
+        base = 8;
+        start = 1;
+    }
+    bool any_digit = false;
+    for (std::size_t i = start; i < count; ++i) {
+        const char c = text[i];
+        if (c == '\'') continue;
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base) return false;
+        any_digit = true;
+    }
+    return any_digit;
+}
+}  // namespace detail
+
+inline namespace literals {
+/// 123_big, 0xFFFF'FFFF'FFFF'FFFF'FFFF_big, and literals of any length
+/// (see big_int_of_literal); `using namespace factpow::literals;` brings
+/// the suffix in alone.
+template <char... Chars>
+BigInt operator""_big() {
+    static_assert(detail::valid_big_literal<Chars...>(), "not an integer literal of base 2, 8, 10 or 16");
+    static constexpr char text[] = {Chars...};
+    return big_int_of_literal(std::string_view(text, sizeof...(Chars)));
+}
+}  // namespace literals
+
 }  // namespace factpow
+
+/// BigInt is an unbounded exact signed integer: as GMP's mpz_class, it
+/// has no least or greatest value (min(), max() and lowest() give 0, digits
+/// is 0) and never wraps around.
+template <>
+struct std::numeric_limits<factpow::BigInt> {
+    static constexpr bool is_specialized = true;
+    static factpow::BigInt min() { return factpow::BigInt(0); }
+    static factpow::BigInt max() { return factpow::BigInt(0); }
+    static factpow::BigInt lowest() { return factpow::BigInt(0); }
+    static constexpr int digits = 0;
+    static constexpr int digits10 = 0;
+    static constexpr int max_digits10 = 0;
+    static constexpr bool is_signed = true;
+    static constexpr bool is_integer = true;
+    static constexpr bool is_exact = true;
+    static constexpr int radix = 10;
+    static factpow::BigInt epsilon() { return factpow::BigInt(0); }
+    static factpow::BigInt round_error() { return factpow::BigInt(0); }
+    static constexpr int min_exponent = 0;
+    static constexpr int min_exponent10 = 0;
+    static constexpr int max_exponent = 0;
+    static constexpr int max_exponent10 = 0;
+    static constexpr bool has_infinity = false;
+    static constexpr bool has_quiet_NaN = false;
+    static constexpr bool has_signaling_NaN = false;
+    static constexpr std::float_denorm_style has_denorm = std::denorm_absent;
+    static constexpr bool has_denorm_loss = false;
+    static factpow::BigInt infinity() { return factpow::BigInt(0); }
+    static factpow::BigInt quiet_NaN() { return factpow::BigInt(0); }
+    static factpow::BigInt signaling_NaN() { return factpow::BigInt(0); }
+    static factpow::BigInt denorm_min() { return factpow::BigInt(0); }
+    static constexpr bool is_iec559 = false;
+    static constexpr bool is_bounded = false;
+    static constexpr bool is_modulo = false;
+    static constexpr bool traps = false;
+    static constexpr bool tinyness_before = false;
+    static constexpr std::float_round_style round_style = std::round_toward_zero;
+};
 
 template <>
 struct std::hash<factpow::BigInt> {

@@ -1,0 +1,349 @@
+// Sums and differences of decimal digit cells, 64 columns a step, their
+// carries found by one word addition (the method is explained in
+// digit_sums.h). The portable twins find the masks cell by cell; the AVX2
+// twins eight cells to a vector compare.
+#include "number/kernel/digit_sums.h"
+
+#include <algorithm>
+
+#include "number/kernel/twins.h"
+
+#if FACTPOW_VECTOR_KERNELS
+#include <immintrin.h>
+#endif
+
+namespace factpow::detail {
+
+namespace {
+
+constexpr std::size_t kColumnsPerStep = 64;  // the bits of a word of masks
+constexpr std::size_t kFewestMaskedColumns = 8;  // fewer columns ripple (ripple_cells)
+
+// The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
+// propagates one at 9; a column that received carry c becomes a digit.
+struct Addition {
+    static int32_t column(int32_t a, int32_t b) { return a + b; }
+    static bool generates(int32_t t) { return t > 9; }
+    static bool propagates(int32_t t) { return t == 9; }
+    static int32_t settle(int32_t t, int32_t c) {
+        t += c;
+        return t - (t > 9 ? 10 : 0);
+    }
+};
+
+// The columns of a difference: a[i] - b[i], which generates a borrow below
+// 0 and propagates one at 0.
+struct Subtraction {
+    static int32_t column(int32_t a, int32_t b) { return a - b; }
+    static bool generates(int32_t t) { return t < 0; }
+    static bool propagates(int32_t t) { return t == 0; }
+    static int32_t settle(int32_t t, int32_t c) {
+        t -= c;
+        return t + (t < 0 ? 10 : 0);
+    }
+};
+
+// The carries into `count` <= 64 columns (bit i for column i) from the
+// masks of the columns that generate and propagate one and the carry in;
+// `carry` becomes the carry out of the top column. A carry entering from
+// (g << 1) | carry never meets the ripple from below at the same bit (a
+// column does not both generate and propagate), so the carry out is bit
+// `count` of the sum, or for 64 columns the top generate or the word
+// addition's own carry.
+FACTPOW_ALWAYS_INLINE uint64_t carries_into(uint64_t g, uint64_t p, std::size_t count, uint32_t& carry) {
+    const uint64_t entering = (g << 1) | carry;
+    const uint64_t sum = entering + p;
+    if (count == kColumnsPerStep) {
+        carry = static_cast<uint32_t>((g >> 63) | (sum < entering ? 1u : 0u));
+    } else {
+        carry = static_cast<uint32_t>((sum >> count) & 1);
+    }
+    return sum ^ p;
+}
+
+// One step of at most 64 columns, cell by cell.
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t step_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                         int32_t* out) {
+    uint64_t g = 0;
+    uint64_t p = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t t = Op::column(a[i], b[i]);
+        out[i] = t;  // out may be a or b: cell i of each is read already
+        g |= static_cast<uint64_t>(Op::generates(t)) << i;
+        p |= static_cast<uint64_t>(Op::propagates(t)) << i;
+    }
+    if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
+    const uint64_t c = carries_into(g, p, count, carry);
+    for (std::size_t i = 0; i < count; ++i) out[i] = Op::settle(out[i], static_cast<int32_t>((c >> i) & 1));
+    return carry;
+}
+
+// A few columns, the carry taken from each to the next: for so few, the
+// chain costs less than finding the masks.
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t ripple_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                           int32_t* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t t = Op::column(a[i], b[i]);
+        const int32_t settled = Op::settle(t, static_cast<int32_t>(carry));
+        carry = Op::generates(t) || (Op::propagates(t) && carry != 0) ? 1 : 0;
+        out[i] = settled;
+    }
+    return carry;
+}
+
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t columns_portable(const int32_t* a, const int32_t* b, std::size_t count,
+                                               uint32_t carry, int32_t* out) {
+    if (count < kFewestMaskedColumns) return ripple_cells<Op>(a, b, count, carry, out);
+    for (std::size_t i = 0; i < count; i += kColumnsPerStep) {
+        carry = step_cells<Op>(a + i, b + i, std::min(kColumnsPerStep, count - i), carry, out + i);
+    }
+    return carry;
+}
+
+// The index of the first of cells[0, count) that is not `digit`, or count:
+// blocks of cells compared without a branch per cell, which the compiler
+// vectorizes.
+FACTPOW_ALWAYS_INLINE std::size_t first_cell_other_than(const int32_t* cells, std::size_t count, int32_t digit) {
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        uint32_t other = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) other |= cells[i + k] != digit ? 1u : 0u;
+        if (other != 0) break;
+    }
+    while (i < count && cells[i] == digit) ++i;
+    return i;
+}
+
+// Adds `step` (+1 or -1) to cells[0, count): the run of `full` digits at the
+// bottom (9s for +1, 0s for -1) turns over to `empty`, and the cell above
+// it takes the step; returns 1 when the run is every cell.
+FACTPOW_ALWAYS_INLINE uint32_t step_through_run(int32_t* cells, std::size_t count, int32_t full, int32_t empty,
+                                               int32_t step) {
+    const std::size_t run = first_cell_other_than(cells, count, full);
+    std::fill(cells, cells + run, empty);
+    if (run == count) return 1;
+    cells[run] += step;
+    return 0;
+}
+
+}  // namespace
+
+uint32_t add_digit_cells_portable(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                  int32_t* out) {
+    return columns_portable<Addition>(a, b, count, carry, out);
+}
+
+uint32_t subtract_digit_cells_portable(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
+                                       int32_t* out) {
+    return columns_portable<Subtraction>(a, b, count, borrow, out);
+}
+
+uint32_t increment_digit_cells_portable(int32_t* cells, std::size_t count) {
+    return step_through_run(cells, count, 9, 0, 1);
+}
+
+uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count) {
+    return step_through_run(cells, count, 0, 9, -1);
+}
+
+#if FACTPOW_VECTOR_KERNELS
+
+namespace {
+
+struct AdditionLanes {
+    using Scalar = Addition;
+    FACTPOW_VECTOR_TARGET static __m256i column(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
+    FACTPOW_VECTOR_TARGET static __m256i generating_bytes(__m256i t) {
+        return _mm256_cmpgt_epi8(t, _mm256_set1_epi8(9));
+    }
+    FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
+        return _mm256_cmpeq_epi8(t, _mm256_set1_epi8(9));
+    }
+    // t + c - 10 where the column ends at 10 or more.
+    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
+        return _mm256_sub_epi32(_mm256_add_epi32(t, c), tens);
+    }
+};
+
+struct SubtractionLanes {
+    using Scalar = Subtraction;
+    FACTPOW_VECTOR_TARGET static __m256i column(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
+    FACTPOW_VECTOR_TARGET static __m256i generating_bytes(__m256i t) {
+        return _mm256_cmpgt_epi8(_mm256_setzero_si256(), t);
+    }
+    FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
+        return _mm256_cmpeq_epi8(t, _mm256_setzero_si256());
+    }
+    // t - c + 10 where the column ends below 0.
+    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
+        return _mm256_add_epi32(_mm256_sub_epi32(t, c), tens);
+    }
+};
+
+// For the 64-column step: the carry (borrow) a column receives and whether
+// it then passes 9 (or below 0) as lanes of 0 or 1 and of 0 or 10, looked up
+// by eight bits of a mask, so that settling a vector of columns takes two
+// loads and two additions.
+struct LaneTable {
+    alignas(32) int32_t lanes[256][8];
+};
+
+constexpr LaneTable lane_table(int32_t value) {
+    LaneTable table{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int lane = 0; lane < 8; ++lane) table.lanes[bits][lane] = (bits >> lane) & 1 ? value : 0;
+    }
+    return table;
+}
+
+constexpr LaneTable kOnes = lane_table(1);
+constexpr LaneTable kTens = lane_table(10);
+
+FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_t bits) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.lanes[bits & 0xff]));
+}
+
+// The generate and propagate masks of columns t[0, 64). They are taken
+// from the columns packed to bytes, 32 to a compare (the packs work within
+// each 128-bit half, which the permutation puts back in order).
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8], uint64_t& g, uint64_t& p) {
+    const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    g = 0;
+    p = 0;
+    for (std::size_t h = 0; h < 2; ++h) {
+        const __m256i low = _mm256_packs_epi32(t[4 * h], t[4 * h + 1]);
+        const __m256i high = _mm256_packs_epi32(t[4 * h + 2], t[4 * h + 3]);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), in_order);
+        const auto generating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::generating_bytes(bytes)));
+        const auto propagating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::propagating_bytes(bytes)));
+        g |= static_cast<uint64_t>(generating) << (32 * h);
+        p |= static_cast<uint64_t>(propagating) << (32 * h);
+    }
+}
+
+// Resolves the carries of columns t[0, count) in place; returns the carry
+// out. A column ends outside 0..9 when it generates, or propagates and
+// receives.
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[8], uint64_t g, uint64_t p,
+                                                                   std::size_t count, uint32_t carry) {
+    if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
+    const uint64_t c = carries_into(g, p, count, carry);
+    const uint64_t outside = g | (p & c);
+    for (std::size_t k = 0; k < 8; ++k) {
+        t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
+    }
+    return carry;
+}
+
+// Columns [0, 64): a step of eight vectors.
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_64(const int32_t* a, const int32_t* b, uint32_t carry,
+                                                               int32_t* out) {
+    __m256i t[8];
+    for (std::size_t k = 0; k < 8; ++k) {
+        t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
+    }
+    uint64_t g;
+    uint64_t p;
+    masks_of<Op>(t, g, p);
+    carry = settle_columns<Op>(t, g, p, kColumnsPerStep, carry);
+    for (std::size_t k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
+    return carry;
+}
+
+// Columns [0, count) for count < 64, in one step all the same: the vectors
+// are loaded and stored under lane masks, the lanes past the count reading
+// as 0 columns and their bits cleared from the masks (a 0 column of a
+// difference would propagate a borrow).
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
+                                                                  std::size_t count, uint32_t carry, int32_t* out) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i within[8];
+    __m256i t[8];
+    for (std::size_t k = 0; k < 8; ++k) {
+        t[k] = _mm256_setzero_si256();
+        within[k] = _mm256_setzero_si256();
+        if (8 * k >= count) continue;
+        within[k] = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - 8 * k)), lane);
+        t[k] = Op::column(_mm256_maskload_epi32(a + 8 * k, within[k]), _mm256_maskload_epi32(b + 8 * k, within[k]));
+    }
+    uint64_t g;
+    uint64_t p;
+    masks_of<Op>(t, g, p);
+    const uint64_t columns = (uint64_t{1} << count) - 1;
+    carry = settle_columns<Op>(t, g & columns, p & columns, count, carry);
+    for (std::size_t k = 0; k < 8 && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
+    return carry;
+}
+
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
+                                                                 std::size_t count, uint32_t carry, int32_t* out) {
+    std::size_t i = 0;
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step_of_64<Op>(a + i, b + i, carry, out + i);
+    const std::size_t rest = count - i;
+    // A few cells cost less cell by cell than a masked step.
+    if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
+    return step_of_fewer<Op>(a + i, b + i, rest, carry, out + i);
+}
+
+}  // namespace
+
+FACTPOW_VECTOR_TARGET uint32_t add_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size_t count,
+                                                    uint32_t carry, int32_t* out) {
+    return columns_avx2<AdditionLanes>(a, b, count, carry, out);
+}
+
+FACTPOW_VECTOR_TARGET uint32_t subtract_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size_t count,
+                                                         uint32_t borrow, int32_t* out) {
+    return columns_avx2<SubtractionLanes>(a, b, count, borrow, out);
+}
+
+FACTPOW_VECTOR_TARGET uint32_t increment_digit_cells_avx2(int32_t* cells, std::size_t count) {
+    return step_through_run(cells, count, 9, 0, 1);
+}
+
+FACTPOW_VECTOR_TARGET uint32_t decrement_digit_cells_avx2(int32_t* cells, std::size_t count) {
+    return step_through_run(cells, count, 0, 9, -1);
+}
+
+#endif  // FACTPOW_VECTOR_KERNELS
+
+uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry, int32_t* out) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return add_digit_cells_avx2(a, b, count, carry, out);
+#endif
+    return add_digit_cells_portable(a, b, count, carry, out);
+}
+
+uint32_t subtract_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
+                              int32_t* out) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return subtract_digit_cells_avx2(a, b, count, borrow, out);
+#endif
+    return subtract_digit_cells_portable(a, b, count, borrow, out);
+}
+
+uint32_t increment_digit_cells(int32_t* cells, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return increment_digit_cells_avx2(cells, count);
+#endif
+    return increment_digit_cells_portable(cells, count);
+}
+
+uint32_t decrement_digit_cells(int32_t* cells, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return decrement_digit_cells_avx2(cells, count);
+#endif
+    return decrement_digit_cells_portable(cells, count);
+}
+
+}  // namespace factpow::detail

@@ -1,0 +1,241 @@
+// Addition and subtraction against GMP: operands in every state a member
+// accepts (empty, padded, negative zero) as receiver and as argument, run
+// with the vector kernels and with their portable twins.
+#include <gmp.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/big_int_test_support.h"
+#include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
+
+namespace {
+
+// An operand as the test builds it: a decimal value and the state its cells
+// are in.
+struct Operand {
+    const char* text;    // "-0" for a negative zero
+    std::size_t padding;  // zero cells on top of the normalized cells
+    bool empty;           // no cells at all (the value is zero)
+};
+
+BigInt build(const Operand& operand) {
+    if (operand.empty) return BigInt();
+    BigInt value = dec(operand.text);
+    value.digits.resize(value.digits.size() + operand.padding, 0);
+    return value;
+}
+
+std::string label(const Operand& operand) {
+    if (operand.empty) return "empty";
+    return std::string(operand.text) + (operand.padding ? " padded by " + std::to_string(operand.padding) : "");
+}
+
+// Padded values with more cells than any other operand's significant cells
+// (the argument that once made the members read and write past the
+// receiver's storage), and ones that are shorter than the long values.
+const Operand kOperands[] = {
+    {"", 0, true},
+    {"0", 0, false},
+    {"-0", 0, false},
+    {"0", 40, false},
+    {"-0", 3, false},
+    {"5", 0, false},
+    {"-5", 0, false},
+    {"3", 40, false},
+    {"-3", 40, false},
+    {"5", 2, false},
+    {"999", 0, false},
+    {"-999", 37, false},
+    {"1", 60, false},
+    {"12345678901234567890123", 0, false},
+    {"-12345678901234567890123", 20, false},
+    {"99999999999999999999999999999999999999999999999999", 0, false},
+    {"-10000000000000000000000000000000000000000000000000", 0, false},
+};
+
+class AddSubtractStates : public VectorAndPortable {};
+
+// Every member and compound operator on every pair of states. GMP gives
+// the values; the sign of a zero follows the members' rules (the only
+// negative zeros are (-0) + (-0) and (-0) - 0), and the operators never
+// give one.
+TEST_P(AddSubtractStates, EveryPairOfStatesAgreesWithGmp) {
+    Mpz x, y, sum, difference;
+    for (const Operand& a : kOperands) {
+        for (const Operand& b : kOperands) {
+            const std::string x_text = a.empty ? "0" : a.text;
+            const std::string y_text = b.empty ? "0" : b.text;
+            set_mpz(x, x_text);
+            set_mpz(y, y_text);
+            mpz_add(sum.get(), x.get(), y.get());
+            mpz_sub(difference.get(), x.get(), y.get());
+            const bool both_zero = mpz_sgn(x.get()) == 0 && mpz_sgn(y.get()) == 0;
+            const bool x_negative = !a.empty && text_negative(x_text);
+            const bool y_negative = !b.empty && text_negative(y_text);
+            const std::string what = label(a) + " and " + label(b);
+
+            BigInt r = build(a);
+            r.add(build(b));
+            EXPECT_EQ(state_of(r), expected_state(sum, both_zero && x_negative && y_negative)) << what << ": add";
+            r = build(a);
+            r.subtract(build(b));
+            EXPECT_EQ(state_of(r), expected_state(difference, both_zero && x_negative && !y_negative))
+                << what << ": subtract";
+            r = build(a);
+            r += build(b);
+            EXPECT_EQ(state_of(r), expected_state(sum, false)) << what << ": +=";
+            r = build(a);
+            r -= build(b);
+            EXPECT_EQ(state_of(r), expected_state(difference, false)) << what << ": -=";
+
+            // subtract_magnitude: done when |x| > |y|, or zero when x equals y
+            // (sign and cells, an empty value being one cell 0); refused, and
+            // nothing changed, otherwise.
+            const BigInt x_value = build(a);
+            const BigInt y_value = build(b);
+            const int order = mpz_cmpabs(x.get(), y.get());
+            r = x_value;
+            const bool done = r.subtract_magnitude(y_value);
+            if (order > 0) {
+                Mpz magnitude, y_magnitude;  // |x| - |y| under x's sign
+                mpz_abs(magnitude.get(), x.get());
+                mpz_abs(y_magnitude.get(), y.get());
+                mpz_sub(magnitude.get(), magnitude.get(), y_magnitude.get());
+                if (x_negative) mpz_neg(magnitude.get(), magnitude.get());
+                EXPECT_TRUE(done) << what << ": subtract_magnitude";
+                EXPECT_EQ(state_of(r), expected_state(magnitude, false)) << what << ": subtract_magnitude";
+            } else if (x_value.equals(y_value)) {
+                EXPECT_TRUE(done) << what << ": subtract_magnitude";
+                EXPECT_EQ(state_of(r), "0") << what << ": subtract_magnitude";
+            } else {
+                EXPECT_FALSE(done) << what << ": subtract_magnitude";
+                EXPECT_EQ(r.digits, x_value.digits) << what << ": subtract_magnitude";
+                EXPECT_EQ(r.negative, x_value.negative) << what << ": subtract_magnitude";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractStates, ::testing::Bool(), kernels_name);
+
+// x + y and x - y (the members and the compound operators) for every sign
+// of x and y, in both orders, against GMP.
+void check_sums_and_differences(const std::string& x, const std::string& y) {
+    Mpz x_value, y_value, expected;
+    for (const auto& [a, b] : {std::make_pair(x, y), std::make_pair(y, x)}) {
+        for (const char* a_sign : {"", "-"}) {
+            for (const char* b_sign : {"", "-"}) {
+                const std::string a_text = a_sign + a;
+                const std::string b_text = b_sign + b;
+                set_mpz(x_value, a_text);
+                set_mpz(y_value, b_text);
+                // The operands here are not zero: no zero result is negative.
+                mpz_add(expected.get(), x_value.get(), y_value.get());
+                BigInt r = dec(a_text);
+                r.add(dec(b_text));
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " + " << b_text;
+                r = dec(a_text);
+                r += dec(b_text);
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " += " << b_text;
+                mpz_sub(expected.get(), x_value.get(), y_value.get());
+                r = dec(a_text);
+                r.subtract(dec(b_text));
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " - " << b_text;
+                r = dec(a_text);
+                r -= dec(b_text);
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << a_text << " -= " << b_text;
+            }
+        }
+    }
+}
+
+// Lengths around the widths the passes work in: a vector of 8 cells and a
+// step of 64, their multiples and the cells either side.
+const std::size_t kRunLengths[] = {1,  2,  3,  6,  7,   8,   9,   15,  16,  17,  31,  32,  33,  55,  56,
+                                   57, 63, 64, 65, 71,  72,  73,  100, 127, 128, 129, 191, 192, 193, 255,
+                                   256, 257, 320, 1000};
+
+class AddSubtractBoundaries : public VectorAndPortable {};
+
+// A carry that ripples through a run of columns summing to 9 (a borrow,
+// through equal columns) inside the overlap, starting at every offset
+// within a step: the columns below `start` neither carry nor borrow, column
+// start - 1 generates, and the columns from start up propagate. The sum
+// grows by a digit; the difference shrinks to the few cells below start.
+TEST_P(AddSubtractBoundaries, CarriesAndBorrowsRippleThroughTheColumns) {
+    Operands source(0x5eed0a11);
+    for (const std::size_t n : kRunLengths) {
+        for (const std::size_t start : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8},
+                                        std::size_t{9}, std::size_t{63}, std::size_t{64}, std::size_t{65}, n}) {
+            if (start > n) continue;
+            // Most significant first: n - start propagating columns, then
+            // the generating column, then start - 1 quiet ones.
+            std::string x, sum_partner, equal_partner;
+            for (std::size_t i = 0; i < n - start; ++i) {
+                const int digit = static_cast<int>(source.below(10));
+                x.push_back(static_cast<char>('0' + (i == 0 ? 1 + digit % 8 : digit)));
+                sum_partner.push_back(static_cast<char>('0' + 9 - (x.back() - '0')));
+                equal_partner.push_back(x.back());
+            }
+            x += "7";
+            sum_partner += "5";    // 7 + 5 generates a carry
+            equal_partner += "8";  // 7 - 8 generates a borrow
+            for (std::size_t i = 1; i < start; ++i) {
+                x.push_back('4');
+                sum_partner.push_back('3');
+                equal_partner.push_back('2');
+            }
+            check_sums_and_differences(x, sum_partner);
+            check_sums_and_differences(x, equal_partner);
+        }
+    }
+}
+
+// A carry or borrow that runs on past the shorter operand through a run of
+// 9s or 0s of every length, ending in a cell that takes it or at the top.
+TEST_P(AddSubtractBoundaries, RunsOfNinesAndZerosPastTheShorterOperand) {
+    for (const std::size_t run : kRunLengths) {
+        for (const std::string& low : {std::string("5"), std::string(70, '6')}) {
+            const std::string nines(run, '9');
+            const std::string zeros(run, '0');
+            check_sums_and_differences(nines + low, low);       // carries out of the top: grows
+            check_sums_and_differences("3" + nines + low, low);  // stops at the 3
+            check_sums_and_differences("1" + zeros + low, low + "1");  // borrows to the top: shrinks
+            check_sums_and_differences("4" + zeros + low, "9" + low);  // stops at the 4
+        }
+    }
+}
+
+// The argument may be the receiver: a + a doubles it, a - a is plain zero.
+TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
+    Mpz value, expected;
+    for (const std::size_t n : kRunLengths) {
+        for (const std::string& text : {std::string(n, '9'), "5" + std::string(n, '0'), std::string(n, '4') + "5"}) {
+            for (const char* sign : {"", "-"}) {
+                set_mpz(value, sign + text);
+                BigInt a = dec(sign + text);
+                const BigInt& itself = a;  // the receiver, under another name
+                mpz_add(expected.get(), value.get(), value.get());
+                a.add(itself);
+                EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " + itself";
+                a = dec(sign + text);
+                a += itself;
+                EXPECT_TRUE(same_text(state_of(a), expected_state(expected, false))) << sign << text << " += itself";
+                a = dec(sign + text);
+                a.subtract(itself);
+                EXPECT_EQ(state_of(a), "0") << sign << text << " - itself";
+                a = dec(sign + text);
+                a -= itself;
+                EXPECT_EQ(state_of(a), "0") << sign << text << " -= itself";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractBoundaries, ::testing::Bool(), kernels_name);
+
+}  // namespace
