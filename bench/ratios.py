@@ -37,6 +37,16 @@ ROWS = [
     ("modulo n by n/10", "BM_Modulo", "BM_GmpModulo", 10),
     ("print hex", "BM_PrintHex", "BM_GmpPrintHex", None),
     ("parse hex", "BM_ParseHex", "BM_GmpParseHex", None),
+    # The functions of bench/functions_bench.cpp (gcd of random n-digit
+    # values; for the combinatorial ones the column is n).
+    ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
+    ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
+    ("sqrtrem n", "BM_Sqrtrem", "BM_GmpSqrtrem", None),
+    ("powm n, n, n (only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None),
+    ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
+    ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
+    ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),
+    ("fibonacci F(n) (column: n)", "BM_Fibonacci", "BM_GmpFibonacci", None),
 ]
 LOOP_ROWS = [
     ("add n + n", "BM_LoopAdd", "BM_GmpLoopAdd", None),

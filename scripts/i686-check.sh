@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh cmake make python3 g++-multilib qemu-user libgmp-dev:i386 libgtest-dev:i386
+scripts/install-deps.sh cmake make python3 g++-multilib qemu-user libgmp-dev:i386 libgtest-dev:i386 pkg-config
 
 build=$root/build/i686
 rm -rf "$build"

@@ -4,7 +4,7 @@
 # Any sanitizer report aborts the process it happens in, so the test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake make python3 clang-14 libclang-rt-14-dev libgtest-dev libgmp-dev
+scripts/install-deps.sh cmake make python3 clang-14 libclang-rt-14-dev libgtest-dev libgmp-dev pkg-config
 build=build/sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DFACTPOW_SANITIZE=ON

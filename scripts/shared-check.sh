@@ -5,7 +5,7 @@
 # Everything it creates lives under build/shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake g++ make python3 libgtest-dev libgmp-dev
+scripts/install-deps.sh cmake g++ make python3 libgtest-dev libgmp-dev pkg-config
 build=build/shared
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 cmake --build "$build" -j"$(nproc)"

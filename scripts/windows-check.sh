@@ -6,8 +6,9 @@
 #     statically, so it runs on a bare system);
 #   - cpack packs each build into factpow-VERSION-win32.zip / -win64.zip
 #     (in build/windows/packages), holding exactly factpow.exe, README.txt
-#     and LICENSE.txt; the packed .exe passes the checks above and both texts
-#     have CR LF line ends;
+#     and LICENSE.txt; the packed .exe passes the checks above, carries a
+#     version resource with the product name, version and licence, and both
+#     texts have CR LF line ends;
 #   - the 64-bit build passes the end-to-end suite under Wine. The 32-bit
 #     build runs under 32-bit Wine in scripts/wine32-check.sh, from the
 #     archive unpacked here.
@@ -40,6 +41,19 @@ check_imports() {  # check_imports EXE: only system DLLs may be imported
   [ -z "$others" ] || { echo "FAIL: $exe needs DLLs a bare Windows lacks: $others" >&2; exit 1; }
 }
 
+check_version_resource() {  # check_version_resource EXE: what Explorer shows as its details
+  local exe=$1 strings
+  # The resource's strings are UTF-16, one per line: each name, then its value.
+  x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$out/rsrc.bin" ||
+    { echo "FAIL: $exe has no resource section" >&2; exit 1; }
+  strings=";$(strings -el "$out/rsrc.bin" | tr '\n' ';')"
+  for pair in "ProductName;factpow;" "ProductVersion;$version;" "FileVersion;$version;" "LegalCopyright;*MIT License"; do
+    # shellcheck disable=SC2053  # the last pair is a pattern
+    [[ "$strings" == *";"$pair* ]] ||
+      { echo "FAIL: the version resource of $exe lacks ${pair%%;*} (it holds: $strings)" >&2; exit 1; }
+  done
+}
+
 check_crlf() {  # check_crlf FILE: every line ends in CR LF
   # Notepad before Windows 10 shows a file with bare LF line ends as one line.
   if grep -q $'[^\r]$' "$1" || grep -q '^$' "$1"; then
@@ -60,9 +74,11 @@ check_archive() {  # check_archive TARGET SYSTEM FORMAT: pack TARGET's build, ch
   x86_64-w64-mingw32-objdump -f "$exe" | grep -q "file format $format" ||
     { echo "FAIL: $exe is not a $format program" >&2; exit 1; }
   check_imports "$exe"
+  check_version_resource "$exe"
   check_crlf "$note"
   check_crlf "$licence"
   grep -q 'chcp 950' "$note" || { echo "FAIL: $note does not say how to set code page 950" >&2; exit 1; }
+  grep -q 'Big5' "$note" || { echo "FAIL: $note does not say the saved report begins in Big5" >&2; exit 1; }
   [ "$(tr -d '\r' <"$licence")" = "$(cat LICENSE)" ] ||
     { echo "FAIL: $licence is not LICENSE" >&2; exit 1; }
   echo "$zip: $entries"

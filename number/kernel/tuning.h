@@ -12,6 +12,7 @@
 #define FACTPOW_KERNEL_TUNING_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace factpow::detail {
 
@@ -52,6 +53,33 @@ constexpr std::size_t kSquareMinLimbs = 40;
 // multiplication against the transform (22-bit limbs): 48 words 1.43 us
 // against 1.90, 64 words 2.67 against 2.45, 96 words 6.22 against 3.53.
 constexpr std::size_t kBinaryTransformThresholdWords = 64;
+
+// --- Products of many factors (natural/product_tree.cpp) ---
+
+// Runs of word factors are multiplied out one word at a time until they
+// reach this many digits, and the runs joined by a tree of products.
+constexpr std::size_t kProductLeafCells = 512;
+
+// --- Factorials and binomial coefficients (natural/factorial.cpp,
+// natural/binomial.cpp) ---
+
+// n! below this n is the plain product of 2..n by a tree; from it on, the
+// product of its prime powers.
+constexpr uint64_t kFactorialByPrimesMinN = 1000;
+// C(n, k) comes from its prime powers when the sieve up to n takes at most
+// this many steps per factor of the falling product n (n-1) ... (n-k+1).
+constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
+
+// --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
+
+// Moduli coprime to 10 of at most this many limbs of nine digits take
+// Montgomery's multiplication (2 n^2 word products per step); longer ones,
+// and the others, Barrett's reduction over the library's products.
+// bench/number_bench BM_Powm (base, exponent and modulus of n digits, load
+// average ~33, so to a few tens of percent), Montgomery against Barrett:
+// 100 digits 213 us against 1,020; 300 digits 2.4 ms against 7.7; 1,000
+// digits 59 ms against 37.
+constexpr std::size_t kMontgomeryMaxLimbs = 72;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 

@@ -1,61 +1,119 @@
-// BigInt: a signed arbitrary-precision integer held as decimal digits.
-//
-// Representation: `digits` holds one decimal digit per 32-bit cell, least
-// significant first; `negative` is the sign. A value is in one of four states:
-//   empty       no cells (after default construction, before a value is given);
-//               every member takes it as zero;
-//   normalized  every cell 0..9, no zero cell on top except for zero itself,
-//               which is exactly one cell 0 (of either sign);
-//   raw         cells of any sign and size; exists only inside an operation,
-//               between a digit-wise loop and its normalize();
-//   padded      digits 0..9 with zero cells on top (a division's running
-//               remainder).
-// Every operation that gives a value leaves it normalized, in storage of its
-// cells and little more (beyond four pages or an eighth of its cells, storage
-// is given back when an operation shortens it). Room reserved in `digits`
-// for growth is kept and used while the value grows into it.
-//
-// Working memory: the intermediate values of division, radix conversion,
-// sums and the transform products live in buffers that each thread keeps
-// from one operation to the next, so that a loop of operations on numbers
-// of like size touches no fresh memory pages after its first call. Each
-// thread keeps at most 128 MiB of buffers (32 per element type; past that
-// those given back longest ago are freed first), plus the transform's
-// vectors of up to 4 MiB each and its root tables of up to 4 MiB per prime,
-// and the powers of 10 and 16 that hexadecimal text is converted over (up
-// to 16 MiB, for the four lengths of leaf in each direction used last).
-// Threads never share it: operations may run on several threads at once, on
-// different values. release_working_memory() frees the calling thread's; a
-// thread's is freed when the thread ends. It is not part of any value's
-// storage.
-//
-// The class has two faces over the same value.
-//
-// The members (the first section below) work in place in the style of a C
-// library: they change the receiver, only read their argument (which may be
-// the receiver itself), never throw and write no message; members that can
-// refuse return false and leave everything unchanged. "Never throw" does not
-// cover running out of memory: a std::vector that cannot grow throws
-// std::bad_alloc, after which the receiver's value is unspecified (it can
-// still be assigned to or destroyed).
-// Negative zero (one cell 0, negative set) is a distinct value for them:
-// parse("-0"), multiply and divide can produce it ((-5) * 0, and the
-// remainder of (-10) / 5), add and subtract keep it for (-0) + (-0) and
-// (-0) - 0, and equals, is_negative and print tell it apart from zero.
-// Arithmetic that cancels to zero (5 + (-5), 5 - 5) gives a zero that is
-// not negative.
-//
-// The value operations (the second section) behave as the built-in integer
-// types do, so that BigInt drops into ordinary C++ code and standard
-// containers: construction from any built-in integer, the arithmetic and
-// comparison operators, std::hash, to_string, stream extraction. Where the
-// two faces differ, it is on purpose:
-//   - negative zero equals zero (`-0 == 0`, and both hash alike), and no
-//     operator gives a negative zero, so that a value is its own canonical key;
-//   - division by zero throws std::domain_error, text that is not a number
-//     given to the text constructor throws std::invalid_argument, and an
-//     unsupported base throws std::invalid_argument: an operator has no
-//     result to refuse with, and a silent wrong value would be worse.
+/// @file
+/// BigInt: a signed arbitrary-precision integer held as decimal digits.
+///
+/// ## Representation
+///
+/// `digits` holds one decimal digit per 32-bit cell, least significant
+/// first; `negative` is the sign. A value is in one of four states:
+///
+/// - **empty**: no cells (after default construction, before a value is
+///   given). Every member and value operation takes it as zero.
+/// - **normalized**: every cell 0..9, no zero cell on top except for zero
+///   itself, which is exactly one cell 0 (of either sign). Every operation
+///   that gives a value leaves it normalized.
+/// - **padded**: cells 0..9 with zero cells on top, as left by code that
+///   wrote or resized `digits`.
+/// - **raw**: cells of any sign and size, as left by code that wrote
+///   `digits` (digit-wise sums, a cell set to 42).
+///
+/// A normalized value keeps its cells in storage of its length and little
+/// more (beyond four pages or an eighth of its cells, storage is given back
+/// when an operation shortens it). Room reserved in `digits` for growth is
+/// kept and used while the value grows into it.
+///
+/// ## What a user may do with the fields
+///
+/// The fields are public so that a value's digits can be read and filled
+/// without a copy. A user may:
+///
+/// - read them: for a normalized value `digits.size()` is its number of
+///   decimal digits (zero has one), `digits[i]` the digit of 10^i, and
+///   `negative` its sign (set for a negative zero, see below);
+/// - reserve room: `digits.reserve(n)` before a loop that grows the value;
+///   the operations keep that room and make their results in it;
+/// - write them: set cells to any `int32_t`, resize, push back, set
+///   `negative`. Code that writes cells must end with `normalize()`, which
+///   resolves carries and borrows from the bottom and drops zero cells on
+///   top, keeping the sign; until then the value is unspecified to every
+///   other operation. The cells must stand for a value of at least zero
+///   (the sum of `digits[i]`·10^i), or normalize() leaves the value
+///   unspecified too.
+///
+/// What each operation accepts, by the state of its receiver or argument:
+///
+/// - empty and normalized values: every operation.
+/// - padded values, taken by their value with normalized results: as the
+///   receiver and as the argument of add, add_magnitude, subtract,
+///   subtract_magnitude, multiply, divide, modulo and the arithmetic
+///   operators; and read by `==` and the other comparisons, compare,
+///   greater_magnitude, hash_value, to_int64, is_even, is_negative and
+///   pow. Four read the cells instead: equals compares cells, so a padded
+///   3 is not equals() 3 (though `==` 3); print, `<<` and to_string write
+///   the zero cells as leading zeros in decimal ("0003") but not in
+///   hexadecimal ("3"); digit_count counts them (4 for that 3); and
+///   copy_from, the copy, unary `-` and `+`, and abs keep the padding.
+///   Other operations take a padded value only after normalize().
+/// - raw values: normalize() only. The members that replace the value
+///   (assign, parse, copy_from into it, assignment) may take a raw receiver;
+///   any other use of a raw value is undefined behaviour: nothing checks
+///   the cells (a cell 42 prints as 'Z', and tables indexed by digit are
+///   read out of bounds).
+///
+/// So: normalize() after writing cells, and the rules above never matter.
+///
+/// ## Threads
+///
+/// A value is as safe to share as a `std::vector`: any number of threads may
+/// read one value at once (its const members, printing, the comparisons,
+/// the value operations that take it by const reference or copy it, and
+/// its use as the argument of an operation on another value). A value one
+/// thread changes must not be read or changed by another at the same time.
+/// Different values may be changed on different threads at once: nothing
+/// is shared between values, and the working memory is per thread.
+///
+/// ## Working memory
+///
+/// The intermediate values of division, radix conversion, sums and the
+/// transform products live in buffers that each thread keeps from one
+/// operation to the next, so that a loop of operations on numbers of like
+/// size touches no fresh memory pages after its first call. Each thread
+/// keeps at most 128 MiB of buffers (32 per element type; past that those
+/// given back longest ago are freed first), plus the transform's vectors of
+/// up to 4 MiB each and its root tables of up to 4 MiB per prime, and the
+/// powers of 10 and 16 that hexadecimal text is converted over (up to
+/// 16 MiB, for the four lengths of leaf in each direction used last).
+/// Threads never share it. release_working_memory() frees the calling
+/// thread's; a thread's is freed when the thread ends. It is not part of
+/// any value's storage.
+///
+/// ## Two faces
+///
+/// The members (the first section of BigInt) work in place in the style of
+/// a C library: they change the receiver, only read their argument (which
+/// may be the receiver itself), never throw and write no message; members
+/// that can refuse return false and leave everything unchanged. "Never
+/// throw" does not cover running out of memory: a std::vector that cannot
+/// grow throws std::bad_alloc, after which the receiver's value is
+/// unspecified (it can still be assigned to or destroyed).
+/// Negative zero (one cell 0, negative set) is a distinct value for them:
+/// parse("-0"), multiply and divide can produce it ((-5) * 0, and the
+/// remainder of (-10) / 5), add and subtract keep it for (-0) + (-0) and
+/// (-0) - 0, and equals, is_negative and print tell it apart from zero.
+/// Arithmetic that cancels to zero (5 + (-5), 5 - 5) gives a zero that is
+/// not negative.
+///
+/// The value operations (the second section) behave as the built-in
+/// integer types do, so that BigInt drops into ordinary C++ code and
+/// standard containers: construction from any built-in integer, the
+/// arithmetic and comparison operators, std::hash, to_string, stream
+/// extraction. Where the two faces differ, it is on purpose:
+/// - negative zero equals zero (`-0 == 0`, and both hash alike), and no
+///   operator gives a negative zero, so that a value is its own canonical
+///   key;
+/// - division by zero throws std::domain_error, text that is not a number
+///   given to the text constructor throws std::invalid_argument, and an
+///   unsupported base throws std::invalid_argument: an operator has no
+///   result to refuse with, and a silent wrong value would be worse.
 #ifndef FACTPOW_BIG_INT_H
 #define FACTPOW_BIG_INT_H
 
@@ -75,6 +133,8 @@
 
 #include "factpow/export.h"
 
+/// The factpow library: BigInt and the operations on it. Everything else
+/// the library holds is internal (factpow::detail) and not exported.
 namespace factpow {
 
 /// The built-in integer types a BigInt converts from: signed char to unsigned
@@ -89,35 +149,58 @@ inline constexpr bool is_big_int_convertible_integer_v =
 #endif
     sizeof(T) <= sizeof(unsigned long long);
 
+/// A signed integer of any size held as decimal digits, one per cell. The
+/// representation, the rules for its public fields, what each operation
+/// accepts and its thread safety are described in big_int.h.
 class FACTPOW_API BigInt {
 public:
+    /// The sign: set for a negative value, and for a negative zero.
     bool negative;
+    /// The decimal digits, least significant first, one per cell (see
+    /// "What a user may do with the fields" in big_int.h).
     std::vector<int32_t> digits;
 
+    /// An empty value, which every operation takes as zero.
     BigInt();
     virtual ~BigInt();
+    /// Copies the sign and the cells as they are.
     BigInt(const BigInt&) = default;
+    /// Takes the other value's cells; the other is left empty.
     BigInt(BigInt&&) = default;
+    /// Copies the sign and the cells as they are.
     BigInt& operator=(const BigInt&) = default;
+    /// Takes the other value's cells.
     BigInt& operator=(BigInt&&) = default;
 
     // ---- Members: in place, never throwing, negative zero distinct ----
 
-    /// Core (integer/big_int.cpp).
-    bool assign(int32_t value);  // always true
+    /// The value of `value` (integer/big_int.cpp); always true.
+    bool assign(int32_t value);
+    /// Becomes a copy of `other` (cells as they are), in the receiver's own
+    /// storage when it has the room.
     void copy_from(const BigInt& other);
-    void normalize();  // resolves carries/borrows; never touches the sign
+    /// Makes written cells (raw or padded) normalized: resolves carries and
+    /// borrows from the bottom and drops zero cells on top. Never touches
+    /// the sign. The cells must stand for a value of at least zero.
+    void normalize();
 
-    bool equals(const BigInt& other) const;  // signs, cell counts and cells (empty: one cell 0)
+    /// Whether the signs, the cell counts and the cells are the same (an
+    /// empty value counts as one cell 0); tells -0 from 0.
+    bool equals(const BigInt& other) const;
+    /// Whether |this| > |other|, or |this| >= |other| when `or_equal`.
     bool greater_magnitude(const BigInt& other, bool or_equal) const;
+    /// The sign (true for a negative zero).
     bool is_negative() const;
+    /// Whether the value is even (zero and an empty value are).
     bool is_even() const;
 
     /// Additive arithmetic (integer/big_int.cpp). add and subtract follow the
     /// signs; the only negative zeros they give are (-0) + (-0) and (-0) - 0,
     /// where the magnitudes are added under the receiver's sign.
     void add(const BigInt& other);
-    void add_magnitude(const BigInt& other);  // sign untouched
+    /// |this| += |other|, the receiver's sign untouched.
+    void add_magnitude(const BigInt& other);
+    /// this -= other, following the signs (see add).
     void subtract(const BigInt& other);
     /// |this| -= |other| when |this| > |other| (true); zero when this equals
     /// other, sign included (true); otherwise false and nothing changes, so
@@ -134,15 +217,19 @@ public:
     /// between '-' and the digits) is set, and the width is then reset to 0.
     void print(std::ostream& out, bool hex) const;
 
-    /// Multiplication (integer/multiply.cpp) and division (integer/divide.cpp).
+    /// this *= other (integer/multiply.cpp); the sign is the product of the
+    /// signs, so (-5) * 0 is a negative zero.
     void multiply(const BigInt& other);
-    /// Truncating division: this becomes the quotient, `remainder` takes the
-    /// dividend's sign. False (nothing changed) for a zero divisor. The
-    /// divisor may be the receiver or the remainder; when the remainder is
-    /// the receiver itself (x.divide(d, x)), the quotient is what x keeps and
-    /// the remainder is lost.
+    /// Truncating division (integer/divide.cpp): this becomes the quotient,
+    /// `remainder` takes the dividend's sign. False (nothing changed) for a
+    /// zero divisor. The divisor may be the receiver or the remainder; when
+    /// the remainder is the receiver itself (x.divide(d, x)), the quotient
+    /// is what x keeps and the remainder is lost.
     [[nodiscard]] bool divide(const BigInt& divisor, BigInt& remainder);
-    [[nodiscard]] bool modulo(const BigInt& divisor);  // this becomes the remainder
+    /// this becomes the remainder of the truncating division by `divisor`
+    /// (with the dividend's sign); false (nothing changed) for a zero
+    /// divisor.
+    [[nodiscard]] bool modulo(const BigInt& divisor);
 
     // ---- Value operations: as the built-in integers behave ----
     // (integer/big_int.cpp, integer/text.cpp, integer/conversions.cpp,
@@ -182,59 +269,75 @@ public:
     /// throws std::domain_error and leaves both operands unchanged. The
     /// operand may be the receiver itself (a *= a, a /= a).
     BigInt& operator+=(const BigInt& other);
+    /// this = this - other (see operator+=).
     BigInt& operator-=(const BigInt& other);
+    /// this = this * other (see operator+=).
     BigInt& operator*=(const BigInt& other);
+    /// this = this / divisor, truncated toward zero (see operator+=).
     BigInt& operator/=(const BigInt& divisor);
+    /// this = this % divisor, with the dividend's sign (see operator+=).
     BigInt& operator%=(const BigInt& divisor);
 
-    /// The left operand is taken by value: a temporary (a * b + c) is moved
-    /// in and changed in place, a named value is copied once.
+    /// a + b. The left operand is taken by value: a temporary (a * b + c) is
+    /// moved in and changed in place, a named value is copied once.
     friend BigInt operator+(BigInt a, const BigInt& b) {
         a += b;
         return a;
     }
+    /// a - b (see operator+(BigInt, const BigInt&)).
     friend BigInt operator-(BigInt a, const BigInt& b) {
         a -= b;
         return a;
     }
-    /// A product of two named values is made in storage with room for
-    /// itself and a digit more, so that a sum taken of it (a * b + c)
-    /// usually grows into that room; a temporary operand on either side
-    /// takes the product in its own storage.
+    /// a * b. A product of two named values is made in storage with room
+    /// for itself and a digit more, so that a sum taken of it (a * b + c)
+    /// usually grows into that room.
     friend FACTPOW_API BigInt operator*(const BigInt& a, const BigInt& b);
+    /// a * b, made in the temporary a's own storage.
     friend BigInt operator*(BigInt&& a, const BigInt& b) {
         a *= b;
         return std::move(a);
     }
+    /// a * b, made in the temporary b's own storage.
     friend BigInt operator*(const BigInt& a, BigInt&& b) {
         b *= a;
         return std::move(b);
     }
+    /// a * b of two temporaries, made in a's storage.
     friend BigInt operator*(BigInt&& a, BigInt&& b) {
         a *= b;
         return std::move(a);
     }
+    /// a / b, truncated toward zero; std::domain_error for b == 0.
     friend BigInt operator/(BigInt a, const BigInt& b) {
         a /= b;
         return a;
     }
-    /// The remainder of a named value is written into storage of its own
-    /// length, without a copy of the dividend; a temporary dividend takes
-    /// it in its own storage.
+    /// a % b, with a's sign; std::domain_error for b == 0. The remainder
+    /// of a named value is written into storage of its own length, without
+    /// a copy of the dividend.
     friend FACTPOW_API BigInt operator%(const BigInt& a, const BigInt& b);
+    /// a % b, in the temporary a's own storage.
     friend BigInt operator%(BigInt&& a, const BigInt& b) {
         a %= b;
         return std::move(a);
     }
+    /// The negated value; -0 is 0.
     friend FACTPOW_API BigInt operator-(BigInt a);
+    /// The value itself.
     friend FACTPOW_API BigInt operator+(BigInt a);
 
-    /// Comparison by value: -0 == 0.
+    /// Equality by value: -0 == 0.
     friend bool operator==(const BigInt& a, const BigInt& b) { return compare(a, b) == 0; }
+    /// Inequality by value.
     friend bool operator!=(const BigInt& a, const BigInt& b) { return compare(a, b) != 0; }
+    /// Order by value.
     friend bool operator<(const BigInt& a, const BigInt& b) { return compare(a, b) < 0; }
+    /// Order by value.
     friend bool operator<=(const BigInt& a, const BigInt& b) { return compare(a, b) <= 0; }
+    /// Order by value.
     friend bool operator>(const BigInt& a, const BigInt& b) { return compare(a, b) > 0; }
+    /// Order by value.
     friend bool operator>=(const BigInt& a, const BigInt& b) { return compare(a, b) >= 0; }
     /// -1, 0 or 1 as a is less than, equal to or greater than b, by value.
     static int compare(const BigInt& a, const BigInt& b);
@@ -257,6 +360,7 @@ public:
     /// True unless the value is zero: `if (x)`, `!x`, `x && y`.
     explicit operator bool() const noexcept { return !is_zero(); }
 
+    ///@{
     /// Adds or subtracts one in place, in time proportional to the cells a
     /// carry or borrow reaches (constant on average over a run of
     /// increments), without a temporary. -1 + 1 is plain zero.
@@ -272,12 +376,15 @@ public:
         --*this;
         return before;
     }
+    ///@}
 
     /// Exchanges the two values (their storage, not their cells). Never throws.
     void swap(BigInt& other) noexcept {
         std::swap(negative, other.negative);
         digits.swap(other.digits);
     }
+    /// a.swap(b), found by argument-dependent lookup (`using std::swap;
+    /// swap(a, b);`).
     friend void swap(BigInt& a, BigInt& b) noexcept { a.swap(b); }
 
     /// The integer part of `value`, exactly (BigInt(-2.7) is -2, BigInt(1e300)
@@ -295,6 +402,7 @@ public:
     template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>, int> = 0>
     explicit operator Integer() const;
 
+    ///@{
     /// Comparison with a float or double by exact value, as Python compares
     /// an int with a float: 2^53 + 1 > 9007199254740992.0, x < 1.5 for x = 1,
     /// every comparison with NaN is false but != (which is true), and the
@@ -330,10 +438,12 @@ public:
     friend bool operator>(Float a, const BigInt& b) { return b < a; }
     template <typename Float, std::enable_if_t<std::is_same_v<Float, double> || std::is_same_v<Float, float>, int> = 0>
     friend bool operator>=(Float a, const BigInt& b) { return b <= a; }
+    ///@}
     /// -1, 0 or 1 as a is less than, equal to or greater than b exactly; 2
     /// when b is NaN (unordered).
     static int compare_with_double(const BigInt& a, double b);
 
+    ///@{
     /// Bit operations on the infinite two's complement form, as GMP's and
     /// Python's: ~x is -x - 1; &, | and ^ treat a negative value as its
     /// two's complement extended by ones without end (-1 & x is x, -1 | x is
@@ -357,7 +467,9 @@ public:
         return a;
     }
     friend FACTPOW_API BigInt operator~(BigInt a);
+    ///@}
 
+    ///@{
     /// Shifts by a count of bits: x << k is x * 2^k, x >> k is floor(x / 2^k)
     /// (so -1 >> k is -1 and -5 >> 1 is -3), as GMP's mpz_mul_2exp and
     /// mpz_fdiv_q_2exp and Python's shifts. Any integer type is taken for
@@ -383,6 +495,7 @@ public:
         a >>= count;
         return a;
     }
+    ///@}
 
 private:
     void assign_sign_and_magnitude(bool is_negative_value, unsigned long long magnitude);
@@ -421,6 +534,8 @@ FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
 /// x = 0). Any integer type is taken for the exponent; a negative one throws
 /// std::domain_error instead of wrapping to a huge unsigned exponent.
 FACTPOW_API BigInt pow(const BigInt& base, unsigned long long exponent);
+/// pow with an exponent of any other integer type; a negative one throws
+/// std::domain_error.
 template <typename Integer, std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool> &&
                                                  !std::is_same_v<Integer, unsigned long long>,
                                              int> = 0>
@@ -576,9 +691,16 @@ struct std::numeric_limits<factpow::BigInt> {
     static constexpr std::float_round_style round_style = std::round_toward_zero;
 };
 
+/// std::hash<factpow::BigInt> is hash_value, so that a BigInt can key the
+/// unordered containers.
 template <>
 struct std::hash<factpow::BigInt> {
+    /// hash_value(value).
     std::size_t operator()(const factpow::BigInt& value) const noexcept { return factpow::hash_value(value); }
 };
+
+// The number-theoretic and combinatorial functions (gcd, powm, isqrt,
+// factorial and the rest).
+#include "factpow/functions.h"
 
 #endif  // FACTPOW_BIG_INT_H

@@ -1,0 +1,92 @@
+// gcd, lcm, gcdext and invert: the signs and GMP's choice of cofactors; the
+// gcd of the magnitudes is natural/gcd_lehmer.cpp's.
+#include <numeric>
+#include <utility>
+
+#include "factpow/big_int.h"
+#include "number/natural/gcd.h"
+
+namespace factpow {
+using namespace detail;
+
+namespace {
+
+BigInt value_of_cells(DigitCells&& cells, bool negative) {
+    BigInt value;
+    value.digits = std::move(cells);
+    value.negative = negative && !is_zero_magnitude(value.digits);
+    return value;
+}
+
+bool is_zero(const BigInt& x) { return is_zero_magnitude(x.digits); }
+
+int sign(const BigInt& x) { return is_zero(x) ? 0 : (x.negative ? -1 : 1); }
+
+// The magnitudes of a and b when both fit a machine word.
+bool word_magnitudes(const BigInt& a, const BigInt& b, uint64_t& x, uint64_t& y) {
+    const std::size_t la = significant_length(a.digits);
+    const std::size_t lb = significant_length(b.digits);
+    if (la > 19 || lb > 19) return false;
+    x = word_value(a.digits.data(), la);
+    y = word_value(b.digits.data(), lb);
+    return true;
+}
+
+// x reduced into (-m/2, m/2], for m > 0.
+BigInt symmetric_residue(const BigInt& x, const BigInt& m) {
+    BigInt r = x % m;  // the sign of x
+    if (r < 0) r += m;
+    if (r * 2 > m) r -= m;
+    return r;
+}
+
+}  // namespace
+
+BigInt gcd(const BigInt& a, const BigInt& b) {
+    uint64_t x, y;
+    if (word_magnitudes(a, b, x, y)) return BigInt(std::gcd(x, y));
+    return value_of_cells(gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), false).gcd, false);
+}
+
+BigInt lcm(const BigInt& a, const BigInt& b) {
+    if (is_zero(a) || is_zero(b)) return BigInt(0);
+    BigInt result = abs(a) / gcd(a, b);
+    result *= abs(b);
+    return result;
+}
+
+// GMP's cofactors: |s| < |b| / (2g) and |t| < |a| / (2g), which fix them,
+// except that s = 0, t = sgn(b) where |a| = |b|; s = sgn(a) where b = 0 or
+// |b| = 2g; t = sgn(b) where a = 0 or |a| = 2g. Any s with g = s a + t b
+// for some t is congruent to the one wanted modulo |b| / g, so s is reduced
+// into (-|b|/2g, |b|/2g] (where |b| = 2g, the only residue in that range
+// coprime to 2 is 1, made sgn(a) below) and t follows as (g - s a) / b.
+GcdExtResult gcdext(const BigInt& a, const BigInt& b) {
+    if (is_zero(b)) return {abs(a), BigInt(sign(a)), BigInt(0)};
+    if (is_zero(a)) return {abs(b), BigInt(0), BigInt(sign(b))};
+    if (compare_magnitudes(a.digits, b.digits) == 0) return {abs(b), BigInt(0), BigInt(sign(b))};
+    GcdCells found = gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), true);
+    BigInt g = value_of_cells(std::move(found.gcd), false);
+    BigInt s = value_of_cells(std::move(found.cofactor), found.cofactor_negative != a.negative);
+    const BigInt period = abs(b) / g;
+    s = period == 2 ? BigInt(sign(a)) : symmetric_residue(s, period);
+    BigInt t = (g - a * s) / b;
+    return {std::move(g), std::move(s), std::move(t)};
+}
+
+std::optional<BigInt> invert(const BigInt& a, const BigInt& m) {
+    if (is_zero(m)) throw std::domain_error("invert: zero modulus");
+    const BigInt modulus = abs(m);
+    if (modulus == 1) return BigInt(0);
+    BigInt reduced = a % modulus;
+    if (reduced < 0) reduced += modulus;
+    if (is_zero(reduced)) return std::nullopt;
+    GcdCells found = gcd_cells(reduced.digits, modulus.digits, true);
+    if (!(found.gcd.size() == 1 && found.gcd[0] == 1)) return std::nullopt;
+    BigInt s = value_of_cells(std::move(found.cofactor), found.cofactor_negative);
+    s %= modulus;
+    if (s < 0) s += modulus;
+    return s;
+}
+
+}  // namespace factpow

@@ -1,0 +1,79 @@
+// Binomial coefficients C(n, k) = n! / (k! (n - k)!), k <= n - k.
+//
+// Two ways, chosen by the cost of each:
+//   - from the prime factorization: by Kummer's theorem p divides C(n, k)
+//     exactly e_p = sum over i of (floor(n/p^i) - floor(k/p^i) -
+//     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), every
+//     p is at most n, and prime_power_product.cpp multiplies the powers out.
+//     The sieve up to n costs about n steps whatever k is.
+//   - as the falling product n (n - 1) ... (n - k + 1), by a tree, divided
+//     exactly by k!. It costs products of about k log n digits and one
+//     division, nothing in n itself: the way for a small k (and for any n
+//     beyond a machine word).
+#include <algorithm>
+#include <utility>
+
+#include "number/kernel/tuning.h"
+#include "number/natural/add.h"
+#include "number/natural/combinatorics.h"
+#include "number/natural/divide.h"
+#include "number/natural/prime_power_product.h"
+#include "number/natural/primes.h"
+#include "number/natural/product_tree.h"
+
+namespace factpow::detail {
+
+namespace {
+
+uint64_t kummer_exponent(uint64_t n, uint64_t k, uint64_t p) {
+    const uint64_t m = n - k;
+    uint64_t exponent = 0;
+    // floor(x / p^i) for the three, by repeated division (no p^i overflows).
+    for (uint64_t a = n / p, b = k / p, c = m / p; a != 0; a /= p, b /= p, c /= p) exponent += a - b - c;
+    return exponent;
+}
+
+DigitCells binomial_by_primes(uint64_t n, uint64_t k) {
+    std::vector<PrimePower> powers;
+    for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) {
+        const uint64_t e = kummer_exponent(n, k, p);
+        if (e != 0) powers.push_back({p, e});
+    }
+    return prime_power_product(std::move(powers));
+}
+
+DigitCells exact_quotient(const DigitCells& dividend, const DigitCells& divisor) {
+    DigitCells quotient;
+    DigitCells remainder;
+    divide_magnitudes(dividend, divisor, &quotient, remainder);
+    return quotient;
+}
+
+// Whether the sieve up to n costs less than the falling product's way: the
+// sieve's n steps against products of about k digits' worth per factor.
+bool primes_pay(uint64_t n, uint64_t k) { return n <= UINT32_MAX && n / kBinomialSieveStepsPerFactor <= k; }
+
+}  // namespace
+
+DigitCells binomial_by_quotient(const DigitCells& n, uint64_t k) {
+    std::vector<DigitCells> factors;
+    DigitCells term = n;
+    const DigitCells one(1, 1);
+    for (uint64_t i = 0; i < k; ++i) {
+        if (i != 0) term = subtract_cells(term, one);
+        factors.push_back(term);
+    }
+    const DigitCells falling = product_of_cells(std::move(factors));
+    return exact_quotient(falling, factorial_cells(k));
+}
+
+DigitCells binomial_cells(uint64_t n, uint64_t k) {
+    k = std::min(k, n - k);
+    if (k == 0) return DigitCells(1, 1);
+    if (primes_pay(n, k)) return binomial_by_primes(n, k);
+    std::vector<uint64_t> falling;
+    for (uint64_t i = 0; i < k; ++i) falling.push_back(n - i);
+    return exact_quotient(product_of_words(falling), factorial_cells(k));
+}
+
+}  // namespace factpow::detail

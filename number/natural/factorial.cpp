@@ -1,0 +1,44 @@
+// n! from its prime factorization. By Legendre's formula the prime p
+// divides n! exactly
+//
+//     e_p = floor(n/p) + floor(n/p^2) + floor(n/p^3) + ...
+//
+// times (of 1..n, floor(n/p) are multiples of p, floor(n/p^2) of them
+// multiples of p^2, and so on), so n! = prod over p <= n of p^e_p, which
+// prime_power_product.cpp multiplies out by squares over the bits of the
+// exponents. Small n take the plain product of 2..n by a tree.
+#include <stdexcept>
+
+#include "number/kernel/tuning.h"
+#include "number/natural/combinatorics.h"
+#include "number/natural/prime_power_product.h"
+#include "number/natural/primes.h"
+#include "number/natural/product_tree.h"
+
+namespace factpow::detail {
+
+namespace {
+
+uint64_t legendre_exponent(uint64_t n, uint64_t p) {
+    uint64_t exponent = 0;
+    for (uint64_t m = n / p; m != 0; m /= p) exponent += m;
+    return exponent;
+}
+
+DigitCells product_of_range(uint64_t first, uint64_t last) {
+    std::vector<uint64_t> words;
+    for (uint64_t i = first; i <= last; ++i) words.push_back(i);
+    return product_of_words(words);
+}
+
+}  // namespace
+
+DigitCells factorial_cells(uint64_t n) {
+    if (n < kFactorialByPrimesMinN) return product_of_range(2, n);
+    if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
+    std::vector<PrimePower> powers;
+    for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) powers.push_back({p, legendre_exponent(n, p)});
+    return prime_power_product(std::move(powers));
+}
+
+}  // namespace factpow::detail

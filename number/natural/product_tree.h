@@ -1,0 +1,31 @@
+// Products of many factors (internal to the number library): a balanced
+// tree of products, so that the fast products get operands of like length.
+#ifndef FACTPOW_NATURAL_PRODUCT_TREE_H
+#define FACTPOW_NATURAL_PRODUCT_TREE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "number/natural/cells.h"
+
+namespace factpow::detail {
+
+// The normalized decimal cells of a machine word.
+DigitCells cells_of_word(uint64_t word);
+
+// The product of `factors` (normalized magnitudes; none for 1), by pairs of
+// neighbours, level after level. The factors are consumed.
+DigitCells product_of_cells(std::vector<DigitCells>&& factors);
+
+// The product of words (none for 1). Words are gathered into runs of at
+// least kProductLeafCells digits, each run multiplied out by one-word
+// products, and the runs joined by product_of_cells.
+DigitCells product_of_words(const uint64_t* words, std::size_t count);
+inline DigitCells product_of_words(const std::vector<uint64_t>& words) {
+    return product_of_words(words.data(), words.size());
+}
+
+}  // namespace factpow::detail
+
+#endif  // FACTPOW_NATURAL_PRODUCT_TREE_H
