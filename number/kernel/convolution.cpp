@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/huge_pages.h"
 #include "number/kernel/twins.h"
 #include "number/kernel/working_memory.h"
 
@@ -157,6 +158,7 @@ void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::si
     if (scratch.capacity() < most) {
         scratch.clear();
         scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
+        advise_huge_pages(scratch);
     }
 }
 

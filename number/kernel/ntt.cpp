@@ -6,6 +6,7 @@
 // which halves the tables (and the memory pages they take).
 #include "number/kernel/ntt.h"
 
+#include "number/kernel/huge_pages.h"
 #include "number/kernel/twins.h"
 
 #include <algorithm>
@@ -66,7 +67,10 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
     RootTable& table = root_tables()[prime.prime];
     // Room for twice the length: transforms tend to double from one product
     // to the next, and growing without moving keeps the pages already used.
-    if (table.roots.capacity() < n) table.roots.reserve(std::min(2 * n, kKeptTableLength));
+    if (table.roots.capacity() < n) {
+        table.roots.reserve(std::max(n, std::min(2 * n, kKeptTableLength)));
+        advise_huge_pages(table.roots);
+    }
     grow_root_table(prime, field, n, table);
     return table;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "number/kernel/huge_pages.h"
+
 namespace factpow::detail {
 
 namespace {
@@ -22,6 +24,11 @@ std::vector<std::vector<T>>& kept_buffers() {
 
 // The bytes of every type's kept buffers together, per thread.
 std::size_t& kept_bytes() {
+    thread_local std::size_t bytes = 0;
+    return bytes;
+}
+
+std::size_t& largest_fresh_bytes() {
     thread_local std::size_t bytes = 0;
     return bytes;
 }
@@ -58,6 +65,8 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
     if (fitting == kept.size()) {
         std::vector<T> fresh;
         fresh.reserve(count);
+        advise_huge_pages(fresh);
+        largest_fresh_bytes() = std::max(largest_fresh_bytes(), bytes_of(fresh));
         return fresh;
     }
     return remove_kept(kept, fitting);
@@ -85,6 +94,10 @@ void release_pooled_buffers() {
 }
 
 std::size_t pooled_buffer_bytes() { return kept_bytes(); }
+
+std::size_t largest_fresh_buffer_bytes() { return largest_fresh_bytes(); }
+
+void forget_fresh_buffers() { largest_fresh_bytes() = 0; }
 
 template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t);
 template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t);

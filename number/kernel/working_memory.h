@@ -49,6 +49,14 @@ void release_pooled_buffers();
 // The bytes the calling thread's pool holds (for tests and benchmarks).
 std::size_t pooled_buffer_bytes();
 
+// The largest buffer, in bytes, that take_buffer had to allocate fresh on
+// the calling thread (none kept had the room) since the last
+// forget_fresh_buffers(): a loop's second call that allocates one as long
+// as an operand has lost a buffer its first call left (for tests and
+// benchmarks).
+std::size_t largest_fresh_buffer_bytes();
+void forget_fresh_buffers();
+
 // A buffer taken from the pool for one scope and given back at its end.
 template <typename T>
 class ScratchBuffer {

@@ -233,7 +233,9 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
     WindowTop top = load_window_top(r, steps - 1, n);
     for (std::size_t k = steps, done = 0; k-- > 0;) {
         // The window r[k, k+n] holds the running remainder; its quotient by
-        // d is below about 2b.
+        // d * b^k is below about b + 2 in magnitude: the step before left
+        // less than (1 + a trace) * d * b^(k+1), and the limb brought down
+        // adds less than one (d >= b).
         const int64_t guess = guess_quotient_limb(top, scale);
         q[k] = guess;
         if (k > 0) top = next_window_top(top, r, d, d_top2, k, n, guess);

@@ -22,9 +22,9 @@
 //     Y = X + Y_h * F / 10^(2h).
 //
 // F is small: D * Y_h agrees with 10^(p+h) in its top h digits or so, so
-// F has about p + 1 digits, and about p - h + 3 of them are left for the
-// second product, a short one: its low digits are dropped before
-// multiplying (F / 10^(h-2)), which moves Y by
+// F has at most p + 2 digits (|F| < 14 * 10^p, below), and at most
+// p - h + 4 of them are left for the second product, a short one: its low
+// digits are dropped before multiplying (F / 10^(h-2)), which moves Y by
 // less than Y_h / 10^(h+2): about 1/10, since Y_h is at most 10^(h+1) + 2
 // (above the bottom level Y_h may exceed the exact 10^(2h)/D_h by up to 3).
 //
@@ -37,8 +37,9 @@
 // How good is Y? Suppose |Y_h - 10^(2h)/D_h| < 3 (true at the bottom, where
 // Y_h is an exact floor, and shown next for every level). Then X, as an
 // approximation of 10^(2p)/D, has relative error e below (3 + 10) * 10^-h:
-// 3 from Y_h (which is at least 10^h) and 10 from cutting D to D_h (with
-// their product, below 14 * 10^-h). As D * X = 10^(2p) (1 - e), D * Y_h =
+// 3 from Y_h (the exact 10^(2h)/D_h it approximates exceeds 10^h, as
+// D_h < 10^h) and 10 from cutting D to D_h (with their product, below
+// 14 * 10^-h). As D * X = 10^(2p) (1 - e), D * Y_h =
 // 10^(p+h) (1 - e) and F = 10^(p+h) e: |F| < 14 * 10^p. The
 // Newton step leaves the error Y* e^2 with Y* = 10^(2p)/D <= 10^(p+1), that
 // is below 10^(p+1) * 169 * 10^(-2h) <= 0.02 since 2h >= p + 6; truncating
@@ -67,9 +68,12 @@
 //
 // The check modulo 10^L - 1. R = C - Q~ * D lies in [-D, 2D) (Q~ is
 // q - 1, q or q + 1 for the true quotient q and remainder r: R is r + D, r
-// or r - D). With L >= n + 1 digits and m = 10^L - 1, D < 10^n <=
-// 10^(L-1) gives 2D < 2 * 10^(L-1) < m / 2: R lies in (-m/2, m/2), so it
-// is the residue of C - Q~ * D modulo m nearest 0, and
+// or r - D). The bounds above say more: Q~ exceeds C / D by less than 0.013
+// and falls short of it by less than 1.103, so R lies in about
+// (-0.013 * D, 1.103 * D); the check needs only the wider [-D, 2D). With
+// L >= n + 1 digits and m = 10^L - 1, D < 10^n <= 10^(L-1) gives
+// 2D < 2 * 10^(L-1) < m / 2: R lies in (-m/2, m/2), so it is the residue
+// of C - Q~ * D modulo m nearest 0, and
 //
 //     R = the residue of C - Q~ * D modulo m in (-m/2, m/2)
 //
@@ -77,10 +81,9 @@
 // (natural/multiply_wrapped.cpp), one cyclic transform of L digits where
 // the whole product takes one of n + k, with D's transforms made once for
 // all the pieces. C has n + k < 2L cells; its part above 10^L weighs as
-// much as the same cells at the bottom (10^L = 1 modulo m). The exact
-// wraps are no special case: a product or a dividend that is a multiple of
-// m has residue 0, which the wrap-around product never writes as m, and
-// R = 0, R = -D and R = 2D - 1 are all well inside (-m/2, m/2). Whether
+// much as the same cells at the bottom (10^L = 1 modulo m). A product or
+// a dividend that is a multiple of m has residue 0, which the wrap-around
+// product never writes as m. Whether
 // the wrap-around products pay is weighed by their transform steps against
 // the whole products' (wrapped_product_pays: D's transforms are made once
 // for all the pieces, so one piece of a long divisor takes the whole
