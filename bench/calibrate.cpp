@@ -135,6 +135,15 @@ void sweep_value(const char* name, std::size_t* tunable, std::size_t default_val
 }
 
 void calibrate_products() {
+    sweep_crossover("small_product_cells", &tuning.small_product_cells, kSmallProductCells,
+                    "two operands of `size` cells", "small", "basecase", {8, 16, 24, 32, 40, 48, 56, 64, 96, 128},
+                    [](std::size_t size, bool basecase) {
+                        const DigitCells a = random_cells(size, 8);
+                        const DigitCells b = random_cells(size, 9);
+                        DigitCells out;
+                        if (basecase) return time_us([&] { basecase_product_into(a, b, out); });
+                        return time_us([&] { small_product_into(a, b, out); });
+                    });
     const DigitCells longer = random_cells(100000, 1);
     sweep_crossover("ntt_threshold_cells", &tuning.ntt_threshold_cells, kNttThresholdCells,
                     "an operand of `size` cells times one of 100,000", "basecase", "transform",

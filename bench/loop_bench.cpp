@@ -5,12 +5,22 @@
 // per call: fresh memory touched, which costs about 11 us a page on these
 // machines and which a library that keeps its working memory between calls
 // does not pay again. bench/ratios.py --loop turns the pairs into a table.
+//
+// The operators (`a * b + h`, `a / h`, `a % h`, `a < b` into a fresh value
+// each call, as ordinary code writes them) run beside the same expressions
+// on GMP's mpz_class and, where Boost's headers were found at configure
+// time, on Boost.Multiprecision's cpp_int.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <gmpxx.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#if FACTPOW_BENCH_BOOST
+#include <boost/multiprecision/cpp_int.hpp>
+#endif
 
 #include "bench/random_digits.h"
 #include "factpow/big_int.h"
@@ -129,7 +139,7 @@ void BM_GmpLoopSubtract(benchmark::State& state) {
 // Divisors of n/k digits: range(1) is k.
 void BM_LoopDivide(benchmark::State& state) {
     const std::size_t n = state.range(0);
-    const BigInt a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    const BigInt a(random_digits(n, 8)), h(random_digits(std::max<std::size_t>(n / state.range(1), 1), 9));
     BigInt q, r;
     time_calls(state, [&] {
         q.copy_from(a);
@@ -139,7 +149,7 @@ void BM_LoopDivide(benchmark::State& state) {
 
 void BM_GmpLoopDivide(benchmark::State& state) {
     const std::size_t n = state.range(0);
-    const Mpz a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    const Mpz a(random_digits(n, 8)), h(random_digits(std::max<std::size_t>(n / state.range(1), 1), 9));
     Mpz q, r;
     time_calls(state, [&] {
         mpz_set(q.v, a.v);
@@ -149,7 +159,7 @@ void BM_GmpLoopDivide(benchmark::State& state) {
 
 void BM_LoopModulo(benchmark::State& state) {
     const std::size_t n = state.range(0);
-    const BigInt a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    const BigInt a(random_digits(n, 8)), h(random_digits(std::max<std::size_t>(n / state.range(1), 1), 9));
     BigInt x;
     time_calls(state, [&] {
         x.copy_from(a);
@@ -159,7 +169,7 @@ void BM_LoopModulo(benchmark::State& state) {
 
 void BM_GmpLoopModulo(benchmark::State& state) {
     const std::size_t n = state.range(0);
-    const Mpz a(random_digits(n, 8)), h(random_digits(n / state.range(1), 9));
+    const Mpz a(random_digits(n, 8)), h(random_digits(std::max<std::size_t>(n / state.range(1), 1), 9));
     Mpz x;
     time_calls(state, [&] {
         mpz_set(x.v, a.v);
@@ -221,8 +231,67 @@ void BM_GmpLoopDecimalText(benchmark::State& state) {
     });
 }
 
+// The operators on values of one type: a and b of n digits, h of n/2 (at
+// least one), the same digits for every type. Each type takes decimal text
+// in a constructor (mpz_class reads its base from the text, whose first
+// digit is 7).
+template <typename Value>
+struct OperatorOperands {
+    Value a, b, h;
+    explicit OperatorOperands(std::size_t n)
+        : a(random_digits(n, 21)), b(random_digits(n, 22)), h(random_digits(std::max<std::size_t>(n / 2, 1), 23)) {}
+};
+
+template <typename Value>
+void BM_OpMultiplyAdd(benchmark::State& state) {
+    const OperatorOperands<Value> v(state.range(0));
+    time_calls(state, [&] {
+        Value r = v.a * v.b + v.h;
+        benchmark::DoNotOptimize(r);
+    });
+}
+
+template <typename Value>
+void BM_OpDivide(benchmark::State& state) {
+    const OperatorOperands<Value> v(state.range(0));
+    time_calls(state, [&] {
+        Value q = v.a / v.h;
+        benchmark::DoNotOptimize(q);
+    });
+}
+
+template <typename Value>
+void BM_OpModulo(benchmark::State& state) {
+    const OperatorOperands<Value> v(state.range(0));
+    time_calls(state, [&] {
+        Value r = v.a % v.h;
+        benchmark::DoNotOptimize(r);
+    });
+}
+
+// a < b for values of one length, which differ only in their last digit,
+// so that the comparison reads every digit.
+template <typename Value>
+void BM_OpLess(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    std::string text = random_digits(n, 24);
+    const Value a(text);
+    text.back() = text.back() == '9' ? '8' : static_cast<char>(text.back() + 1);
+    const Value b(text);
+    time_calls(state, [&] {
+        bool less = a < b;
+        benchmark::DoNotOptimize(less);
+    });
+}
+
+#if FACTPOW_BENCH_BOOST
+using CppInt = boost::multiprecision::cpp_int;
+#endif
+
+// 1 digit to 10^6, with the small sizes where a call costs tens of
+// nanoseconds and overhead, not the arithmetic, decides.
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int64_t n : {1000, 10000, 100000, 1000000}) b->Arg(n);
+    for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
 // Sums run at memory speed or not at every size: from one digit up.
@@ -230,11 +299,18 @@ void AdditiveSizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
+// Divisors of n/k digits, at least one.
 void DivisionShapes(benchmark::internal::Benchmark* b) {
-    for (int64_t n : {1000, 10000, 100000, 1000000}) {
+    for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000}) {
         b->Args({n, 2});
         b->Args({n, 10});
     }
+}
+
+// The operators up to 10^4 digits: cpp_int multiplies and divides by long
+// multiplication and division, which take seconds beyond.
+void OperatorSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1, 10, 50, 100, 300, 1000, 10000}) b->Arg(n);
 }
 
 }  // namespace
@@ -255,5 +331,20 @@ BENCHMARK(BM_LoopParseHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpLoopParseHex)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopDecimalText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpLoopDecimalText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_TEMPLATE(BM_OpMultiplyAdd, BigInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpMultiplyAdd, mpz_class)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpDivide, BigInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpDivide, mpz_class)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpModulo, BigInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpModulo, mpz_class)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpLess, BigInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpLess, mpz_class)->Apply(OperatorSizes);
+#if FACTPOW_BENCH_BOOST
+BENCHMARK_TEMPLATE(BM_OpMultiplyAdd, CppInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpDivide, CppInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpModulo, CppInt)->Apply(OperatorSizes);
+BENCHMARK_TEMPLATE(BM_OpLess, CppInt)->Apply(OperatorSizes);
+#endif
 
 BENCHMARK_MAIN();

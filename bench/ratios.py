@@ -9,16 +9,22 @@ the rounds' ratios, so that builds are compared under the same load.
 
 With --loop, the builds are bench/loop_bench instead, whose calls refill
 their values as a user's loop does; each ratio has the page faults per call
-of BigInt and of GMP beside it, and there is no growth column.
+of BigInt and of GMP beside it, and there is no growth column. Its sizes
+run from 1 digit to 10^6, and its last rows are the operators beside GMP's
+mpz_class and Boost's cpp_int (up to 10^4 digits; the cpp_int rows show
+"-" where loop_bench was built without Boost's headers). --rows keeps the
+rows whose label contains any of the words given.
 
 Usage: python3 bench/ratios.py build/bench/bench/number_bench [--min-time SECONDS]
        python3 bench/ratios.py before=OLD/number_bench after=NEW/number_bench --rounds 5
        python3 bench/ratios.py --loop build/bench/bench/loop_bench
+       python3 bench/ratios.py --loop before=OLD/loop_bench after=NEW/loop_bench --rows multiply divide
        python3 bench/ratios.py --loop --only add build/bench/bench/loop_bench
        python3 bench/ratios.py --only base build/bench/bench/number_bench
 """
 import argparse
 import json
+import re
 import statistics
 import subprocess
 import sys
@@ -61,6 +67,12 @@ LOOP_ROWS = [
     ("parse hex (hex text to decimal value)", "BM_LoopParseHex", "BM_GmpLoopParseHex", None),
     ("decimal text in and out", "BM_LoopDecimalText", "BM_GmpLoopDecimalText", None),
 ]
+# The operators into a fresh value, beside the same expression on each peer.
+for _label, _name in [("a * b + h", "BM_OpMultiplyAdd"), ("a / h", "BM_OpDivide"), ("a % h", "BM_OpModulo"),
+                      ("a < b", "BM_OpLess")]:
+    for _peer, _peer_type in [("mpz_class", "mpz_class"), ("cpp_int", "CppInt")]:
+        LOOP_ROWS.append(("%s (operator) vs %s" % (_label, _peer), "%s<BigInt>" % _name,
+                          "%s<%s>" % (_name, _peer_type), None))
 SIZES = [1000, 10000, 100000, 1000000]
 # The loop table starts at one digit: there the cost of a call, not of its
 # digits, is measured (rows without the small sizes show "-").
@@ -71,7 +83,7 @@ GROWTH = (1000000, 2000000)
 def run(binary, rows, min_time):
     """Each benchmark's time in microseconds, and its faults per call where counted."""
     names = sorted({r[1] for r in rows} | {r[2] for r in rows})
-    pattern = "^(" + "|".join(names) + ")/"
+    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")/"
     out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
                           "--benchmark_min_time=%g" % min_time],
                          check=True, stdout=subprocess.PIPE, text=True).stdout
@@ -130,10 +142,13 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.2)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--only", metavar="TEXT", help="only the rows whose operation contains TEXT")
+    parser.add_argument("--rows", nargs="+", metavar="WORD", help="only the rows whose operation contains a WORD")
     args = parser.parse_args()
     rows = LOOP_ROWS if args.loop else ROWS
     if args.only:
         rows = [r for r in rows if args.only in r[0]]
+    if args.rows:
+        rows = [r for r in rows if any(word in r[0] for word in args.rows)]
     builds = [b.split("=", 1) if "=" in b else (b, b) for b in args.builds]
     runs = {label: [] for label, _ in builds}
     for _ in range(args.rounds):

@@ -127,20 +127,53 @@ TEST_P(DivideMethods, EachDivisionMethod) {
     }
 }
 
-// Short division by one-word divisors: the steps of several digits at a
-// time, with the odd-sized first step and quotients of whole steps of
-// nines; divisors from 1 to 10^12 - 1, around powers of two and of ten.
+// Short division by one-word divisors: a divisor of k digits takes 19 - k
+// dividend digits a step (18 for one digit, 7 for twelve), so dividends
+// end one cell either side of one, two and three whole steps, with the
+// odd-sized first step and quotients of whole steps of nines. Divisors of
+// every length from 1 to 12 digits (all nines, and a power of ten), and
+// around powers of two. The members take the direct path (the quotient
+// written over the receiver's cells), with either sign on either side, and
+// the method itself.
 TEST_P(DivideMethods, WordDivisorsInSteps) {
     Operands source(0x5eed0017);
-    const char* const divisors[] = {"1",          "2",          "7",          "10",          "9999999",
-                                    "4294967295", "4294967296", "4294967297", "549755813888", "100000000000",
-                                    "123456789012", "999999999999"};
-    for (const char* d : divisors) {
-        const std::size_t d_length = std::string(d).size();
-        for (std::size_t length : {1, 2, 6, 7, 8, 12, 13, 17, 18, 19, 24, 35, 36, 37, 54, 55, 71, 72, 73, 200, 1001}) {
+    std::vector<std::string> divisors = {"1", "2", "7", "4294967295", "4294967296", "4294967297", "549755813888",
+                                         "123456789012"};
+    for (std::size_t k = 1; k <= kWordDivisorMaxDigits; ++k) {
+        divisors.push_back(std::string(k, '9'));
+        divisors.push_back("1" + std::string(k - 1, '0'));
+    }
+    for (const std::string& d : divisors) {
+        const std::size_t step = 19 - d.size();
+        std::vector<std::size_t> lengths = {1, 200, 1001};
+        for (std::size_t steps = 1; steps <= 3; ++steps) {
+            for (std::size_t length : {steps * step - 1, steps * step, steps * step + 1}) lengths.push_back(length);
+        }
+        for (std::size_t length : lengths) {
+            if (length < d.size()) continue;
+            for (Shape shape : {Shape::kRandom, Shape::kNines}) {
+                const std::string x = source.digits(length, shape);
+                expect_method_agrees(word_divide, x, d);
+                check_division(x, d);
+                check_division("-" + x, d);
+                check_division(x, "-" + d);
+            }
+        }
+    }
+}
+
+// Long division keeps its limbs on the stack up to a dividend of 254
+// limbs (2,032 digits) and takes buffers beyond; dividends one limb either
+// side, by short and long divisors, through the members (which write its
+// results straight over the operands) against GMP.
+TEST_P(DivideMethods, LongDivisionAroundItsStackLimbs) {
+    Operands source(0x5eed0019);
+    for (std::size_t d_length : {13, 40, 500, 2000}) {
+        for (std::size_t length : {2024, 2025, 2032, 2033, 2040, 2041}) {
             if (length < d_length) continue;
-            expect_method_agrees(word_divide, source.digits(length, Shape::kRandom), d);
-            expect_method_agrees(word_divide, source.digits(length, Shape::kNines), d);
+            const std::string d = divisor_of(source, d_length, 3);
+            check_division(source.digits(length, Shape::kRandom), d);
+            check_division("-" + source.digits(length, Shape::kNines), d);
         }
     }
 }

@@ -111,6 +111,36 @@ TEST(Divide, ZeroDivisorIsRefusedAndNothingChanges) {
     }
 }
 
+// The quotient and the remainder written over an operand: the remainder
+// into the divisor (x.divide(d, d)), the quotient kept where the remainder
+// is the receiver (x.divide(d, x)), and a padded dividend (zero cells on
+// top), for word divisors and long division alike.
+TEST(Divide, ResultsMayTakeAnOperandsPlace) {
+    for (const auto& c : kDivideCases) {
+        const std::string label = std::string(c.dividend) + " / " + c.divisor;
+        BigInt receiver = dec(c.dividend);
+        BigInt divisor = dec(c.divisor);
+        ASSERT_TRUE(receiver.divide(divisor, divisor)) << label;
+        EXPECT_EQ(state_of(receiver), c.quotient) << label << ", remainder into the divisor";
+        EXPECT_EQ(state_of(divisor), c.remainder) << label << ", remainder into the divisor";
+
+        BigInt keeps_quotient = dec(c.dividend);
+        ASSERT_TRUE(keeps_quotient.divide(dec(c.divisor), keeps_quotient)) << label;
+        EXPECT_EQ(state_of(keeps_quotient), c.quotient) << label << ", remainder is the receiver";
+
+        BigInt padded = dec(c.dividend);
+        padded.digits.resize(padded.digits.size() + 9, 0);
+        BigInt remainder;
+        ASSERT_TRUE(padded.divide(dec(c.divisor), remainder)) << label;
+        EXPECT_EQ(state_of(padded), c.quotient) << label << ", padded";
+        EXPECT_EQ(state_of(remainder), c.remainder) << label << ", padded";
+        BigInt padded_modulo = dec(c.dividend);
+        padded_modulo.digits.resize(padded_modulo.digits.size() + 9, 0);
+        ASSERT_TRUE(padded_modulo.modulo(dec(c.divisor))) << label;
+        EXPECT_EQ(state_of(padded_modulo), c.remainder) << label << ", padded modulo";
+    }
+}
+
 TEST(Divide, DivisorMayBeTheReceiver) {
     struct Case {
         const char* value;

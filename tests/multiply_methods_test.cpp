@@ -12,6 +12,7 @@
 
 #include "factpow/big_int.h"
 #include "number/kernel/limbs.h"
+#include "number/kernel/tuning.h"
 #include "number/natural/multiply.h"
 #include "tests/vector_kernels_fixture.h"
 
@@ -122,6 +123,52 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
             roomy.multiply(factor);
             EXPECT_EQ(text_of(roomy.digits), expected) << "with room";
         }
+    }
+}
+
+// The small path on its own, every pair of lengths around its limb
+// boundaries (8, 16 cells) and its bounds (kSmallProductMaxCells, and the
+// lengths where multiply() leaves it, tuning.small_product_cells), against
+// GMP: into a third value, into the first operand, and squares in place.
+// Nines make every column and carry as large as it gets.
+TEST_P(MultiplyMethods, SmallProductsAtTheirBoundaries) {
+    const std::size_t crossover = tuning.small_product_cells;
+    const std::vector<std::size_t> lengths = {1, 2, 7, 8, 9, 16, 17, crossover - 1, crossover, crossover + 1,
+                                              kSmallProductMaxCells - 1, kSmallProductMaxCells};
+    std::mt19937_64 random(48);
+    for (std::size_t la : lengths) {
+        for (std::size_t lb : lengths) {
+            for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen}) {
+                const std::string x = operand(la, kind, random);
+                const std::string y = operand(lb, kind == Kind::kPowerOfTen ? Kind::kRandom : kind, random);
+                const std::string expected = gmp_product(x, y);
+                SCOPED_TRACE(testing::Message() << la << " x " << lb << " digits, kind " << static_cast<int>(kind));
+                const DigitCells a = cells_of(x);
+                const DigitCells b = cells_of(y);
+                DigitCells out;
+                small_product_into(a, b, out);
+                EXPECT_EQ(text_of(out), expected);
+                DigitCells receiver = a;
+                small_product_into(receiver, b, receiver);
+                EXPECT_EQ(text_of(receiver), expected) << "into the first operand";
+                BigInt product(x);
+                product.multiply(BigInt(y));  // whichever path the lengths choose
+                EXPECT_EQ(text_of(product.digits), expected) << "multiply";
+            }
+        }
+        const std::string x = operand(la, Kind::kNines, random);
+        DigitCells square = cells_of(x);
+        small_product_into(square, square, square);
+        EXPECT_EQ(text_of(square), gmp_product(x, x)) << la << " digits squared";
+    }
+    // Zero in either place, as one cell 0 or as no cells, gives one cell 0.
+    const DigitCells nines(20, 9);
+    for (const DigitCells& zero : {DigitCells{0}, DigitCells{}}) {
+        DigitCells out{5, 5, 5};
+        small_product_into(zero, nines, out);
+        EXPECT_EQ(out, DigitCells{0});
+        small_product_into(nines, zero, out);
+        EXPECT_EQ(out, DigitCells{0});
     }
 }
 

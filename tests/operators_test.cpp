@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,16 @@ std::vector<OperatorCase> operator_cases() {
          mpz_tdiv_q, true},
         {"%", [](const BigInt& a, const BigInt& b) { return a % b; }, [](BigInt& a, const BigInt& b) { a %= b; },
          mpz_tdiv_r, true},
+        // A temporary operand takes the result in its own storage: on the
+        // left, on the right, or both.
+        {"* (temporary left)", [](const BigInt& a, const BigInt& b) { return BigInt(a) * b; },
+         [](BigInt& a, const BigInt& b) { a = std::move(a) * b; }, mpz_mul, false},
+        {"* (temporary right)", [](const BigInt& a, const BigInt& b) { return a * BigInt(b); },
+         [](BigInt& a, const BigInt& b) { a = b * std::move(a); }, mpz_mul, false},
+        {"* (both temporaries)", [](const BigInt& a, const BigInt& b) { return BigInt(a) * BigInt(b); },
+         [](BigInt& a, const BigInt& b) { a = std::move(a) * BigInt(b); }, mpz_mul, false},
+        {"% (temporary)", [](const BigInt& a, const BigInt& b) { return BigInt(a) % b; },
+         [](BigInt& a, const BigInt& b) { a = std::move(a) % b; }, mpz_tdiv_r, true},
     };
 }
 

@@ -60,6 +60,22 @@ TEST(Storage, AProductHoldsLittleMoreThanItsCells) {
     }
 }
 
+// A value multiplied by small factors in its own place (f *= i) grows into
+// room it took when it last grew, not into new storage at every step, and
+// keeps within the bound while it does.
+TEST(Storage, AValueMultipliedByWordsGrowsInItsOwnRoom) {
+    BigInt value = digits_value(10000);
+    const BigInt factor = dec("987");
+    int moves = 0;
+    for (int step = 0; step < 200; ++step) {
+        const int32_t* before = value.digits.data();
+        value.multiply(factor);
+        if (value.digits.data() != before) ++moves;
+        EXPECT_TRUE(holds_little_more(value)) << "step " << step;
+    }
+    EXPECT_LE(moves, 1);  // 600 new cells fit the slack of one growth
+}
+
 // A long value that an operation leaves short gives back its storage.
 TEST(Storage, AValueThatShrinksGivesBackItsStorage) {
     const std::size_t n = 100000;

@@ -6,6 +6,7 @@
 
 #include "factpow/big_int.h"
 #include "number/natural/cells.h"
+#include "number/natural/divide.h"
 
 namespace factpow {
 using namespace detail;
@@ -50,10 +51,11 @@ BigInt& BigInt::operator*=(const BigInt& other) {
     return *this;
 }
 
+// The receiver as the remainder too: divide keeps the quotient there and
+// drops the remainder, so no value is made for it.
 BigInt& BigInt::operator/=(const BigInt& divisor) {
     refuse_zero_divisor(divisor);
-    BigInt remainder;
-    static_cast<void>(divide(divisor, remainder));  // the divisor is not zero
+    static_cast<void>(divide(divisor, *this));  // the divisor is not zero
     make_zero_plain(*this);
     return *this;
 }
@@ -63,6 +65,27 @@ BigInt& BigInt::operator%=(const BigInt& divisor) {
     static_cast<void>(modulo(divisor));  // the divisor is not zero
     make_zero_plain(*this);  // the remainder of (-10) / 5 is a negative zero for modulo
     return *this;
+}
+
+// One allocation: the product's room, a's cells copied into it, and the
+// product made there in place (a digit more, for a carry of a later sum).
+BigInt operator*(const BigInt& a, const BigInt& b) {
+    BigInt product;
+    product.digits.reserve(a.digits.size() + b.digits.size() + 1);
+    product.digits.assign(a.digits.begin(), a.digits.end());
+    product.negative = a.negative;
+    product *= b;
+    return product;
+}
+
+// One allocation: the remainder's own cells; a is only read.
+BigInt operator%(const BigInt& a, const BigInt& divisor) {
+    refuse_zero_divisor(divisor);
+    BigInt remainder;
+    divide_magnitudes(a.digits, divisor.digits, nullptr, remainder.digits);
+    remainder.negative = a.negative;
+    make_zero_plain(remainder);
+    return remainder;
 }
 
 BigInt operator-(BigInt a) {

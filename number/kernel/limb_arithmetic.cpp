@@ -320,21 +320,26 @@ FACTPOW_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(i
 }
 #endif
 
-LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n) : d_(d), n_(n), vector_(vector_kernels_enabled()) {
-    if (vector_) {
-        d32_ = take_buffer<uint32_t>(n);
-        d32_.assign(d, d + n);
+LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n)
+    : d_(d), n_(n), vector_(vector_kernels_enabled()), d32_(inline_) {
+    if (!vector_) return;
+    if (n <= kInlineLimbs) {
+        std::copy(d, d + n, inline_);
+    } else {
+        buffer_ = take_buffer<uint32_t>(n);
+        buffer_.assign(d, d + n);
+        d32_ = buffer_.data();
     }
 }
 
 LimbMultiple::~LimbMultiple() {
-    if (vector_) give_back_buffer(std::move(d32_));
+    if (vector_ && n_ > kInlineLimbs) give_back_buffer(std::move(buffer_));
 }
 
 void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {
     FACTPOW_CHECK(q < (int64_t{1} << 29) && q > -(int64_t{1} << 29));
 #if FACTPOW_VECTOR_KERNELS
-    if (vector_) return subtract_multiple_avx2(r, d32_.data(), n_, q);
+    if (vector_) return subtract_multiple_avx2(r, d32_, n_, q);
 #endif
     subtract_multiple_portable(r, d_, n_, q);
 }

@@ -34,10 +34,16 @@ public:
     void subtract_from(int64_t* r, int64_t q) const;
 
 private:
+    // A short divisor's 32-bit limbs are kept inline, a longer one's in a
+    // buffer of the thread's working memory.
+    static constexpr std::size_t kInlineLimbs = 64;
+
     const int64_t* d_;
     std::size_t n_;
     bool vector_;
-    std::vector<uint32_t> d32_;  // d in 32 bits for the vector twin, from the thread's working memory
+    const uint32_t* d32_;  // d in 32 bits for the vector twin
+    uint32_t inline_[kInlineLimbs];
+    std::vector<uint32_t> buffer_;
 };
 
 }  // namespace factpow::detail

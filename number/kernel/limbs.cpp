@@ -62,7 +62,15 @@ FACTPOW_VECTOR_TARGET void eight_digits_avx2(const uint32_t* limbs, std::size_t 
 
 namespace {
 
+// Fewer limbs than a vector holds go one by one: the vectorized loops'
+// set-up costs more than they save there.
+constexpr std::size_t kLeastVectorLimbs = 8;
+
 void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) {
+    if (count < kLeastVectorLimbs) {
+        for (std::size_t i = 0; i < count; ++i) write_limb_digits(limbs[i], out + 8 * i);
+        return;
+    }
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return eight_digits_avx2(limbs, count, out);
 #endif

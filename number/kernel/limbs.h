@@ -33,6 +33,21 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 // limb's digits beyond cell_count must be zero (limbs.cpp).
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out);
 
+// cells[0, 8) = the eight digits of limb < 10^8, lowest first, for a few
+// limbs where a vector pass would cost more than it saves. The two halves
+// of four digits and their pairs of two are independent, so the divisions
+// by constants (multiplications) overlap.
+inline void write_limb_digits(uint32_t limb, int32_t* cells) {
+    const uint32_t halves[2] = {limb % 10000, limb / 10000};
+    for (int h = 0; h < 2; ++h) {
+        const uint32_t pairs[2] = {halves[h] % 100, halves[h] / 100};
+        for (int p = 0; p < 2; ++p) {
+            cells[4 * h + 2 * p] = static_cast<int32_t>(pairs[p] % 10);
+            cells[4 * h + 2 * p + 1] = static_cast<int32_t>(pairs[p] / 10);
+        }
+    }
+}
+
 }  // namespace factpow::detail
 
 #endif  // FACTPOW_KERNEL_LIMBS_H

@@ -31,6 +31,15 @@ constexpr std::size_t kNttThresholdCells = 1792;
 constexpr std::size_t kNttThresholdBalancedCells = 2304;
 constexpr std::size_t kBalancedRatio = 2;
 
+// Products whose operands both have at most this many cells, and more than
+// one word's (a one-word factor takes its own pass, natural/multiply_word.cpp),
+// take the small path (natural/multiply_small.cpp: limbs on the stack,
+// scalar loops, no vector packing); longer ones long multiplication. At most kSmallProductMaxCells (natural/multiply.h).
+// bench/calibrate, both operands of `size` cells, small path against long
+// multiplication (us): 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48,
+// 0.18/0.15 at 64, 0.40/0.21 at 128.
+constexpr std::size_t kSmallProductCells = 48;
+
 // Squares shorter than this many 8-digit limbs take long multiplication's
 // general loops (kernel/limb_arithmetic.cpp): the square's triangle of
 // products is mostly edges there (24 limbs took 188 ns by the triangle and
@@ -182,6 +191,7 @@ constexpr std::size_t kLeafRadixWriteDigits = 768;
 // no other thread running: every method reads them once per call, outside
 // its loops, so a plain struct costs the hot paths nothing.
 struct Tuning {
+    std::size_t small_product_cells = kSmallProductCells;
     std::size_t ntt_threshold_cells = kNttThresholdCells;
     std::size_t ntt_threshold_balanced_cells = kNttThresholdBalancedCells;
     std::size_t balanced_ratio = kBalancedRatio;

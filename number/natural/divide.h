@@ -24,6 +24,16 @@ constexpr std::size_t kWordDivisorMaxDigits = 12;
 // (divide_word.cpp). Linear in the dividend's length.
 void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                  DigitCells* quotient, DigitCells& remainder);
+// Its direct forms, on cells[0, count) (count may be 0: zero) and a
+// divisor 0 < divisor < 10^kWordDivisorMaxDigits, with no buffer at all:
+// the first writes the quotient over the cells (the same count of cells,
+// zeros on top) and returns the remainder; the second only returns the
+// remainder.
+uint64_t word_divide_in_place(int32_t* cells, std::size_t count, uint64_t divisor);
+uint64_t word_remainder(const int32_t* cells, std::size_t count, uint64_t divisor);
+// cells[0, k) = the digits of value, k (at most 20) returned; one cell 0
+// for zero.
+std::size_t write_word_cells(uint64_t value, int32_t* cells);
 
 // A divisor below this is a machine word that divides in one pass from the
 // top, several cells per hardware division while it is below 10^12.
@@ -62,7 +72,11 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
                    DigitCells* quotient, DigitCells& remainder);
 
 // Chooses among the methods above by the operands' lengths and the
-// crossovers in kernel/tuning.h (divide.cpp).
+// crossovers in kernel/tuning.h (divide.cpp). long_division_chosen says
+// whether it takes basecase_divide for these significant lengths, which
+// reads both operands before it writes anything, so that its quotient and
+// remainder may go straight to the operands' own storage.
+bool long_division_chosen(std::size_t a_count, std::size_t d_count);
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder);
 

@@ -39,6 +39,7 @@
 // than digit by digit, plus linear packing and unpacking.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "number/kernel/check.h"
 #include "number/kernel/limb_arithmetic.h"
@@ -51,6 +52,11 @@ namespace factpow::detail {
 namespace {
 
 constexpr int64_t kBase = kLimbBase;  // b = 10^8, in the remainder's type
+
+// Operands of up to about a thousand digits keep their limbs on the stack
+// (4 KiB of them, and 2 KiB packed): a short division then takes nothing
+// from the working memory.
+constexpr std::size_t kStackLimbs = 512;
 
 // Each limb takes at most one subtraction of |q * d[i]| <= (2b + 1) * b per
 // step, so between carry passes its drift stays below 2^61. The fold of the
@@ -272,22 +278,36 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
     const std::size_t m = limb_count(a_count, kLimbDigits);
     const std::size_t steps = m - n + 1;
     // The divisor's limbs, the remainder's with a zero limb on top for the
-    // first window, the quotient's with one for its carry: one buffer of
-    // the calling thread's working memory, kept between calls, and one for
-    // the packed limbs on the way in and out.
-    ScratchBuffer<int64_t> limbs(n + (m + 1) + (steps + 1));
-    ScratchBuffer<uint32_t> packed(m);
-    limbs->resize(n + (m + 1) + (steps + 1));
-    packed->resize(m);
-    int64_t* d = limbs->data();
+    // first window, the quotient's with one for its carry, and the packed
+    // limbs on the way in and out: on the stack for short operands, else
+    // one buffer each of the calling thread's working memory, kept between
+    // calls.
+    const std::size_t limb_total = n + (m + 1) + (steps + 1);
+    int64_t limbs_on_stack[kStackLimbs];
+    uint32_t packed_on_stack[kStackLimbs];
+    std::optional<ScratchBuffer<int64_t>> limbs_buffer;
+    std::optional<ScratchBuffer<uint32_t>> packed_buffer;
+    int64_t* limbs = limbs_on_stack;
+    uint32_t* packed = packed_on_stack;
+    if (limb_total > kStackLimbs) {
+        limbs_buffer.emplace(limb_total);
+        (*limbs_buffer)->resize(limb_total);
+        limbs = (*limbs_buffer)->data();
+        packed_buffer.emplace(m);
+        (*packed_buffer)->resize(m);
+        packed = (*packed_buffer)->data();
+    }
+    int64_t* d = limbs;
     int64_t* r = d + n;
     int64_t* q = r + m + 1;
-    pack(d_cells, d_count, packed->data(), d);
-    pack(a, a_count, packed->data(), r);
+    // Both operands are packed before anything is written: the quotient or
+    // the remainder may go to either operand's storage.
+    pack(d_cells, d_count, packed, d);
+    pack(a, a_count, packed, r);
     r[m] = 0;
     basecase_divide_limbs(r, m, d, n, q);
-    unpack(r, d_count, packed->data(), remainder);  // below d
-    if (quotient) unpack(q, a_count - d_count + 1, packed->data(), *quotient);
+    unpack(r, d_count, packed, remainder);  // below d
+    if (quotient) unpack(q, a_count - d_count + 1, packed, *quotient);
 }
 
 }  // namespace factpow::detail

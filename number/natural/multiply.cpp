@@ -18,6 +18,12 @@ bool basecase_is_faster(std::size_t a, std::size_t b) {
            (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter);
 }
 
+// Whether both operands are short enough for small_product_into.
+bool both_small(std::size_t a, std::size_t b) {
+    const std::size_t most = std::min(tuning.small_product_cells, kSmallProductMaxCells);
+    return a <= most && b <= most;
+}
+
 }  // namespace
 
 void multiply_cells_into(DigitCells& product, const DigitCells& other) {
@@ -25,6 +31,8 @@ void multiply_cells_into(DigitCells& product, const DigitCells& other) {
         word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
         word_product_into(other, product, product);
+    } else if (both_small(product.size(), other.size())) {
+        small_product_into(product, other, product);
     } else if (basecase_is_faster(product.size(), other.size())) {
         basecase_product_into(product, other, product);
     } else {

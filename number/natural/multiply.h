@@ -46,6 +46,16 @@ void multiply_cells_into(DigitCells& product, const DigitCells& other);
 // The same, into a value taken from the thread's working memory.
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
 
+// Products of operands of at most this many cells each may take
+// small_product_into (its limbs live on the stack); which ones do is
+// kernel/tuning.h's small_product_cells, at most this.
+constexpr std::size_t kSmallProductMaxCells = 128;
+
+// out = a * b for normalized magnitudes (or no cells: zero) of at most
+// kSmallProductMaxCells cells each, on the stack and with scalar loops
+// (multiply_small.cpp); out may be a or b (or both).
+void small_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+
 // Cells of at most kWordMultiplierCells form one machine word.
 constexpr std::size_t kWordMultiplierCells = 8;
 

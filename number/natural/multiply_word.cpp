@@ -148,16 +148,24 @@ void multiply_word_into(DigitCells& product, uint64_t w) {
     trim_zero_cells(product);
 }
 
-// The a.size() + word.size() cells are written in
-// out's storage when it has room for them (room a caller reserved for
-// growth is used, not dropped), else in storage of exactly that many.
+// The a.size() + word.size() cells are written in out's storage when it
+// has room for them (room a caller reserved for growth is used, not
+// dropped), else in new storage.
 void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& out) {
     FACTPOW_CHECK(word.size() <= kWordMultiplierCells);
     const uint32_t w = static_cast<uint32_t>(word_value(word.data(), word.size()));  // below 10^8
     const std::size_t n = a.size();
     const std::size_t count = n + word.size();
     if (out.capacity() < count) {
-        DigitCells product(count);
+        // A value multiplied by a word in its own place grows with the
+        // slack a value may keep (cells.h): a loop that multiplies it by
+        // small factors (f *= i) then grows in place for many steps instead
+        // of taking fresh storage at every step. A product made anew gets
+        // exactly its cells.
+        DigitCells product;
+        const bool grows_in_place = &out == &a && &word != &a;  // not a square
+        product.reserve(grows_in_place ? most_kept_capacity(count) : count);
+        product.resize(count);
         write_word_product(a.data(), n, w, product.data());
         out.swap(product);
     } else {

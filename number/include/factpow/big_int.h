@@ -132,6 +132,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "factpow/export.h"
@@ -296,20 +297,38 @@ public:
         a -= b;
         return a;
     }
-    /// a * b (see operator+(BigInt, const BigInt&)).
-    friend BigInt operator*(BigInt a, const BigInt& b) {
+    /// a * b. A product of two named values is made in storage with room
+    /// for itself and a digit more, so that a sum taken of it (a * b + c)
+    /// usually grows into that room.
+    friend FACTPOW_API BigInt operator*(const BigInt& a, const BigInt& b);
+    /// a * b, made in the temporary a's own storage.
+    friend BigInt operator*(BigInt&& a, const BigInt& b) {
         a *= b;
-        return a;
+        return std::move(a);
+    }
+    /// a * b, made in the temporary b's own storage.
+    friend BigInt operator*(const BigInt& a, BigInt&& b) {
+        b *= a;
+        return std::move(b);
+    }
+    /// a * b of two temporaries, made in a's storage.
+    friend BigInt operator*(BigInt&& a, BigInt&& b) {
+        a *= b;
+        return std::move(a);
     }
     /// a / b, truncated toward zero; std::domain_error for b == 0.
     friend BigInt operator/(BigInt a, const BigInt& b) {
         a /= b;
         return a;
     }
-    /// a % b, with a's sign; std::domain_error for b == 0.
-    friend BigInt operator%(BigInt a, const BigInt& b) {
+    /// a % b, with a's sign; std::domain_error for b == 0. The remainder
+    /// of a named value is written into storage of its own length, without
+    /// a copy of the dividend.
+    friend FACTPOW_API BigInt operator%(const BigInt& a, const BigInt& b);
+    /// a % b, in the temporary a's own storage.
+    friend BigInt operator%(BigInt&& a, const BigInt& b) {
         a %= b;
-        return a;
+        return std::move(a);
     }
     /// The negated value; -0 is 0.
     friend FACTPOW_API BigInt operator-(BigInt a);
@@ -425,6 +444,14 @@ public:
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     friend BigInt operator%(const BigInt& a, Integer b) {
         return remainder_by_word(a, magnitude_of(b));
+    }
+    // A temporary on the left keeps its storage for the remainder (and
+    // takes this overload, not the one for two BigInts, which would also
+    // bind it).
+    template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
+    friend BigInt operator%(BigInt&& a, Integer b) {
+        a %= b;
+        return std::move(a);
     }
     template <typename Integer, std::enable_if_t<is_big_int_convertible_integer_v<Integer>, int> = 0>
     friend BigInt operator%(Integer a, const BigInt& b) {
