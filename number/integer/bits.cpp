@@ -40,15 +40,6 @@ int bit_width(uint64_t word) {
     return width;
 }
 
-uint64_t apply(BitOperation operation, uint64_t a, uint64_t b) {
-    switch (operation) {
-        case BitOperation::kAnd: return a & b;
-        case BitOperation::kOr: return a | b;
-        case BitOperation::kXor: return a ^ b;
-    }
-    return 0;
-}
-
 // The value as a mask of at most kMostMaskBits bits, if it is one.
 std::optional<uint64_t> as_mask(const BigInt& value) {
     const std::optional<uint64_t> bits = to_uint64(value);
@@ -68,7 +59,7 @@ void combine_with_mask(BigInt& value, uint64_t mask, BitOperation operation) {
     divide_magnitudes(cells_or_zero(value.digits), BigInt(power).digits, nullptr, remainder);
     uint64_t low = word_value(remainder.data(), remainder.size());
     if (value.negative && low != 0) low = power - low;  // floored
-    BigInt combined = apply(operation, low, mask);
+    BigInt combined = apply_bit_operation(operation, low, mask);
     if (operation == BitOperation::kAnd) {
         value = std::move(combined);  // the long value's storage goes with it
     } else {

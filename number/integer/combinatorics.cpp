@@ -3,22 +3,11 @@
 #include <utility>
 
 #include "factpow/big_int.h"
+#include "number/integer/value_support.h"
 #include "number/natural/combinatorics.h"
 
 namespace factpow {
 using namespace detail;
-
-namespace {
-
-BigInt value_of_cells(DigitCells&& cells, bool negative) {
-    BigInt value;
-    value.digits = std::move(cells);
-    release_excess_storage(value.digits);
-    value.negative = negative && !is_zero_magnitude(value.digits);
-    return value;
-}
-
-}  // namespace
 
 BigInt factorial(unsigned long long n) { return value_of_cells(factorial_cells(n), false); }
 

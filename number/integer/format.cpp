@@ -1,4 +1,4 @@
-// format_text: a BigInt written by a format specification, as std::format
+// format_text: a BigInt written by a format spec, as std::format
 // and fmt write an int (the formatters in big_int.h and factpow/fmt.h).
 #include <string>
 

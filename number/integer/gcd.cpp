@@ -4,19 +4,13 @@
 #include <utility>
 
 #include "factpow/big_int.h"
+#include "number/integer/value_support.h"
 #include "number/natural/gcd.h"
 
 namespace factpow {
 using namespace detail;
 
 namespace {
-
-BigInt value_of_cells(DigitCells&& cells, bool negative) {
-    BigInt value;
-    value.digits = std::move(cells);
-    value.negative = negative && !is_zero_magnitude(value.digits);
-    return value;
-}
 
 bool is_zero(const BigInt& x) { return is_zero_magnitude(x.digits); }
 

@@ -42,15 +42,6 @@ private:
     uint32_t carry_;
 };
 
-uint32_t apply(BitOperation operation, uint32_t a, uint32_t b) {
-    switch (operation) {
-        case BitOperation::kAnd: return a & b;
-        case BitOperation::kOr: return a | b;
-        case BitOperation::kXor: return a ^ b;
-    }
-    return 0;
-}
-
 bool result_is_negative(BitOperation operation, bool a, bool b) {
     switch (operation) {
         case BitOperation::kAnd: return a && b;
@@ -70,7 +61,7 @@ SignedWords bitwise(BitOperation operation, const SignedWords& a, const SignedWo
     // A negative result is stored as its magnitude, ~r + 1, as it is made.
     uint32_t carry = result.negative ? 1 : 0;
     for (uint32_t& word : result.magnitude) {
-        const uint32_t r = apply(operation, a_words.next(), b_words.next());
+        const uint32_t r = apply_bit_operation(operation, a_words.next(), b_words.next());
         if (!result.negative) {
             word = r;
             continue;

@@ -9,6 +9,17 @@ namespace factpow::detail {
 
 enum class BitOperation { kAnd, kOr, kXor };
 
+// a op b on machine words of any width.
+template <typename Word>
+Word apply_bit_operation(BitOperation operation, Word a, Word b) {
+    switch (operation) {
+        case BitOperation::kAnd: return a & b;
+        case BitOperation::kOr: return a | b;
+        case BitOperation::kXor: return a ^ b;
+    }
+    return 0;
+}
+
 // A signed value as its magnitude's binary words and a sign; a zero
 // magnitude is never negative.
 struct SignedWords {

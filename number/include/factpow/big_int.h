@@ -733,7 +733,7 @@ FACTPOW_API std::from_chars_result from_chars(const char* first, const char* las
 /// base outside 2..36.
 FACTPOW_API std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base = 10);
 
-/// A format specification for a BigInt, in the grammar std::format and fmt
+/// A format spec for a BigInt, in the grammar std::format and fmt
 /// give the built-in integers: [[fill]align][sign][#][0][width][type].
 /// parse_format_spec fills it in; format_text writes a value by it. The
 /// formatters for std::format (below, where the standard library has
@@ -752,11 +752,11 @@ struct FormatSpec {
 /// Where parse_format_spec stopped, and why it refused (null when it did not).
 template <typename Iterator>
 struct FormatSpecParse {
-    Iterator end;       ///< the '}' that closes the specification, or where it went wrong
+    Iterator end;       ///< the '}' that closes the format spec, or where it went wrong
     const char* error;  ///< why it was refused, or null
 };
 
-/// Reads a format specification from [first, last) up to its closing '}'
+/// Reads a format spec from [first, last) up to its closing '}'
 /// (or last) into `spec`, as std::format reads one for an int; usable in
 /// constant expressions, so that format strings are checked as they are
 /// compiled. Refuses (error set, at the offending character) a precision,
@@ -802,11 +802,11 @@ constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator l
     if (it != last && (*it == 'd' || *it == 'x' || *it == 'X' || *it == 'b' || *it == 'B' || *it == 'o')) {
         spec.type = *it++;
     }
-    if (it != last && *it != '}') return {it, "BigInt format: not a format specification for an integer"};
+    if (it != last && *it != '}') return {it, "BigInt format: not a format spec for an integer"};
     return {it, nullptr};
 }
 
-/// The value's text by the specification, as std::format writes an int
+/// The value's text by the format spec, as std::format writes an int
 /// (fmt writes the same): the sign ('-' for a negative value, never for
 /// zero; '+' or ' ' before any other when asked), the prefix of '#' (none
 /// for decimal, none for octal zero), the digits in the type's base
@@ -990,7 +990,7 @@ struct std::hash<factpow::BigInt> {
 };
 
 // std::format support, where the standard library has it (C++20 with
-// <format>): std::format("{:#x}", x) takes the specifications of
+// <format>): std::format("{:#x}", x) takes the format specs of
 // parse_format_spec and writes what format_text writes.
 #if defined(__has_include)
 #if __has_include(<version>)
@@ -1003,7 +1003,7 @@ struct std::hash<factpow::BigInt> {
 
 /// BigInt for std::format: the integer presentation types d, x, X, b, B, o
 /// with fill, alignment, sign, '#', '0' and width (see parse_format_spec
-/// and format_text); std::format_error for any other specification.
+/// and format_text); std::format_error for any other format spec.
 template <>
 struct std::formatter<factpow::BigInt, char> {
     factpow::FormatSpec spec;

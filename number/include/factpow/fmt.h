@@ -18,19 +18,19 @@ namespace fmt {
 /// fill, alignment, sign, '#', '0' and width, written as fmt writes a long
 /// long (see factpow::parse_format_spec and factpow::format_text). Format
 /// strings are checked as they are compiled where fmt checks them
-/// (FMT_STRING, or C++20); fmt::format_error for any other specification.
+/// (FMT_STRING, or C++20); fmt::format_error for any other format spec.
 template <>
 struct formatter<factpow::BigInt> {
     factpow::FormatSpec spec;  ///< what parse read, for format to write by
 
-    /// Reads the specification after the ':' of a replacement field.
+    /// Reads the format spec after the ':' of a replacement field.
     constexpr auto parse(format_parse_context& context) -> decltype(context.begin()) {
         const auto parsed = factpow::parse_format_spec(context.begin(), context.end(), spec);
         if (parsed.error != nullptr) throw format_error(parsed.error);
         return parsed.end;
     }
 
-    /// Writes the value by the specification parse read.
+    /// Writes the value by the format spec parse read.
     template <typename FormatContext>
     auto format(const factpow::BigInt& value, FormatContext& context) const -> decltype(context.out()) {
         const std::string text = factpow::format_text(value, spec);
