@@ -157,14 +157,17 @@ void word_product_into(const DigitCells& a, const DigitCells& word, DigitCells& 
     const std::size_t n = a.size();
     const std::size_t count = n + word.size();
     if (out.capacity() < count) {
-        // A value multiplied by a word in its own place grows with the
-        // slack a value may keep (cells.h): a loop that multiplies it by
-        // small factors (f *= i) then grows in place for many steps instead
-        // of taking fresh storage at every step. A product made anew gets
-        // exactly its cells.
+        // A value multiplied by a word in its own place grows with a
+        // sixteenth more room: a loop that multiplies it by small factors
+        // (f *= i) then grows in place for many steps instead of taking
+        // fresh storage at every step. The room stays within the bound a
+        // value keeps (cells.h) even after the product loses a top cell,
+        // so the next shortening operation does not move it again; a short
+        // value gets no room it would have to give back. A product made
+        // anew gets exactly its cells.
         DigitCells product;
         const bool grows_in_place = &out == &a && &word != &a;  // not a square
-        product.reserve(grows_in_place ? most_kept_capacity(count) : count);
+        product.reserve(grows_in_place ? count + count / 16 : count);
         product.resize(count);
         write_word_product(a.data(), n, w, product.data());
         out.swap(product);
