@@ -208,9 +208,19 @@ FACTPOW_VECTOR_TARGET __m256i partner(__m256i x) {
     return _mm256_shuffle_epi32(x, 0xB1);                    // lanes 1,0,3,2 in each half
 }
 
+// The lanes of `sum` below the stage's half, of `difference` above it. The
+// blend's mask is written out as a literal in each branch: unoptimised GCC
+// builds take the intrinsic as a macro whose mask must be a literal
+// immediate, and a constexpr call is not folded there.
 template <int Stage>
-constexpr int upper_lanes() {
-    return Stage == 4 ? 0xF0 : Stage == 2 ? 0xCC : 0xAA;
+FACTPOW_VECTOR_TARGET __m256i join_halves(__m256i sum, __m256i difference) {
+    if constexpr (Stage == 4) {
+        return _mm256_blend_epi32(sum, difference, 0xF0);
+    } else if constexpr (Stage == 2) {
+        return _mm256_blend_epi32(sum, difference, 0xCC);
+    } else {
+        return _mm256_blend_epi32(sum, difference, 0xAA);
+    }
 }
 
 // Twiddles per lane for one stage: 1 (in Montgomery form) on the lanes that
@@ -233,7 +243,7 @@ FACTPOW_VECTOR_TARGET __m256i forward_stage(const VectorField& f, __m256i x, __m
     // On the upper lanes, other holds u and x holds v.
     __m256i difference = subtract(f, other, x);
     if (Stage != 1) difference = multiply(f, difference, twiddles);  // w_2^0 = 1
-    return _mm256_blend_epi32(sum, difference, upper_lanes<Stage>());
+    return join_halves<Stage>(sum, difference);
 }
 
 template <int Stage>
@@ -242,7 +252,7 @@ FACTPOW_VECTOR_TARGET __m256i inverse_stage(const VectorField& f, __m256i x, __m
     const __m256i other = partner<Stage>(x);
     const __m256i sum = add(f, x, other);
     const __m256i difference = subtract(f, other, x);
-    return _mm256_blend_epi32(sum, difference, upper_lanes<Stage>());
+    return join_halves<Stage>(sum, difference);
 }
 
 }  // namespace
