@@ -150,6 +150,31 @@ uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count) {
     return step_through_run(cells, count, 0, 9, -1);
 }
 
+// Blocks of cells compared without a branch per cell (which the compiler
+// vectorizes), from the top; only the block that differs cell by cell.
+std::size_t cells_up_to_top_difference_portable(const int32_t* a, const int32_t* b, std::size_t count) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = count;
+    for (; i >= kBlock; i -= kBlock) {
+        uint32_t differ = 0;
+        for (std::size_t k = i - kBlock; k < i; ++k) differ |= static_cast<uint32_t>(a[k] ^ b[k]);
+        if (differ != 0) break;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i;
+}
+
+// Four sums side by side, so that the additions do not wait on each other.
+uint64_t weighted_cell_sum_portable(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+    uint64_t sums[4] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) sums[k] += static_cast<uint64_t>(cells[i + k]) * weights[i + k];
+    }
+    for (; i < count; ++i) sums[0] += static_cast<uint64_t>(cells[i]) * weights[i];
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 #if FACTPOW_VECTOR_KERNELS
 
 namespace {
@@ -315,6 +340,65 @@ FACTPOW_VECTOR_TARGET uint32_t decrement_digit_cells_avx2(int32_t* cells, std::s
     return step_through_run(cells, count, 0, 9, -1);
 }
 
+// Four vectors of cells a step from the top, their equality masks joined
+// into one test; the step that differs is searched a vector at a time, and
+// the top differing lane of its mask gives the cell. Any count.
+namespace {
+
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i equal_lanes(const int32_t* a, const int32_t* b) {
+    return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+}  // namespace
+
+FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b,
+                                                                  std::size_t count) {
+    std::size_t i = count;
+    for (; i >= 32; i -= 32) {
+        const __m256i equal = _mm256_and_si256(_mm256_and_si256(equal_lanes(a + i - 8, b + i - 8), equal_lanes(a + i - 16, b + i - 16)),
+                                               _mm256_and_si256(equal_lanes(a + i - 24, b + i - 24), equal_lanes(a + i - 32, b + i - 32)));
+        if (_mm256_movemask_epi8(equal) != -1) break;
+    }
+    for (; i >= 8; i -= 8) {
+        const auto differ = static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a + i - 8, b + i - 8)))) & 0xffu;
+        if (differ != 0) return i - 8 + static_cast<std::size_t>(32 - __builtin_clz(differ));
+    }
+    // The last few cells: the vector of the bottom eight, its lanes from i
+    // on (compared already) left out.
+    if (i > 0 && count >= 8) {
+        const auto differ = static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a, b)))) &
+                            ((1u << i) - 1);
+        return differ == 0 ? 0 : static_cast<std::size_t>(32 - __builtin_clz(differ));
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i;
+}
+
+// Eight cells a vector: the 32-bit multiply of even lanes takes cells 0, 2,
+// 4, 6 with their weights into 64-bit products, and again after both are
+// shifted down a lane, cells 1, 3, 5, 7. The cells are not negative, so the
+// shift brings in zeros. Two vectors of sums for each, so that the
+// additions of one step do not wait on the last.
+FACTPOW_VECTOR_TARGET uint64_t weighted_cell_sum_avx2(const int32_t* cells, const uint32_t* weights,
+                                                      std::size_t count) {
+    __m256i even[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m256i odd[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        for (std::size_t h = 0; h < 2; ++h) {
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i + 8 * h));
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i + 8 * h));
+            even[h] = _mm256_add_epi64(even[h], _mm256_mul_epu32(c, w));
+            odd[h] = _mm256_add_epi64(odd[h], _mm256_mul_epu32(_mm256_srli_epi64(c, 32), _mm256_srli_epi64(w, 32)));
+        }
+    }
+    const __m256i all = _mm256_add_epi64(_mm256_add_epi64(even[0], even[1]), _mm256_add_epi64(odd[0], odd[1]));
+    alignas(32) uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + weighted_cell_sum_portable(cells + i, weights + i, count - i);
+}
+
 #endif  // FACTPOW_VECTOR_KERNELS
 
 uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry, int32_t* out) {
@@ -344,6 +428,20 @@ uint32_t decrement_digit_cells(int32_t* cells, std::size_t count) {
     if (vector_kernels_enabled()) return decrement_digit_cells_avx2(cells, count);
 #endif
     return decrement_digit_cells_portable(cells, count);
+}
+
+std::size_t cells_up_to_top_difference(const int32_t* a, const int32_t* b, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return cells_up_to_top_difference_avx2(a, b, count);
+#endif
+    return cells_up_to_top_difference_portable(a, b, count);
+}
+
+uint64_t weighted_cell_sum(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return weighted_cell_sum_avx2(cells, weights, count);
+#endif
+    return weighted_cell_sum_portable(cells, weights, count);
 }
 
 }  // namespace factpow::detail
