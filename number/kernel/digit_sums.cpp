@@ -235,12 +235,12 @@ FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_
 // The generate and propagate masks of columns t[0, 64). They are taken
 // from the columns packed to bytes, 32 to a compare (the packs work within
 // each 128-bit half, which the permutation puts back in order).
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8], uint64_t& g, uint64_t& p) {
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[kVectors], uint64_t& g, uint64_t& p) {
     const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     g = 0;
     p = 0;
-    for (std::size_t h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < kVectors / 4; ++h) {
         const __m256i low = _mm256_packs_epi32(t[4 * h], t[4 * h + 1]);
         const __m256i high = _mm256_packs_epi32(t[4 * h + 2], t[4 * h + 3]);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), in_order);
@@ -254,13 +254,13 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8],
 // Resolves the carries of columns t[0, count) in place; returns the carry
 // out. A column ends outside 0..9 when it generates, or propagates and
 // receives.
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[8], uint64_t g, uint64_t p,
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[kVectors], uint64_t g, uint64_t p,
                                                                    std::size_t count, uint32_t carry) {
     if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
     const uint64_t c = carries_into(g, p, count, carry);
     const uint64_t outside = g | (p & c);
-    for (std::size_t k = 0; k < 8; ++k) {
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
     }
     return carry;
@@ -277,23 +277,24 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_64(const int32_t* a
     }
     uint64_t g;
     uint64_t p;
-    masks_of<Op>(t, g, p);
-    carry = settle_columns<Op>(t, g, p, kColumnsPerStep, carry);
+    masks_of<Op, 8>(t, g, p);
+    carry = settle_columns<Op, 8>(t, g, p, kColumnsPerStep, carry);
     for (std::size_t k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
     return carry;
 }
 
-// Columns [0, count) for count < 64, in one step all the same: the vectors
-// are loaded and stored under lane masks, the lanes past the count reading
-// as 0 columns and their bits cleared from the masks (a 0 column of a
-// difference would propagate a borrow).
-template <typename Op>
+// Columns [0, count) for count < 8 * kVectors, in one step all the same:
+// the vectors are loaded and stored under lane masks, the lanes past the
+// count reading as 0 columns and their bits cleared from the masks (a 0
+// column of a difference would propagate a borrow). Four vectors serve up
+// to 32 columns, at half the work of eight.
+template <typename Op, std::size_t kVectors>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
                                                                   std::size_t count, uint32_t carry, int32_t* out) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i within[8];
-    __m256i t[8];
-    for (std::size_t k = 0; k < 8; ++k) {
+    __m256i within[kVectors];
+    __m256i t[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = _mm256_setzero_si256();
         within[k] = _mm256_setzero_si256();
         if (8 * k >= count) continue;
@@ -302,10 +303,10 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t
     }
     uint64_t g;
     uint64_t p;
-    masks_of<Op>(t, g, p);
+    masks_of<Op, kVectors>(t, g, p);
     const uint64_t columns = (uint64_t{1} << count) - 1;
-    carry = settle_columns<Op>(t, g & columns, p & columns, count, carry);
-    for (std::size_t k = 0; k < 8 && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
+    carry = settle_columns<Op, kVectors>(t, g & columns, p & columns, count, carry);
+    for (std::size_t k = 0; k < kVectors && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
     return carry;
 }
 
@@ -317,7 +318,8 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t*
     const std::size_t rest = count - i;
     // A few cells cost less cell by cell than a masked step.
     if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
-    return step_of_fewer<Op>(a + i, b + i, rest, carry, out + i);
+    if (rest <= 32) return step_of_fewer<Op, 4>(a + i, b + i, rest, carry, out + i);
+    return step_of_fewer<Op, 8>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
