@@ -352,25 +352,30 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i equal_lanes(const int32_t* a
                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
 }
 
+// Bit k set where a[k] != b[k], for k < 8.
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t differing_lanes(const int32_t* a, const int32_t* b) {
+    return static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a, b)))) & 0xffu;
+}
+
 }  // namespace
 
 FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b,
                                                                   std::size_t count) {
     std::size_t i = count;
     for (; i >= 32; i -= 32) {
-        const __m256i equal = _mm256_and_si256(_mm256_and_si256(equal_lanes(a + i - 8, b + i - 8), equal_lanes(a + i - 16, b + i - 16)),
-                                               _mm256_and_si256(equal_lanes(a + i - 24, b + i - 24), equal_lanes(a + i - 32, b + i - 32)));
+        const __m256i top = _mm256_and_si256(equal_lanes(a + i - 8, b + i - 8), equal_lanes(a + i - 16, b + i - 16));
+        const __m256i bottom = _mm256_and_si256(equal_lanes(a + i - 24, b + i - 24), equal_lanes(a + i - 32, b + i - 32));
+        const __m256i equal = _mm256_and_si256(top, bottom);
         if (_mm256_movemask_epi8(equal) != -1) break;
     }
     for (; i >= 8; i -= 8) {
-        const auto differ = static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a + i - 8, b + i - 8)))) & 0xffu;
+        const auto differ = differing_lanes(a + i - 8, b + i - 8);
         if (differ != 0) return i - 8 + static_cast<std::size_t>(32 - __builtin_clz(differ));
     }
     // The last few cells: the vector of the bottom eight, its lanes from i
     // on (compared already) left out.
     if (i > 0 && count >= 8) {
-        const auto differ = static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a, b)))) &
-                            ((1u << i) - 1);
+        const uint32_t differ = differing_lanes(a, b) & ((1u << i) - 1);
         return differ == 0 ? 0 : static_cast<std::size_t>(32 - __builtin_clz(differ));
     }
     while (i > 0 && a[i - 1] == b[i - 1]) --i;
@@ -398,7 +403,8 @@ FACTPOW_VECTOR_TARGET uint64_t weighted_cell_sum_avx2(const int32_t* cells, cons
     const __m256i all = _mm256_add_epi64(_mm256_add_epi64(even[0], even[1]), _mm256_add_epi64(odd[0], odd[1]));
     alignas(32) uint64_t lanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all);
-    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + weighted_cell_sum_portable(cells + i, weights + i, count - i);
+    const uint64_t rest = weighted_cell_sum_portable(cells + i, weights + i, count - i);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + rest;
 }
 
 #endif  // FACTPOW_VECTOR_KERNELS

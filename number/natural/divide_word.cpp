@@ -140,7 +140,7 @@ int digits_per_step_for(uint64_t divisor) {
 }
 
 // The cells a block takes in the weighted remainder, and the shortest
-// dividend that repays the weights' making (about two hundred reductions).
+// dividend that repays the making of the weights (about 260 reductions).
 constexpr std::size_t kWeightedBlockCells = 256;
 constexpr std::size_t kWeightedRemainderMinCells = 1024;
 
@@ -157,9 +157,13 @@ uint64_t weighted_remainder(const int32_t* cells, std::size_t count, uint32_t d)
     // the one sixteen below it, so that sixteen chains run side by side.
     constexpr std::size_t kDirect = 16;
     uint32_t weights[kWeightedBlockCells];
-    for (std::size_t j = 0; j < kDirect; ++j) weights[j] = static_cast<uint32_t>(reduce(power_of_ten(static_cast<int>(j))));
+    for (std::size_t j = 0; j < kDirect; ++j) {
+        weights[j] = static_cast<uint32_t>(reduce(power_of_ten(static_cast<int>(j))));
+    }
     const uint64_t step = reduce(power_of_ten(kDirect));
-    for (std::size_t j = kDirect; j < kWeightedBlockCells; ++j) weights[j] = static_cast<uint32_t>(reduce(weights[j - kDirect] * step));
+    for (std::size_t j = kDirect; j < kWeightedBlockCells; ++j) {
+        weights[j] = static_cast<uint32_t>(reduce(weights[j - kDirect] * step));
+    }
     const uint64_t block_weight = reduce(weights[kWeightedBlockCells - kDirect] * step);  // 10^K mod d
     // The top block takes the odd-sized rest, so the blocks below are full.
     std::size_t top = count % kWeightedBlockCells;
