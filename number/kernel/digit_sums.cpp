@@ -266,28 +266,28 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)
     return carry;
 }
 
-// Columns [0, 64): a step of eight vectors.
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_64(const int32_t* a, const int32_t* b, uint32_t carry,
-                                                               int32_t* out) {
-    __m256i t[8];
-    for (std::size_t k = 0; k < 8; ++k) {
+// Columns [0, 8 * kVectors): a step of eight vectors (64 columns), or of
+// four (32).
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t full_step(const int32_t* a, const int32_t* b, uint32_t carry,
+                                                              int32_t* out) {
+    __m256i t[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
     }
     uint64_t g;
     uint64_t p;
-    masks_of<Op, 8>(t, g, p);
-    carry = settle_columns<Op, 8>(t, g, p, kColumnsPerStep, carry);
-    for (std::size_t k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
+    masks_of<Op, kVectors>(t, g, p);
+    carry = settle_columns<Op, kVectors>(t, g, p, 8 * kVectors, carry);
+    for (std::size_t k = 0; k < kVectors; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
     return carry;
 }
 
 // Columns [0, count) for count < 8 * kVectors, in one step all the same:
 // the vectors are loaded and stored under lane masks, the lanes past the
 // count reading as 0 columns and their bits cleared from the masks (a 0
-// column of a difference would propagate a borrow). Four vectors serve up
-// to 32 columns, at half the work of eight.
+// column of a difference would propagate a borrow).
 template <typename Op, std::size_t kVectors>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
                                                                   std::size_t count, uint32_t carry, int32_t* out) {
@@ -314,12 +314,17 @@ template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
     std::size_t i = 0;
-    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step_of_64<Op>(a + i, b + i, carry, out + i);
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = full_step<Op, 8>(a + i, b + i, carry, out + i);
+    // The rest below 64 columns: a step of 32 if there are as many (half the
+    // work of a masked step of 64), then a masked step of up to 32.
+    if (count - i >= 32) {
+        carry = full_step<Op, 4>(a + i, b + i, carry, out + i);
+        i += 32;
+    }
     const std::size_t rest = count - i;
     // A few cells cost less cell by cell than a masked step.
     if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
-    if (rest <= 32) return step_of_fewer<Op, 4>(a + i, b + i, rest, carry, out + i);
-    return step_of_fewer<Op, 8>(a + i, b + i, rest, carry, out + i);
+    return step_of_fewer<Op, 4>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
