@@ -165,13 +165,18 @@ std::size_t cells_up_to_top_difference_portable(const int32_t* a, const int32_t*
 }
 
 // Four sums side by side, so that the additions do not wait on each other.
-uint64_t weighted_cell_sum_portable(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+uint64_t weighted_pair_sum_portable(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+    const auto pair = [cells](std::size_t k) {
+        return static_cast<uint64_t>(cells[2 * k]) + 10 * static_cast<uint64_t>(cells[2 * k + 1]);
+    };
+    const std::size_t pairs = count / 2;
     uint64_t sums[4] = {};
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) sums[k] += static_cast<uint64_t>(cells[i + k]) * weights[i + k];
+    std::size_t k = 0;
+    for (; k + 4 <= pairs; k += 4) {
+        for (std::size_t j = 0; j < 4; ++j) sums[j] += pair(k + j) * weights[k + j];
     }
-    for (; i < count; ++i) sums[0] += static_cast<uint64_t>(cells[i]) * weights[i];
+    for (; k < pairs; ++k) sums[0] += pair(k) * weights[k];
+    if (count % 2 != 0) sums[1] += static_cast<uint64_t>(cells[count - 1]) * weights[pairs];
     return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
@@ -387,28 +392,32 @@ FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t*
     return i;
 }
 
-// Eight cells a vector: the 32-bit multiply of even lanes takes cells 0, 2,
-// 4, 6 with their weights into 64-bit products, and again after both are
-// shifted down a lane, cells 1, 3, 5, 7. The cells are not negative, so the
-// shift brings in zeros. Two vectors of sums for each, so that the
-// additions of one step do not wait on the last.
-FACTPOW_VECTOR_TARGET uint64_t weighted_cell_sum_avx2(const int32_t* cells, const uint32_t* weights,
+// Sixteen cells a step: packed to 16 bits, a multiply-add of adjacent
+// cells by 1 and 10 makes their eight pairs (the packs work within each
+// 128-bit half, so the pairs come in the order 0, 1, 4, 5, 2, 3, 6, 7, and
+// the weights are permuted to match). The 32-bit multiply of even lanes
+// then takes pairs 0, 4, 2, 6 with their weights into 64-bit products, and
+// again after both are shifted down a lane, the others. Pairs and weights
+// are not negative, so the shift brings in zeros.
+FACTPOW_VECTOR_TARGET uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights,
                                                       std::size_t count) {
-    __m256i even[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-    __m256i odd[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    const __m256i pair_order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i one_and_ten = _mm256_set1_epi32(0x000a0001);  // 16-bit 1, 10
+    __m256i even = _mm256_setzero_si256();
+    __m256i odd = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        for (std::size_t h = 0; h < 2; ++h) {
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i + 8 * h));
-            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i + 8 * h));
-            even[h] = _mm256_add_epi64(even[h], _mm256_mul_epu32(c, w));
-            odd[h] = _mm256_add_epi64(odd[h], _mm256_mul_epu32(_mm256_srli_epi64(c, 32), _mm256_srli_epi64(w, 32)));
-        }
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i + 8));
+        const __m256i pairs = _mm256_madd_epi16(_mm256_packs_epi32(low, high), one_and_ten);
+        const __m256i w = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i / 2)), pair_order);
+        even = _mm256_add_epi64(even, _mm256_mul_epu32(pairs, w));
+        odd = _mm256_add_epi64(odd, _mm256_mul_epu32(_mm256_srli_epi64(pairs, 32), _mm256_srli_epi64(w, 32)));
     }
-    const __m256i all = _mm256_add_epi64(_mm256_add_epi64(even[0], even[1]), _mm256_add_epi64(odd[0], odd[1]));
     alignas(32) uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all);
-    const uint64_t rest = weighted_cell_sum_portable(cells + i, weights + i, count - i);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(even, odd));
+    const uint64_t rest = weighted_pair_sum_portable(cells + i, weights + i / 2, count - i);
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + rest;
 }
 
@@ -450,11 +459,11 @@ std::size_t cells_up_to_top_difference(const int32_t* a, const int32_t* b, std::
     return cells_up_to_top_difference_portable(a, b, count);
 }
 
-uint64_t weighted_cell_sum(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+uint64_t weighted_pair_sum(const int32_t* cells, const uint32_t* weights, std::size_t count) {
 #if FACTPOW_VECTOR_KERNELS
-    if (vector_kernels_enabled()) return weighted_cell_sum_avx2(cells, weights, count);
+    if (vector_kernels_enabled()) return weighted_pair_sum_avx2(cells, weights, count);
 #endif
-    return weighted_cell_sum_portable(cells, weights, count);
+    return weighted_pair_sum_portable(cells, weights, count);
 }
 
 }  // namespace factpow::detail

@@ -5,14 +5,14 @@
 //
 // A remainder alone needs no chain of divisions. For a divisor d below
 // 2^32, a block of K cells c[0, K) stands for sum c[j] * 10^j, which is
-// congruent mod d to sum c[j] * w[j] with w[j] = 10^j mod d: a dot product
-// of the cells with weights below 2^32, whose products are independent (a
-// vector pass, kernel/digit_sums.h) and whose sum stays below
-// K * 9 * 2^32, far from 2^64. The blocks then go from the top by Horner's
-// rule, r = (r * (10^K mod d) + (block sum mod d)) mod d, which needs r *
-// (10^K mod d) + (d - 1) < d^2 <= 2^64: two reductions by d per K cells
-// instead of one per few cells, and only one of them on the chain from
-// block to block.
+// congruent mod d to sum (c[2k] + 10 c[2k+1]) * w[k] with w[k] = 10^(2k)
+// mod d: a dot product of the pairs of cells with weights below 2^32, whose
+// products are independent (a vector pass, kernel/digit_sums.h) and whose
+// sum stays below K/2 * 99 * 2^32, far from 2^64. The blocks then go from
+// the top by Horner's rule, r = (r * (10^K mod d) + (block sum mod d)) mod
+// d, which needs r * (10^K mod d) + (d - 1) < d^2 <= 2^64: two reductions
+// by d per K cells instead of one per few cells, and only one of them on
+// the chain from block to block.
 #include <algorithm>
 #include <cstdint>
 
@@ -140,7 +140,7 @@ int digits_per_step_for(uint64_t divisor) {
 }
 
 // The cells a block takes in the weighted remainder, and the shortest
-// dividend that repays the making of the weights (about 260 reductions).
+// dividend that repays the making of the weights (about 130 reductions).
 constexpr std::size_t kWeightedBlockCells = 256;
 constexpr std::size_t kWeightedRemainderMinCells = 1024;
 
@@ -153,26 +153,27 @@ uint64_t weighted_remainder(const int32_t* cells, std::size_t count, uint32_t d)
         static_cast<void>(by.divide(n, rest));
         return rest;
     };
-    // w[j] = 10^j mod d: the first sixteen directly, each later one from
-    // the one sixteen below it, so that sixteen chains run side by side.
-    constexpr std::size_t kDirect = 16;
-    uint32_t weights[kWeightedBlockCells];
-    for (std::size_t j = 0; j < kDirect; ++j) {
-        weights[j] = static_cast<uint32_t>(reduce(power_of_ten(static_cast<int>(j))));
+    // w[k] = 10^(2k) mod d: the first eight directly, each later one from
+    // the one eight below it, so that eight chains run side by side.
+    constexpr std::size_t kDirect = 8;
+    constexpr std::size_t kPairs = kWeightedBlockCells / 2;
+    uint32_t weights[kPairs];
+    for (std::size_t k = 0; k < kDirect; ++k) {
+        weights[k] = static_cast<uint32_t>(reduce(power_of_ten(static_cast<int>(2 * k))));
     }
-    const uint64_t step = reduce(power_of_ten(kDirect));
-    for (std::size_t j = kDirect; j < kWeightedBlockCells; ++j) {
-        weights[j] = static_cast<uint32_t>(reduce(weights[j - kDirect] * step));
+    const uint64_t step = reduce(power_of_ten(2 * kDirect));
+    for (std::size_t k = kDirect; k < kPairs; ++k) {
+        weights[k] = static_cast<uint32_t>(reduce(weights[k - kDirect] * step));
     }
-    const uint64_t block_weight = reduce(weights[kWeightedBlockCells - kDirect] * step);  // 10^K mod d
+    const uint64_t block_weight = reduce(weights[kPairs - kDirect] * step);  // 10^K mod d
     // The top block takes the odd-sized rest, so the blocks below are full.
     std::size_t top = count % kWeightedBlockCells;
     if (top == 0) top = kWeightedBlockCells;
     std::size_t position = count - top;
-    uint64_t rest = reduce(weighted_cell_sum(cells + position, weights, top));
+    uint64_t rest = reduce(weighted_pair_sum(cells + position, weights, top));
     while (position > 0) {
         position -= kWeightedBlockCells;
-        const uint64_t block = reduce(weighted_cell_sum(cells + position, weights, kWeightedBlockCells));
+        const uint64_t block = reduce(weighted_pair_sum(cells + position, weights, kWeightedBlockCells));
         rest = reduce(rest * block_weight + block);
     }
     return rest;
