@@ -140,8 +140,9 @@ void multiply_word_into(DigitCells& product, uint64_t w) {
     }
     product.resize(n);
     product.resize(count, 0);
-    // Zero cells at the bottom (a factorial's tail, a tenth of its digits)
-    // stay zero: only the cells from the lowest nonzero one are multiplied.
+    // Zero cells at the bottom stay zero (a factorial's tail: 4,999 of the
+    // 77,338 digits of 20000!): only the cells from the lowest nonzero one
+    // are multiplied.
     const std::size_t low = low_zero_cells(product);
     int32_t* const cells = product.data() + low;
     if (w < kLimbBase) {
