@@ -236,6 +236,42 @@ TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
     }
 }
 
+// Comparison of values of one length reads the top cells first and
+// searches a longer common top run a vector at a time: values that differ
+// in one cell only, at every position of lengths around the vector and
+// block widths, in either direction and under either sign, against GMP;
+// with zero cells padded on top of one side, which do not count.
+TEST_P(AddSubtractBoundaries, ComparisonFindsTheTopDifferingCell) {
+    Operands source(0x5eed0a15);
+    for (std::size_t length : kRunLengths) {
+        const std::string x = source.digits(length, Shape::kRandom);
+        for (std::size_t at = 0; at < length; at += length > 80 ? 7 : 1) {
+            std::string y = x;
+            char& digit = y[length - 1 - at];  // the cell of 10^at
+            digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+            if (at == length - 1 && digit == '0') continue;  // no leading zero
+            for (bool negative : {false, true}) {
+                const std::string sign = negative ? "-" : "";
+                Mpz x_value, y_value;
+                set_mpz(x_value, sign + x);
+                set_mpz(y_value, sign + y);
+                const int expected = mpz_cmp(x_value.get(), y_value.get()) < 0 ? -1 : 1;
+                BigInt a = dec(sign + x);
+                const BigInt b = dec(sign + y);
+                SCOPED_TRACE(std::to_string(length) + " cells, differing at " + std::to_string(at));
+                EXPECT_EQ(BigInt::compare(a, b), expected);
+                EXPECT_EQ(BigInt::compare(b, a), -expected);
+                EXPECT_EQ(a.greater_magnitude(b, false), expected == (negative ? -1 : 1));
+                a.digits.resize(length + 9, 0);
+                EXPECT_EQ(BigInt::compare(a, b), expected);
+                EXPECT_EQ(BigInt::compare(a, dec(sign + x)), 0);
+            }
+        }
+    }
+    EXPECT_EQ(BigInt::compare(from_cells({0, 0, 0}, true), BigInt()), 0);  // padded negative zero, empty
+    EXPECT_EQ(BigInt::compare(from_cells({0}, true), from_cells({1, 0})), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractBoundaries, ::testing::Bool(), kernels_name);
 
 }  // namespace

@@ -162,6 +162,46 @@ TEST_P(DivideMethods, WordDivisorsInSteps) {
     }
 }
 
+// The remainder alone of a long dividend by a divisor below 2^32 is a sum
+// of its cells weighted by powers of ten mod d, in blocks of 256 cells from
+// a length of 1,024 on; larger divisors take the lanes. Lengths either side
+// of that start and of the block edges, divisors at the edges of 32 bits
+// (where the sums and the Horner step come closest to 2^64), runs of nines
+// and powers of ten, both signs, and a dividend padded with zero cells; the
+// remainder through every public path that computes nothing else.
+TEST_P(DivideMethods, WordRemaindersOfLongDividends) {
+    Operands source(0x5eed0023);
+    const uint64_t divisors[] = {1, 2, 3, 7, 10, 1000, 1999, 65535, 65536, 999999937, 2147483647, 2147483648,
+                                 4294967291, 4294967295, 4294967296, 4294967297, 999999999999};
+    for (std::size_t length : {1023, 1024, 1025, 1279, 1280, 1281, 4103, 42255}) {
+        for (Shape shape : {Shape::kRandom, Shape::kNines, Shape::kPowerOfTen}) {
+            const std::string x = source.digits(length, shape);
+            BigInt padded = dec(x);
+            padded.digits.resize(padded.digits.size() + 40, 0);
+            for (bool negative : {false, true}) {
+                const std::string signed_x = (negative ? "-" : "") + x;
+                const BigInt value = dec(signed_x);
+                padded.negative = negative;
+                for (uint64_t d : divisors) {
+                    SCOPED_TRACE(std::to_string(length) + " digits % " + std::to_string(d));
+                    Mpz x_value(signed_x), d_value(std::to_string(d)), remainder;
+                    mpz_tdiv_r(remainder.get(), x_value.get(), d_value.get());
+                    const std::string expected = expected_state(remainder, false);
+                    EXPECT_EQ(state_of(value % d), expected);
+                    EXPECT_EQ(state_of(padded % d), expected);
+                    EXPECT_EQ(state_of(value % BigInt(d)), expected);
+                    BigInt in_place = value;
+                    in_place %= d;
+                    EXPECT_EQ(state_of(in_place), expected);
+                    BigInt member = padded;
+                    ASSERT_TRUE(member.modulo(BigInt(d)));
+                    EXPECT_EQ(state_of(member), expected_state(remainder, negative));  // a negative zero kept
+                }
+            }
+        }
+    }
+}
+
 // Long division keeps its limbs on the stack up to a dividend of 254
 // limbs (2,032 digits) and takes buffers beyond; dividends one limb either
 // side, by short and long divisors, through the members (which write its

@@ -213,6 +213,32 @@ TEST(IntegerOperands, LongOperandsAgreeWithGmp) {
     }
 }
 
+// A product by a word leaves the value's bottom run of zero cells as it is:
+// a factorial made by f *= i, whose tail of zeros grows by a cell at every
+// multiple of 5, matches GMP's at each step past a few hundred, and values
+// with tails of zeros either side of the block width of the scan, by words
+// with and without zeros of their own.
+TEST(IntegerOperands, ProductsByWordsKeepTheZerosAtTheBottom) {
+    BigInt f = 1;
+    Mpz expected;
+    for (unsigned i = 2; i <= 1500; ++i) {
+        f *= i;
+        if (i % 97 != 0 && i != 1500) continue;
+        mpz_fac_ui(expected.get(), i);
+        EXPECT_EQ(state_of(f), text_of(expected)) << i << "!";
+    }
+    for (std::size_t zeros : {1u, 31u, 32u, 33u, 64u, 100u}) {
+        const std::string text = "7080907" + std::string(zeros, '0');
+        for (unsigned long long w : {3ULL, 10ULL, 99999999ULL, 100000000ULL, 18446744073709551615ULL}) {
+            Mpz product(text), factor(std::to_string(w));
+            mpz_mul(product.get(), product.get(), factor.get());
+            BigInt value(text);
+            value *= w;
+            EXPECT_EQ(state_of(value), text_of(product)) << zeros << " zeros times " << w;
+        }
+    }
+}
+
 // A run of operations on one receiver: it grows by a digit at a carry, and
 // a subtraction or a remainder takes it to a zero that is not negative.
 TEST(IntegerOperands, ReceiverGrowsAndShrinksToPlainZero) {

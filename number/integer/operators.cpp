@@ -25,12 +25,6 @@ void refuse_zero_divisor(const BigInt& divisor) {
     if (is_zero_magnitude(divisor.digits)) throw std::domain_error("BigInt: division by zero");
 }
 
-// -1, 0 or 1 for a negative, zero or positive value.
-int sign_of(const BigInt& value) {
-    if (is_zero_magnitude(value.digits)) return 0;
-    return value.negative ? -1 : 1;
-}
-
 }  // namespace
 
 BigInt& BigInt::operator+=(const BigInt& other) {
@@ -99,11 +93,14 @@ BigInt operator+(BigInt a) {
     return a;
 }
 
+// The significant lengths are found once, for the signs and the magnitudes.
 int BigInt::compare(const BigInt& a, const BigInt& b) {
-    const int a_sign = sign_of(a);
-    const int b_sign = sign_of(b);
+    const std::size_t a_length = significant_length(a.digits);
+    const std::size_t b_length = significant_length(b.digits);
+    const int a_sign = a_length == 0 ? 0 : (a.negative ? -1 : 1);
+    const int b_sign = b_length == 0 ? 0 : (b.negative ? -1 : 1);
     if (a_sign != b_sign) return a_sign < b_sign ? -1 : 1;
-    const int magnitude_order = compare_magnitudes(a.digits, b.digits);
+    const int magnitude_order = compare_significant_cells(a.digits.data(), a_length, b.digits.data(), b_length);
     return a_sign < 0 ? -magnitude_order : magnitude_order;
 }
 

@@ -150,6 +150,36 @@ uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count) {
     return step_through_run(cells, count, 0, 9, -1);
 }
 
+// Blocks of cells compared without a branch per cell (which the compiler
+// vectorizes), from the top; only the block that differs cell by cell.
+std::size_t cells_up_to_top_difference_portable(const int32_t* a, const int32_t* b, std::size_t count) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = count;
+    for (; i >= kBlock; i -= kBlock) {
+        uint32_t differ = 0;
+        for (std::size_t k = i - kBlock; k < i; ++k) differ |= static_cast<uint32_t>(a[k] ^ b[k]);
+        if (differ != 0) break;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i;
+}
+
+// Four sums side by side, so that the additions do not wait on each other.
+uint64_t weighted_pair_sum_portable(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+    const auto pair = [cells](std::size_t k) {
+        return static_cast<uint64_t>(cells[2 * k]) + 10 * static_cast<uint64_t>(cells[2 * k + 1]);
+    };
+    const std::size_t pairs = count / 2;
+    uint64_t sums[4] = {};
+    std::size_t k = 0;
+    for (; k + 4 <= pairs; k += 4) {
+        for (std::size_t j = 0; j < 4; ++j) sums[j] += pair(k + j) * weights[k + j];
+    }
+    for (; k < pairs; ++k) sums[0] += pair(k) * weights[k];
+    if (count % 2 != 0) sums[1] += static_cast<uint64_t>(cells[count - 1]) * weights[pairs];
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 #if FACTPOW_VECTOR_KERNELS
 
 namespace {
@@ -210,12 +240,12 @@ FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_
 // The generate and propagate masks of columns t[0, 64). They are taken
 // from the columns packed to bytes, 32 to a compare (the packs work within
 // each 128-bit half, which the permutation puts back in order).
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8], uint64_t& g, uint64_t& p) {
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[kVectors], uint64_t& g, uint64_t& p) {
     const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     g = 0;
     p = 0;
-    for (std::size_t h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < kVectors / 4; ++h) {
         const __m256i low = _mm256_packs_epi32(t[4 * h], t[4 * h + 1]);
         const __m256i high = _mm256_packs_epi32(t[4 * h + 2], t[4 * h + 3]);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), in_order);
@@ -229,46 +259,47 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[8],
 // Resolves the carries of columns t[0, count) in place; returns the carry
 // out. A column ends outside 0..9 when it generates, or propagates and
 // receives.
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[8], uint64_t g, uint64_t p,
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[kVectors], uint64_t g, uint64_t p,
                                                                    std::size_t count, uint32_t carry) {
     if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
     const uint64_t c = carries_into(g, p, count, carry);
     const uint64_t outside = g | (p & c);
-    for (std::size_t k = 0; k < 8; ++k) {
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
     }
     return carry;
 }
 
-// Columns [0, 64): a step of eight vectors.
-template <typename Op>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_64(const int32_t* a, const int32_t* b, uint32_t carry,
-                                                               int32_t* out) {
-    __m256i t[8];
-    for (std::size_t k = 0; k < 8; ++k) {
+// Columns [0, 8 * kVectors): a step of eight vectors (64 columns), or of
+// four (32).
+template <typename Op, std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t full_step(const int32_t* a, const int32_t* b, uint32_t carry,
+                                                              int32_t* out) {
+    __m256i t[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
     }
     uint64_t g;
     uint64_t p;
-    masks_of<Op>(t, g, p);
-    carry = settle_columns<Op>(t, g, p, kColumnsPerStep, carry);
-    for (std::size_t k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
+    masks_of<Op, kVectors>(t, g, p);
+    carry = settle_columns<Op, kVectors>(t, g, p, 8 * kVectors, carry);
+    for (std::size_t k = 0; k < kVectors; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
     return carry;
 }
 
-// Columns [0, count) for count < 64, in one step all the same: the vectors
-// are loaded and stored under lane masks, the lanes past the count reading
-// as 0 columns and their bits cleared from the masks (a 0 column of a
-// difference would propagate a borrow).
-template <typename Op>
+// Columns [0, count) for count < 8 * kVectors, in one step all the same:
+// the vectors are loaded and stored under lane masks, the lanes past the
+// count reading as 0 columns and their bits cleared from the masks (a 0
+// column of a difference would propagate a borrow).
+template <typename Op, std::size_t kVectors>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
                                                                   std::size_t count, uint32_t carry, int32_t* out) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i within[8];
-    __m256i t[8];
-    for (std::size_t k = 0; k < 8; ++k) {
+    __m256i within[kVectors];
+    __m256i t[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = _mm256_setzero_si256();
         within[k] = _mm256_setzero_si256();
         if (8 * k >= count) continue;
@@ -277,10 +308,10 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t
     }
     uint64_t g;
     uint64_t p;
-    masks_of<Op>(t, g, p);
+    masks_of<Op, kVectors>(t, g, p);
     const uint64_t columns = (uint64_t{1} << count) - 1;
-    carry = settle_columns<Op>(t, g & columns, p & columns, count, carry);
-    for (std::size_t k = 0; k < 8 && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
+    carry = settle_columns<Op, kVectors>(t, g & columns, p & columns, count, carry);
+    for (std::size_t k = 0; k < kVectors && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
     return carry;
 }
 
@@ -288,11 +319,17 @@ template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
     std::size_t i = 0;
-    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step_of_64<Op>(a + i, b + i, carry, out + i);
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = full_step<Op, 8>(a + i, b + i, carry, out + i);
+    // The rest below 64 columns: a step of 32 if there are as many (half the
+    // work of a masked step of 64), then a masked step of up to 32.
+    if (count - i >= 32) {
+        carry = full_step<Op, 4>(a + i, b + i, carry, out + i);
+        i += 32;
+    }
     const std::size_t rest = count - i;
     // A few cells cost less cell by cell than a masked step.
     if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
-    return step_of_fewer<Op>(a + i, b + i, rest, carry, out + i);
+    return step_of_fewer<Op, 4>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
@@ -313,6 +350,75 @@ FACTPOW_VECTOR_TARGET uint32_t increment_digit_cells_avx2(int32_t* cells, std::s
 
 FACTPOW_VECTOR_TARGET uint32_t decrement_digit_cells_avx2(int32_t* cells, std::size_t count) {
     return step_through_run(cells, count, 0, 9, -1);
+}
+
+// Four vectors of cells a step from the top, their equality masks joined
+// into one test; the step that differs is searched a vector at a time, and
+// the top differing lane of its mask gives the cell. Any count.
+namespace {
+
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i equal_lanes(const int32_t* a, const int32_t* b) {
+    return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+// Bit k set where a[k] != b[k], for k < 8.
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t differing_lanes(const int32_t* a, const int32_t* b) {
+    return static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a, b)))) & 0xffu;
+}
+
+}  // namespace
+
+FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b,
+                                                                  std::size_t count) {
+    std::size_t i = count;
+    for (; i >= 32; i -= 32) {
+        const __m256i top = _mm256_and_si256(equal_lanes(a + i - 8, b + i - 8), equal_lanes(a + i - 16, b + i - 16));
+        const __m256i bottom = _mm256_and_si256(equal_lanes(a + i - 24, b + i - 24), equal_lanes(a + i - 32, b + i - 32));
+        const __m256i equal = _mm256_and_si256(top, bottom);
+        if (_mm256_movemask_epi8(equal) != -1) break;
+    }
+    for (; i >= 8; i -= 8) {
+        const auto differ = differing_lanes(a + i - 8, b + i - 8);
+        if (differ != 0) return i - 8 + static_cast<std::size_t>(32 - __builtin_clz(differ));
+    }
+    // The last few cells: the vector of the bottom eight, its lanes from i
+    // on (compared already) left out.
+    if (i > 0 && count >= 8) {
+        const uint32_t differ = differing_lanes(a, b) & ((1u << i) - 1);
+        return differ == 0 ? 0 : static_cast<std::size_t>(32 - __builtin_clz(differ));
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i;
+}
+
+// Sixteen cells a step: packed to 16 bits, a multiply-add of adjacent
+// cells by 1 and 10 makes their eight pairs (the packs work within each
+// 128-bit half, so the pairs come in the order 0, 1, 4, 5, 2, 3, 6, 7, and
+// the weights are permuted to match). The 32-bit multiply of even lanes
+// then takes pairs 0, 4, 2, 6 with their weights into 64-bit products, and
+// again after both are shifted down a lane, the others. Pairs and weights
+// are not negative, so the shift brings in zeros.
+FACTPOW_VECTOR_TARGET uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights,
+                                                      std::size_t count) {
+    const __m256i pair_order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i one_and_ten = _mm256_set1_epi32(0x000a0001);  // 16-bit 1, 10
+    __m256i even = _mm256_setzero_si256();
+    __m256i odd = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i + 8));
+        const __m256i pairs = _mm256_madd_epi16(_mm256_packs_epi32(low, high), one_and_ten);
+        const __m256i w = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i / 2)), pair_order);
+        even = _mm256_add_epi64(even, _mm256_mul_epu32(pairs, w));
+        odd = _mm256_add_epi64(odd, _mm256_mul_epu32(_mm256_srli_epi64(pairs, 32), _mm256_srli_epi64(w, 32)));
+    }
+    alignas(32) uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(even, odd));
+    const uint64_t rest = weighted_pair_sum_portable(cells + i, weights + i / 2, count - i);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + rest;
 }
 
 #endif  // FACTPOW_VECTOR_KERNELS
@@ -344,6 +450,20 @@ uint32_t decrement_digit_cells(int32_t* cells, std::size_t count) {
     if (vector_kernels_enabled()) return decrement_digit_cells_avx2(cells, count);
 #endif
     return decrement_digit_cells_portable(cells, count);
+}
+
+std::size_t cells_up_to_top_difference(const int32_t* a, const int32_t* b, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return cells_up_to_top_difference_avx2(a, b, count);
+#endif
+    return cells_up_to_top_difference_portable(a, b, count);
+}
+
+uint64_t weighted_pair_sum(const int32_t* cells, const uint32_t* weights, std::size_t count) {
+#if FACTPOW_VECTOR_KERNELS
+    if (vector_kernels_enabled()) return weighted_pair_sum_avx2(cells, weights, count);
+#endif
+    return weighted_pair_sum_portable(cells, weights, count);
 }
 
 }  // namespace factpow::detail

@@ -69,6 +69,19 @@ uint32_t increment_digit_cells(int32_t* cells, std::size_t count);
 // 0, which all become 9).
 uint32_t decrement_digit_cells(int32_t* cells, std::size_t count);
 
+// The number of cells below and at the highest i < count where a[i] !=
+// b[i] (that is, i + 1), or 0 where the runs are equal: the top cell that
+// decides an order, found from the top a vector of cells at a time.
+std::size_t cells_up_to_top_difference(const int32_t* a, const int32_t* b, std::size_t count);
+
+// The sum of (cells[2k] + 10 * cells[2k + 1]) * weights[k] over the pairs
+// of cells[0, count), for digit cells 0..9 and any 32-bit weights (an odd
+// count's top cell is a pair with a zero above it): each product is below
+// 100 * 2^32, so the sum fits 64 bits for counts up to 2^26. A remainder by
+// a divisor d below 2^32 is such a sum with weights 10^(2k) mod d
+// (natural/divide_word.cpp).
+uint64_t weighted_pair_sum(const int32_t* cells, const uint32_t* weights, std::size_t count);
+
 }  // namespace factpow::detail
 
 #endif  // FACTPOW_KERNEL_DIGIT_SUMS_H

@@ -79,7 +79,7 @@ void add_cells_into(DigitCells& sum, const DigitCells& addend) {
         // addend may be sum itself: the kernel reads each cell before it
         // writes it.
         carry = add_digit_cells(sum.data(), addend.data(), m, 0, sum.data());
-        if (carry != 0) carry = increment_digit_cells(sum.data() + m, n - m);
+        if (carry != 0 && m < n) carry = increment_digit_cells(sum.data() + m, n - m);
         sum.resize(n);
     } else {
         make_room_keeping_cells(sum, m + 1);  // with a cell for a carry out

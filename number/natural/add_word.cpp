@@ -88,6 +88,17 @@ void add_word_into(DigitCells& sum, uint64_t w) {
     // cells' go through a few independent multiplications rather than a
     // chain of divisions by ten, one per cell.
     constexpr uint64_t kEightDigits = 100000000;
+    if (carry < kEightDigits && n >= 8) {
+        // The common case, a word of up to eight digits (s += i): the sum of
+        // the bottom eight cells is split into digits on 32-bit words, and
+        // what goes on is a carry of 0 or 1.
+        uint32_t total = static_cast<uint32_t>(eight_cells_value(sum.data()) + carry);
+        const uint32_t over = total >= kEightDigits ? 1 : 0;
+        total -= over * static_cast<uint32_t>(kEightDigits);
+        write_limb_digits(total, sum.data());
+        carry = over;
+        i = 8;
+    }
     for (; carry != 0 && i + 8 <= n; i += 8) {
         uint64_t total = eight_cells_value(sum.data() + i) + carry % kEightDigits;
         const uint64_t over = total >= kEightDigits ? 1 : 0;

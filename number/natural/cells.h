@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "number/kernel/digit_sums.h"
 #include "number/kernel/working_memory.h"
 
 namespace factpow::detail {
@@ -32,32 +33,32 @@ inline std::size_t significant_length(const DigitCells& cells) {
 // Whether the cells stand for zero (no significant cell; also no cell).
 inline bool is_zero_magnitude(const DigitCells& cells) { return significant_length(cells) == 0; }
 
-// The number of cells below and at the highest i < n where a[i] != b[i]
-// (that is, i + 1), or 0 where the runs are equal. Values that agree on a
-// long top run are compared a block of cells at a time, by a branch-free
-// test that the compiler vectorizes, and only the block that differs cell
-// by cell.
-inline std::size_t cells_up_to_top_difference(const int32_t* a, const int32_t* b, std::size_t n) {
-    constexpr std::size_t kBlock = 32;
-    std::size_t i = n;
-    for (; i >= kBlock; i -= kBlock) {
-        uint32_t differ = 0;
-        for (std::size_t k = i - kBlock; k < i; ++k) differ |= static_cast<uint32_t>(a[k] ^ b[k]);
-        if (differ != 0) break;
+// -1, 0 or 1 as the value of a[0, la) is less than, equal to or greater
+// than that of b[0, lb), for significant lengths la and lb (no zero cell on
+// top). Values of one length mostly differ in their top cell, which is read
+// first; a longer common top run is searched by the vector pass of
+// kernel/digit_sums.h, a short one cell by cell.
+inline int compare_significant_cells(const int32_t* a, std::size_t la, const int32_t* b, std::size_t lb) {
+    if (la != lb) return la > lb ? 1 : -1;
+    if (la == 0) return 0;
+    constexpr std::size_t kFewestSearchedCells = 9;
+    std::size_t end = la;
+    if (a[end - 1] == b[end - 1]) {
+        if (end >= kFewestSearchedCells) {
+            end = cells_up_to_top_difference(a, b, end - 1);
+        } else {
+            do --end;
+            while (end > 0 && a[end - 1] == b[end - 1]);
+        }
+        if (end == 0) return 0;
     }
-    while (i > 0 && a[i - 1] == b[i - 1]) --i;
-    return i;
+    return a[end - 1] > b[end - 1] ? 1 : -1;
 }
 
 // -1, 0 or 1 as |a| is less than, equal to or greater than |b|. Zero cells on
 // top are ignored, so padded and normalized forms of one value compare equal.
 inline int compare_magnitudes(const DigitCells& a, const DigitCells& b) {
-    const std::size_t la = significant_length(a);
-    const std::size_t lb = significant_length(b);
-    if (la != lb) return la > lb ? 1 : -1;
-    const std::size_t end = cells_up_to_top_difference(a.data(), b.data(), la);
-    if (end == 0) return 0;
-    return a[end - 1] > b[end - 1] ? 1 : -1;
+    return compare_significant_cells(a.data(), significant_length(a), b.data(), significant_length(b));
 }
 
 // The value of cells[0, count), count <= 19.
@@ -138,9 +139,18 @@ inline void reserve_exactly(DigitCells& cells, std::size_t count) {
 
 // The run of zero cells at the bottom: a * 10^s times b * 10^t is
 // (a * b) * 10^(s + t), so products leave these out and put them back.
+// A long run (a factorial's tail of zeros) goes a block of cells at a time,
+// by a branch-free test that the compiler vectorizes.
 inline std::size_t low_zero_cells(const DigitCells& cells) {
+    constexpr std::size_t kBlock = 32;
+    const std::size_t n = cells.size();
     std::size_t count = 0;
-    while (count < cells.size() && cells[count] == 0) ++count;
+    for (; count + kBlock <= n; count += kBlock) {
+        uint32_t any = 0;
+        for (std::size_t k = count; k < count + kBlock; ++k) any |= static_cast<uint32_t>(cells[k]);
+        if (any != 0) break;
+    }
+    while (count < n && cells[count] == 0) ++count;
     return count;
 }
 

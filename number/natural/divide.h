@@ -28,7 +28,9 @@ void word_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::s
 // divisor 0 < divisor < 10^kWordDivisorMaxDigits, with no buffer at all:
 // the first writes the quotient over the cells (the same count of cells,
 // zeros on top) and returns the remainder; the second only returns the
-// remainder.
+// remainder, which for a long dividend it finds without a quotient's chain
+// of divisions (weighted block sums for a divisor below 2^32, lanes for a
+// larger one).
 uint64_t word_divide_in_place(int32_t* cells, std::size_t count, uint64_t divisor);
 uint64_t word_remainder(const int32_t* cells, std::size_t count, uint64_t divisor);
 // cells[0, k) = the digits of value, k (at most 20) returned; one cell 0

@@ -2,10 +2,22 @@
 // dividend is consumed several digits per step, each step one division of
 // a machine word done by a multiplication; divisors up to 10^18 (a built-in
 // integer operand) take fewer digits per division.
+//
+// A remainder alone needs no chain of divisions. For a divisor d below
+// 2^32, a block of K cells c[0, K) stands for sum c[j] * 10^j, which is
+// congruent mod d to sum (c[2k] + 10 c[2k+1]) * w[k] with w[k] = 10^(2k)
+// mod d: a dot product of the pairs of cells with weights below 2^32, whose
+// products are independent (a vector pass, kernel/digit_sums.h) and whose
+// sum stays below K/2 * 99 * 2^32, far from 2^64. The blocks then go from
+// the top by Horner's rule, r = (r * (10^K mod d) + (block sum mod d)) mod
+// d, which needs r * (10^K mod d) + (d - 1) < d^2 <= 2^64: two reductions
+// by d per K cells instead of one per few cells, and only one of them on
+// the chain from block to block.
 #include <algorithm>
 #include <cstdint>
 
 #include "number/kernel/check.h"
+#include "number/kernel/digit_sums.h"
 #include "number/kernel/double_word.h"
 #include "number/kernel/limbs.h"
 #include "number/natural/divide.h"
@@ -127,6 +139,46 @@ int digits_per_step_for(uint64_t divisor) {
     return std::min(kDigitsPerStep, 19 - digits);
 }
 
+// The cells a block takes in the weighted remainder, and the shortest
+// dividend that repays the making of the weights (about 130 reductions).
+constexpr std::size_t kWeightedBlockCells = 256;
+constexpr std::size_t kWeightedRemainderMinCells = 1024;
+
+// The remainder of cells[0, count) by d < 2^32 as weighted block sums (see
+// the top of this file).
+uint64_t weighted_remainder(const int32_t* cells, std::size_t count, uint32_t d) {
+    const WordDivisor by(d);
+    const auto reduce = [&by](uint64_t n) {
+        uint64_t rest;
+        static_cast<void>(by.divide(n, rest));
+        return rest;
+    };
+    // w[k] = 10^(2k) mod d: the first eight directly, each later one from
+    // the one eight below it, so that eight chains run side by side.
+    constexpr std::size_t kDirect = 8;
+    constexpr std::size_t kPairs = kWeightedBlockCells / 2;
+    uint32_t weights[kPairs];
+    for (std::size_t k = 0; k < kDirect; ++k) {
+        weights[k] = static_cast<uint32_t>(reduce(power_of_ten(static_cast<int>(2 * k))));
+    }
+    const uint64_t step = reduce(power_of_ten(2 * kDirect));
+    for (std::size_t k = kDirect; k < kPairs; ++k) {
+        weights[k] = static_cast<uint32_t>(reduce(weights[k - kDirect] * step));
+    }
+    const uint64_t block_weight = reduce(weights[kPairs - kDirect] * step);  // 10^K mod d
+    // The top block takes the odd-sized rest, so the blocks below are full.
+    std::size_t top = count % kWeightedBlockCells;
+    if (top == 0) top = kWeightedBlockCells;
+    std::size_t position = count - top;
+    uint64_t rest = reduce(weighted_pair_sum(cells + position, weights, top));
+    while (position > 0) {
+        position -= kWeightedBlockCells;
+        const uint64_t block = reduce(weighted_pair_sum(cells + position, weights, kWeightedBlockCells));
+        rest = reduce(rest * block_weight + block);
+    }
+    return rest;
+}
+
 #if FACTPOW_DOUBLE_WORD
 // The remainder of a long dividend by any word, with the divisor's
 // reciprocal in place of division instructions, over chunks of sixteen
@@ -237,6 +289,22 @@ uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
 }
 #endif
 
+// The remainder by a chain of steps, each a division by multiplication
+// (WordDivisor) of the running remainder and the next cells.
+uint64_t chained_word_remainder(const int32_t* cells, std::size_t count, uint64_t divisor) {
+    const WordDivisor by(divisor);
+    const std::size_t full_step = digits_per_step(divisor);
+    const uint64_t full_scale = power_of_ten(static_cast<int>(full_step));
+    uint64_t rest = 0;
+    std::size_t position = count;
+    std::size_t step = first_step(count, full_step);
+    uint64_t scale = power_of_ten(static_cast<int>(step));
+    for (; position > 0; step = full_step, scale = full_scale) {
+        by.divide(take_cells(rest, cells, position, step, scale), rest);
+    }
+    return rest;
+}
+
 }  // namespace
 
 uint64_t divide_by_word_into(DigitCells& quotient, uint64_t divisor) {
@@ -257,16 +325,13 @@ uint64_t divide_by_word_into(DigitCells& quotient, uint64_t divisor) {
 
 uint64_t word_remainder(const DigitCells& dividend, uint64_t divisor) {
     FACTPOW_CHECK(divisor != 0 && divisor < kLargestDividingWord);
+    const std::size_t n = significant_length(dividend);
+    if (divisor < power_of_ten(kWordDivisorMaxDigits)) return word_remainder(dividend.data(), n, divisor);
 #if FACTPOW_DOUBLE_WORD
     // Below four chunks a lane would be empty.
-    const std::size_t n = significant_length(dividend);
     if (n >= kLanes * kChunkCells) return lanes_remainder(dividend.data(), n, divisor);
 #endif
-    if (divisor < power_of_ten(kWordDivisorMaxDigits)) {
-        return word_remainder(dividend.data(), significant_length(dividend), divisor);
-    }
-    return divide_by_word_pass(dividend.data(), significant_length(dividend), divisor, digits_per_step_for(divisor),
-                               nullptr);
+    return divide_by_word_pass(dividend.data(), n, divisor, digits_per_step_for(divisor), nullptr);
 }
 
 
@@ -288,19 +353,19 @@ uint64_t word_divide_in_place(int32_t* cells, std::size_t count, uint64_t diviso
     return rest;
 }
 
+// A long dividend takes the weighted block sums (a divisor below 2^32) or
+// the lanes (a larger one); a short one the chain of steps, which needs no
+// set-up.
 uint64_t word_remainder(const int32_t* cells, std::size_t count, uint64_t divisor) {
     FACTPOW_CHECK(divisor != 0 && divisor < power_of_ten(kWordDivisorMaxDigits));
-    const WordDivisor by(divisor);
-    const std::size_t full_step = digits_per_step(divisor);
-    const uint64_t full_scale = power_of_ten(static_cast<int>(full_step));
-    uint64_t rest = 0;
-    std::size_t position = count;
-    std::size_t step = first_step(count, full_step);
-    uint64_t scale = power_of_ten(static_cast<int>(step));
-    for (; position > 0; step = full_step, scale = full_scale) {
-        by.divide(take_cells(rest, cells, position, step, scale), rest);
+    if (count >= kWeightedRemainderMinCells && divisor <= UINT32_MAX) {
+        return weighted_remainder(cells, count, static_cast<uint32_t>(divisor));
     }
-    return rest;
+#if FACTPOW_DOUBLE_WORD
+    // Below four chunks a lane would be empty.
+    if (count >= kLanes * kChunkCells) return lanes_remainder(cells, count, divisor);
+#endif
+    return chained_word_remainder(cells, count, divisor);
 }
 
 std::size_t write_word_cells(uint64_t value, int32_t* cells) {

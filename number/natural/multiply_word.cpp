@@ -140,10 +140,15 @@ void multiply_word_into(DigitCells& product, uint64_t w) {
     }
     product.resize(n);
     product.resize(count, 0);
+    // Zero cells at the bottom stay zero (a factorial's tail: 4,999 of the
+    // 77,338 digits of 20000!): only the cells from the lowest nonzero one
+    // are multiplied.
+    const std::size_t low = low_zero_cells(product);
+    int32_t* const cells = product.data() + low;
     if (w < kLimbBase) {
-        write_word_product(product.data(), n, static_cast<uint32_t>(w), product.data());
+        write_word_product(cells, n - low, static_cast<uint32_t>(w), cells);
     } else {
-        write_wide_word_product(product.data(), n, w, product.data());
+        write_wide_word_product(cells, n - low, w, cells);
     }
     trim_zero_cells(product);
 }
