@@ -186,6 +186,15 @@ constexpr std::size_t kLeafRadixReadDigits = 512;
 // with 4,096: flat from 256 to 2,048 within the noise.
 constexpr std::size_t kLeafRadixWriteDigits = 768;
 
+// --- Greatest common divisors (natural/gcd_binary_half.cpp) ---
+
+// Values of at least this many bits have their gcd reduced by the half-gcd;
+// shorter ones by Lehmer's steps alone.
+constexpr std::size_t kGcdHalfBits = 64 * 60;
+// The half-gcd removes an excess of fewer bits than this by Lehmer's steps
+// (on the leading part of twice the excess), a larger one by recursion.
+constexpr std::size_t kGcdHalfExcessBits = 64 * 30;
+
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
 // no other thread running: every method reads them once per call, outside
@@ -210,6 +219,8 @@ struct Tuning {
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
     std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
     std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
+    std::size_t gcd_half_bits = kGcdHalfBits;
+    std::size_t gcd_half_excess_bits = kGcdHalfExcessBits;
 };
 
 inline Tuning tuning;
