@@ -36,12 +36,16 @@ std::vector<std::pair<std::string, std::string>> gcd_pairs() {
         {"1000000000000000000000000000000", "1267650600228229401496703205376"},
         {"100000000000000000000000000000000000000", "5960464477539062500000000000000000000"},
     };
+    // Across the half-gcd's crossover (kernel/tuning.h: 51,200 bits, about
+    // 15,400 digits) and several levels above it.
+    pairs.emplace_back(factpow::to_string(factpow::fibonacci(80000)), factpow::to_string(factpow::fibonacci(79999)));
+    pairs.emplace_back(factpow::to_string(factpow::pow(BigInt(2), 60000)), factpow::to_string(factpow::pow(BigInt(10), 20000)));
     const std::string fib_9999 = factpow::to_string(factpow::fibonacci(9999));
     const std::string fib_10000 = factpow::to_string(factpow::fibonacci(10000));
     pairs.emplace_back(fib_10000, fib_9999);
     pairs.emplace_back(factpow::to_string(factpow::fibonacci(301)), factpow::to_string(factpow::fibonacci(300)));
     Operands source(0x9cd);
-    for (std::size_t length : {20, 40, 200, 2000, 9000}) {
+    for (std::size_t length : {20, 40, 200, 2000, 9000, 15000, 16000, 40000}) {
         const std::string common = source.digits(length / 2, Shape::kRandom);
         const BigInt shared(common);
         pairs.emplace_back(factpow::to_string(BigInt(source.digits(length, Shape::kRandom)) * shared),
@@ -75,6 +79,7 @@ TEST(Gcd, AgreesWithGmp) {
         EXPECT_TRUE(same_text(state_of(eg), g.text(10))) << "gcdext g " << label;
         EXPECT_TRUE(same_text(state_of(es), s.text(10))) << "gcdext s " << label;
         EXPECT_TRUE(same_text(state_of(et), t.text(10))) << "gcdext t " << label;
+        EXPECT_EQ(ba * es + bb * et, eg) << "gcdext identity " << label;
     }
 }
 

@@ -190,10 +190,10 @@ constexpr std::size_t kLeafRadixWriteDigits = 768;
 
 // Values of at least this many bits have their gcd reduced by the half-gcd;
 // shorter ones by Lehmer's steps alone.
-constexpr std::size_t kGcdHalfBits = 64 * 60;
+constexpr std::size_t kGcdHalfBits = 64 * 800;
 // The half-gcd removes an excess of fewer bits than this by Lehmer's steps
 // (on the leading part of twice the excess), a larger one by recursion.
-constexpr std::size_t kGcdHalfExcessBits = 64 * 30;
+constexpr std::size_t kGcdHalfExcessBits = 64 * 125;
 
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with

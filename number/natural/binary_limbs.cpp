@@ -13,9 +13,9 @@ namespace factpow::detail {
 namespace {
 
 // Below this many limbs in the shorter operand, long multiplication on 64-bit
-// limbs beats the 32-bit words binary_product works on (whose own long
-// multiplication runs up to tuning.binary_transform_threshold_words).
-constexpr std::size_t kLongProductLimbs = 32;
+// limbs beats binary_product's transform on 32-bit words (measured: 4.5 and
+// 4.9 us at 64 limbs, 12 and 8 us at 100).
+constexpr std::size_t kLongProductLimbs = 64;
 
 int leading_zeros(uint64_t x) {
     int n = 0;

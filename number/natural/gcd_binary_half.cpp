@@ -112,7 +112,8 @@ bool half_gcd_reduce(Limbs64& a, Limbs64& b, std::size_t t, ReductionRecord reco
     const std::size_t n = length_of_pair(a, b);
     const std::size_t excess = n - t;
     const std::size_t k = 2 * t >= n ? 2 * t - n : 0;
-    const bool small = excess < tuning.gcd_half_excess_bits;
+    // (Below 256 bits the halving below would not shrink the excess.)
+    const bool small = excess < std::max<std::size_t>(tuning.gcd_half_excess_bits, 256);
     if (k >= kLeastSplitBits) return reduce_leading_part(a, b, t, k, !small, record);
     if (small) return reduce_by_steps(a, b, static_cast<std::ptrdiff_t>(t), record);
     const std::size_t middle = t + excess / 2;
@@ -147,10 +148,21 @@ GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, bool wa
         b = limbs_of_cells(b_cells);
     }
     const ReductionRecord record{nullptr, want_cofactor ? &row : nullptr};
-    while (!a.empty() && !b.empty()) {
-        const std::size_t n = length_of_pair(a, b);
-        if (n >= tuning.gcd_half_bits && half_gcd_reduce(a, b, (n + 1) / 2 + 1, record)) continue;
-        reduction_step(a, b, kNoFloor, record);
+    while (!a.empty() && !b.empty() && length_of_pair(a, b) >= tuning.gcd_half_bits) {
+        if (!half_gcd_reduce(a, b, (length_of_pair(a, b) + 1) / 2 + 1, record)) {
+            reduction_step(a, b, kNoFloor, record);
+        }
+    }
+    if (want_cofactor && !(row.left.empty() && row.right == Limbs64{1})) {
+        // The row's entries are as long as the values have shrunk, which
+        // is long against what is left: the steps that remain are recorded
+        // in a matrix of their own, whose entries stay short, and it is
+        // applied to the row once.
+        ReductionMatrix rest;
+        reduce_by_steps(a, b, kNoFloor, {&rest, nullptr});
+        record_matrix(record, rest);
+    } else {
+        reduce_by_steps(a, b, kNoFloor, record);
     }
     GcdCells result;
     result.cofactor_negative = false;

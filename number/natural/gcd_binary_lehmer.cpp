@@ -67,26 +67,44 @@ constexpr uint64_t kEntryMax = ~uint64_t{0};
 Leading leading_bits(const Limbs64& x, std::size_t shift) {
     return (Leading{limbs_word_at(x, shift + 64)} << 64) | limbs_word_at(x, shift);
 }
+// x / y by the word division where both fit a word.
+Leading quotient(Leading x, Leading y) {
+    if ((x >> 64) == 0) return static_cast<uint64_t>(x) / static_cast<uint64_t>(y);
+    return x / y;
+}
 #else
 using Leading = uint64_t;
 constexpr std::size_t kLeadingBits = 64;
 constexpr uint64_t kEntryMax = 0xffffffffu;
 Leading leading_bits(const Limbs64& x, std::size_t shift) { return limbs_word_at(x, shift); }
+Leading quotient(Leading x, Leading y) { return x / y; }
 #endif
 
 // big <- big - q small on the leading bits, with the column (e0, e1) of the
 // matrix that multiplies big becoming (e0 + q f0, e1 + q f1), (f0, f1) the
 // other column; q the quotient or one less, whichever first keeps big at or
 // above floor + (margin ? the column's larger entry : 0). False when neither does.
-bool leading_quotient_step(Leading& big, Leading small, uint64_t& e0, uint64_t& e1, uint64_t f0, uint64_t f1,
+FACTPOW_ALWAYS_INLINE bool leading_quotient_step(Leading& big, Leading small, uint64_t& e0, uint64_t& e1, uint64_t f0, uint64_t f1,
                            Leading floor, bool margin) {
-    Leading q = big - small < small ? 1 : big / small;
-    if (q > kEntryMax) return false;  // an exact step's work
+    // Quotients of 1, 2 and 3 (about 70% of them) by subtraction.
+    Leading q = 1;
+    Leading rest = big - small;
+    while (rest >= small && q < 3) {
+        rest -= small;
+        ++q;
+    }
+    if (rest >= small) {
+        q = quotient(big, small);
+        if (q > kEntryMax) return false;  // an exact step's work
+        rest = big - q * small;
+    }
     for (int attempt = 0; attempt < 2 && q != 0; ++attempt, --q) {
         const Leading n0 = e0 + q * f0, n1 = e1 + q * f1;  // at most (2^64 - 1) 2^64
         if (n0 > kEntryMax || n1 > kEntryMax) continue;
-        const Leading rest = big - q * small;
-        if (rest < floor + (margin ? std::max(n0, n1) : 0)) continue;
+        if (rest < floor + (margin ? std::max(n0, n1) : 0)) {
+            rest += small;
+            continue;
+        }
         big = rest;
         e0 = static_cast<uint64_t>(n0);
         e1 = static_cast<uint64_t>(n1);
@@ -167,6 +185,40 @@ Limbs64 divide_limbs(Limbs64& r, const Limbs64& d) {
     return quotient;
 }
 
+// (a, b) <- (u11 a - u01 b, u00 b - u10 a), in one pass: both are known
+// not to be negative, and each is at most the value it replaces (a = u00 a'
+// + u01 b' with u00 >= 1, as u00 u11 = 1 + u01 u10).
+void apply_step_matrix(Limbs64& a, Limbs64& b, const StepMatrix& s) {
+    const std::size_t n = std::max(a.size(), b.size());
+    a.resize(n, 0);
+    b.resize(n, 0);
+    // Each product's carry into the next limb, and each difference's borrow.
+    uint64_t a_plus = 0, a_minus = 0, b_plus = 0, b_minus = 0, a_borrow = 0, b_borrow = 0;
+    const auto product_limb = [](uint64_t x, uint64_t factor, uint64_t& carry) {
+        uint64_t high;
+        uint64_t low = multiply_wide(x, factor, high);
+        low += carry;
+        carry = high + (low < carry);
+        return low;
+    };
+    const auto difference_limb = [](uint64_t plus, uint64_t minus, uint64_t& borrow) {
+        const uint64_t d = plus - minus;
+        const uint64_t out = d - borrow;
+        borrow = (plus < minus) | (d < borrow);
+        return out;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t ai = a[i], bi = b[i];
+        const uint64_t pa = product_limb(ai, s.u11, a_plus), ma = product_limb(bi, s.u01, a_minus);
+        const uint64_t pb = product_limb(bi, s.u00, b_plus), mb = product_limb(ai, s.u10, b_minus);
+        a[i] = difference_limb(pa, ma, a_borrow);
+        b[i] = difference_limb(pb, mb, b_borrow);
+    }
+    FACTPOW_CHECK(a_plus - a_minus - a_borrow == 0 && b_plus - b_minus - b_borrow == 0);
+    trim_limbs(a);
+    trim_limbs(b);
+}
+
 void record_step(ReductionRecord record, const StepMatrix& s) {
     const auto times = [&s](MatrixRow& row) {
         Limbs64 left = limbs_sum_of_products(row.left, s.u00, row.right, s.u10);
@@ -235,10 +287,7 @@ void record_matrix(ReductionRecord record, const ReductionMatrix& m) {
 bool reduction_step(Limbs64& a, Limbs64& b, std::ptrdiff_t floor_bits, ReductionRecord record) {
     const StepMatrix s = leading_step_matrix(a, b, floor_bits);
     if (s.is_identity()) return exact_step(a, b, floor_bits, record);
-    Limbs64 next_a = limbs_difference_of_products(a, s.u11, b, s.u01);
-    Limbs64 next_b = limbs_difference_of_products(b, s.u00, a, s.u10);
-    a.swap(next_a);
-    b.swap(next_b);
+    apply_step_matrix(a, b, s);
     record_step(record, s);
     return true;
 }
