@@ -83,6 +83,45 @@ TEST(Gcd, AgreesWithGmp) {
     }
 }
 
+// Values of one word, where gcdext and invert take Euclid's algorithm on
+// machine words: every pair from -40 to 40 (all of GMP's special cofactors:
+// |a| = |b|, |b| = 2g, a multiple of the other, zeros), and pairs of 17 to
+// 19 digits (the shortcut ends at 18) with factors in common.
+TEST(GcdExt, WordValuesAgreeWithGmp) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int x = -40; x <= 40; ++x) {
+        for (int y = -40; y <= 40; ++y) pairs.emplace_back(std::to_string(x), std::to_string(y));
+    }
+    Operands source(0x9ce);
+    for (std::size_t length : {17, 18, 19}) {
+        for (int k = 0; k < 20; ++k) {
+            const BigInt factor(source.digits(1 + source.below(8), Shape::kRandom));
+            const std::string x = source.digits(length, Shape::kRandom), y = source.digits(length, Shape::kRandom);
+            pairs.emplace_back(x, y);
+            pairs.emplace_back("-" + x, y.substr(0, length - 9));
+            pairs.emplace_back(text_of(BigInt(x.substr(0, length - 8)) * factor),
+                               "-" + text_of(BigInt(y.substr(0, length - 8)) * factor));
+        }
+        pairs.emplace_back(std::string(length, '9'), "1" + std::string(length - 1, '0'));
+    }
+    for (const auto& [x, y] : pairs) {
+        const Mpz a(x), b(y);
+        Mpz g, s, t, inverse;
+        mpz_gcdext(g.get(), s.get(), t.get(), a.get(), b.get());
+        const auto [eg, es, et] = factpow::gcdext(BigInt(x), BigInt(y));
+        EXPECT_TRUE(same_text(text_of(eg), g.text(10))) << "gcdext g " << x << ", " << y;
+        EXPECT_TRUE(same_text(text_of(es), s.text(10))) << "gcdext s " << x << ", " << y;
+        EXPECT_TRUE(same_text(text_of(et), t.text(10))) << "gcdext t " << x << ", " << y;
+        if (y == "0") continue;
+        const bool exists = mpz_invert(inverse.get(), a.get(), b.get()) != 0;
+        const std::optional<BigInt> found = factpow::invert(BigInt(x), BigInt(y));
+        ASSERT_EQ(found.has_value(), exists) << "invert " << x << ", " << y;
+        if (exists) {
+            EXPECT_TRUE(same_text(text_of(*found), inverse.text(10))) << "invert " << x << ", " << y;
+        }
+    }
+}
+
 TEST(Invert, AgreesWithGmp) {
     for (const auto& [x, y] : gcd_pairs()) {
         if (y == "0") continue;
