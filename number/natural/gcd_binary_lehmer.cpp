@@ -67,44 +67,77 @@ constexpr uint64_t kEntryMax = ~uint64_t{0};
 Leading leading_bits(const Limbs64& x, std::size_t shift) {
     return (Leading{limbs_word_at(x, shift + 64)} << 64) | limbs_word_at(x, shift);
 }
-// x / y by the word division where both fit a word.
-Leading quotient(Leading x, Leading y) {
-    if ((x >> 64) == 0) return static_cast<uint64_t>(x) / static_cast<uint64_t>(y);
-    return x / y;
+int leading_zeros(uint64_t x) {
+    int n = 0;
+    for (int step = 32; step > 0; step /= 2) {
+        if ((x >> (64 - step)) == 0) {
+            n += step;
+            x <<= step;
+        }
+    }
+    return n;
+}
+// q = floor(x / y) and rest = x - q y, or false where q > kEntryMax. A
+// word division where x fits a word; otherwise, where y's bits from x's
+// leading 64 down number at least 32, their quotient q' is within one of q
+// (with X, Y those bits, X / (Y + 1) <= x / y < (X + 1) / Y, and the two
+// ends differ by less than 1), so q' - 1 is made exact by at most two
+// subtractions; a division of double words for the rest.
+bool divide_leading(Leading x, Leading y, uint64_t& q, Leading& rest) {
+    const auto x_high = static_cast<uint64_t>(x >> 64);
+    if (x_high == 0) {
+        q = static_cast<uint64_t>(x) / static_cast<uint64_t>(y);
+        rest = x - Leading{q} * y;
+        return true;
+    }
+    const int shift = 64 - leading_zeros(x_high);
+    const auto y_top = static_cast<uint64_t>(y >> shift);
+    if (y_top < (uint64_t{1} << 32)) {
+        const Leading full = x / y;
+        if (full > kEntryMax) return false;
+        q = static_cast<uint64_t>(full);
+        rest = x - full * y;
+        return true;
+    }
+    q = static_cast<uint64_t>(x >> shift) / y_top;
+    if (q != 0) --q;
+    rest = x - Leading{q} * y;
+    while (rest >= y) {
+        rest -= y;
+        ++q;
+    }
+    return true;
 }
 #else
 using Leading = uint64_t;
 constexpr std::size_t kLeadingBits = 64;
 constexpr uint64_t kEntryMax = 0xffffffffu;
 Leading leading_bits(const Limbs64& x, std::size_t shift) { return limbs_word_at(x, shift); }
-Leading quotient(Leading x, Leading y) { return x / y; }
+bool divide_leading(Leading x, Leading y, uint64_t& q, Leading& rest) {
+    q = x / y;
+    rest = x - q * y;
+    return q <= kEntryMax;
+}
 #endif
 
 // big <- big - q small on the leading bits, with the column (e0, e1) of the
 // matrix that multiplies big becoming (e0 + q f0, e1 + q f1), (f0, f1) the
 // other column; q the quotient or one less, whichever first keeps big at or
 // above floor + (margin ? the column's larger entry : 0). False when neither does.
-FACTPOW_ALWAYS_INLINE bool leading_quotient_step(Leading& big, Leading small, uint64_t& e0, uint64_t& e1, uint64_t f0, uint64_t f1,
-                           Leading floor, bool margin) {
+FACTPOW_ALWAYS_INLINE bool leading_quotient_step(Leading& big, Leading small, uint64_t& e0, uint64_t& e1,
+                                                 uint64_t f0, uint64_t f1, Leading floor, bool margin) {
     // Quotients of 1, 2 and 3 (about 70% of them) by subtraction.
-    Leading q = 1;
+    uint64_t q = 1;
     Leading rest = big - small;
     while (rest >= small && q < 3) {
         rest -= small;
         ++q;
     }
-    if (rest >= small) {
-        q = quotient(big, small);
-        if (q > kEntryMax) return false;  // an exact step's work
-        rest = big - q * small;
-    }
-    for (int attempt = 0; attempt < 2 && q != 0; ++attempt, --q) {
-        const Leading n0 = e0 + q * f0, n1 = e1 + q * f1;  // at most (2^64 - 1) 2^64
+    if (rest >= small && !divide_leading(big, small, q, rest)) return false;  // an exact step's work
+    for (int attempt = 0; attempt < 2 && q != 0; ++attempt, --q, rest += small) {
+        const Leading n0 = e0 + Leading{q} * f0, n1 = e1 + Leading{q} * f1;  // at most (2^64 - 1) 2^64
         if (n0 > kEntryMax || n1 > kEntryMax) continue;
-        if (rest < floor + (margin ? std::max(n0, n1) : 0)) {
-            rest += small;
-            continue;
-        }
+        if (rest < floor + (margin ? std::max(n0, n1) : 0)) continue;
         big = rest;
         e0 = static_cast<uint64_t>(n0);
         e1 = static_cast<uint64_t>(n1);
