@@ -189,10 +189,15 @@ constexpr std::size_t kLeafRadixWriteDigits = 768;
 // --- Greatest common divisors (natural/gcd_binary_half.cpp) ---
 
 // Values of at least this many bits have their gcd reduced by the half-gcd;
-// shorter ones by Lehmer's steps alone.
+// shorter ones by Lehmer's steps alone. Measured with a loop of gcds of
+// random values, best of 5 on a loaded machine: at 10^4 digits (33,000
+// bits) 0.9 ms by Lehmer's steps alone, 1.1 to 1.3 ms with the half-gcd
+// from 3,840 to 16,000 bits; at 3*10^4 digits 5 ms with it from 64,000
+// bits, 6 ms without.
 constexpr std::size_t kGcdHalfBits = 64 * 800;
 // The half-gcd removes an excess of fewer bits than this by Lehmer's steps
 // (on the leading part of twice the excess), a larger one by recursion.
+// At 10^5 digits, 4,000 to 16,000 bits gave the same time within the noise.
 constexpr std::size_t kGcdHalfExcessBits = 64 * 125;
 
 // The crossovers in use. They start at the defaults above, and only the
