@@ -165,29 +165,6 @@ Limbs64 limbs_sum_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, ui
     return out;
 }
 
-Limbs64 limbs_difference_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, uint64_t q) {
-    const std::size_t n = std::max(x.size(), y.size());
-    Limbs64 out(n + 1);
-    uint64_t x_carry = 0, y_carry = 0, borrow = 0;
-    for (std::size_t i = 0; i <= n; ++i) {
-        uint64_t xh = 0, yh = 0;
-        uint64_t xl = i < x.size() ? multiply_wide(x[i], p, xh) : 0;
-        uint64_t yl = i < y.size() ? multiply_wide(y[i], q, yh) : 0;
-        xl += x_carry;
-        xh += xl < x_carry;
-        yl += y_carry;
-        yh += yl < y_carry;
-        x_carry = xh;
-        y_carry = yh;
-        const uint64_t d = xl - yl;
-        out[i] = d - borrow;
-        borrow = (xl < yl) | (d < borrow);
-    }
-    FACTPOW_CHECK(x_carry == 0 && y_carry == 0 && borrow == 0);
-    trim_limbs(out);
-    return out;
-}
-
 Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits) {
     const std::size_t limbs = bits / 64, shift = bits % 64;
     if (limbs >= x.size()) return Limbs64();
