@@ -38,8 +38,8 @@
 //
 // For a quotient q the step tries q and then q - 1 (subtracting one b fewer
 // leaves a larger a', which may pass where q does not); where neither
-// passes the Lehmer step ends. Most quotients are 1 or 2: they cost a
-// comparison, not a division.
+// passes the Lehmer step ends. Quotients of 1 to 3 (about 70% of them) cost
+// subtractions; a larger one a word division of the leading 64 bits.
 //
 // Where the Lehmer step makes no move (one value is 64 bits or more longer
 // than the other, so the first quotient is too large for the matrix, or the
