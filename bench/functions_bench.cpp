@@ -164,9 +164,9 @@ void BM_GmpSqrtrem(benchmark::State& state) {
     mpz_clears(n, root, remainder, nullptr);
 }
 
-// Lengths for the quadratic methods (10^6 digits would take seconds).
+// Lengths for gcd and gcdext, from a few words to the half-gcd's 10^6 digits.
 void Lengths(benchmark::internal::Benchmark* b) {
-    for (int64_t n : {10, 100, 1000, 10000, 100000}) b->Arg(n);
+    for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
 void ModulusLengths(benchmark::internal::Benchmark* b) {

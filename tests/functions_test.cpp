@@ -36,12 +36,16 @@ std::vector<std::pair<std::string, std::string>> gcd_pairs() {
         {"1000000000000000000000000000000", "1267650600228229401496703205376"},
         {"100000000000000000000000000000000000000", "5960464477539062500000000000000000000"},
     };
+    // Across the half-gcd's crossover (kernel/tuning.h: 51,200 bits, about
+    // 15,400 digits) and several levels above it.
+    pairs.emplace_back(factpow::to_string(factpow::fibonacci(80000)), factpow::to_string(factpow::fibonacci(79999)));
+    pairs.emplace_back(factpow::to_string(factpow::pow(BigInt(2), 60000)), factpow::to_string(factpow::pow(BigInt(10), 20000)));
     const std::string fib_9999 = factpow::to_string(factpow::fibonacci(9999));
     const std::string fib_10000 = factpow::to_string(factpow::fibonacci(10000));
     pairs.emplace_back(fib_10000, fib_9999);
     pairs.emplace_back(factpow::to_string(factpow::fibonacci(301)), factpow::to_string(factpow::fibonacci(300)));
     Operands source(0x9cd);
-    for (std::size_t length : {20, 40, 200, 2000, 9000}) {
+    for (std::size_t length : {20, 40, 200, 2000, 9000, 15000, 16000, 40000}) {
         const std::string common = source.digits(length / 2, Shape::kRandom);
         const BigInt shared(common);
         pairs.emplace_back(factpow::to_string(BigInt(source.digits(length, Shape::kRandom)) * shared),
@@ -75,6 +79,46 @@ TEST(Gcd, AgreesWithGmp) {
         EXPECT_TRUE(same_text(state_of(eg), g.text(10))) << "gcdext g " << label;
         EXPECT_TRUE(same_text(state_of(es), s.text(10))) << "gcdext s " << label;
         EXPECT_TRUE(same_text(state_of(et), t.text(10))) << "gcdext t " << label;
+        EXPECT_EQ(ba * es + bb * et, eg) << "gcdext identity " << label;
+    }
+}
+
+// Values of one word, where gcdext and invert take Euclid's algorithm on
+// machine words: every pair from -40 to 40 (all of GMP's special cofactors:
+// |a| = |b|, |b| = 2g, a multiple of the other, zeros), and pairs of 17 to
+// 19 digits (the shortcut ends at 18) with factors in common.
+TEST(GcdExt, WordValuesAgreeWithGmp) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int x = -40; x <= 40; ++x) {
+        for (int y = -40; y <= 40; ++y) pairs.emplace_back(std::to_string(x), std::to_string(y));
+    }
+    Operands source(0x9ce);
+    for (std::size_t length : {17, 18, 19}) {
+        for (int k = 0; k < 20; ++k) {
+            const BigInt factor(source.digits(1 + source.below(8), Shape::kRandom));
+            const std::string x = source.digits(length, Shape::kRandom), y = source.digits(length, Shape::kRandom);
+            pairs.emplace_back(x, y);
+            pairs.emplace_back("-" + x, y.substr(0, length - 9));
+            pairs.emplace_back(text_of(BigInt(x.substr(0, length - 8)) * factor),
+                               "-" + text_of(BigInt(y.substr(0, length - 8)) * factor));
+        }
+        pairs.emplace_back(std::string(length, '9'), "1" + std::string(length - 1, '0'));
+    }
+    for (const auto& [x, y] : pairs) {
+        const Mpz a(x), b(y);
+        Mpz g, s, t, inverse;
+        mpz_gcdext(g.get(), s.get(), t.get(), a.get(), b.get());
+        const auto [eg, es, et] = factpow::gcdext(BigInt(x), BigInt(y));
+        EXPECT_TRUE(same_text(text_of(eg), g.text(10))) << "gcdext g " << x << ", " << y;
+        EXPECT_TRUE(same_text(text_of(es), s.text(10))) << "gcdext s " << x << ", " << y;
+        EXPECT_TRUE(same_text(text_of(et), t.text(10))) << "gcdext t " << x << ", " << y;
+        if (y == "0") continue;
+        const bool exists = mpz_invert(inverse.get(), a.get(), b.get()) != 0;
+        const std::optional<BigInt> found = factpow::invert(BigInt(x), BigInt(y));
+        ASSERT_EQ(found.has_value(), exists) << "invert " << x << ", " << y;
+        if (exists) {
+            EXPECT_TRUE(same_text(text_of(*found), inverse.text(10))) << "invert " << x << ", " << y;
+        }
     }
 }
 

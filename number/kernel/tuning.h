@@ -186,6 +186,20 @@ constexpr std::size_t kLeafRadixReadDigits = 512;
 // with 4,096: flat from 256 to 2,048 within the noise.
 constexpr std::size_t kLeafRadixWriteDigits = 768;
 
+// --- Greatest common divisors (natural/gcd_binary_half.cpp) ---
+
+// Values of at least this many bits have their gcd reduced by the half-gcd;
+// shorter ones by Lehmer's steps alone. Measured with a loop of gcds of
+// random values, best of 5 on a loaded machine: at 10^4 digits (33,000
+// bits) 0.9 ms by Lehmer's steps alone, 1.1 to 1.3 ms with the half-gcd
+// from 3,840 to 16,000 bits; at 3*10^4 digits 5 ms with it from 64,000
+// bits, 6 ms without.
+constexpr std::size_t kGcdHalfBits = 64 * 800;
+// The half-gcd removes an excess of fewer bits than this by Lehmer's steps
+// (on the leading part of twice the excess), a larger one by recursion.
+// At 10^5 digits, 4,000 to 16,000 bits gave the same time within the noise.
+constexpr std::size_t kGcdHalfExcessBits = 64 * 125;
+
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with
 // no other thread running: every method reads them once per call, outside
@@ -210,6 +224,8 @@ struct Tuning {
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
     std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
     std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
+    std::size_t gcd_half_bits = kGcdHalfBits;
+    std::size_t gcd_half_excess_bits = kGcdHalfExcessBits;
 };
 
 inline Tuning tuning;

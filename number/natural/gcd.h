@@ -1,5 +1,5 @@
 // Greatest common divisors of magnitudes held as decimal digit cells
-// (internal to the number library): natural/gcd_lehmer.cpp.
+// (internal to the number library): natural/gcd_binary_half.cpp.
 #ifndef FACTPOW_NATURAL_GCD_H
 #define FACTPOW_NATURAL_GCD_H
 
@@ -13,9 +13,9 @@ struct GcdCells {
     bool cofactor_negative;
 };
 
-// The gcd of normalized magnitudes a and b (either may be zero) by Lehmer's
-// method; with want_cofactor also a cofactor s of a, |s| <= max(b / gcd, 1),
-// not reduced any further.
+// The gcd of normalized magnitudes a and b (either may be zero), on binary
+// limbs by Lehmer's steps and the half-gcd; with want_cofactor also a
+// cofactor s of a, |s| <= max(a, b) / gcd, not reduced any further.
 GcdCells gcd_cells(const DigitCells& a, const DigitCells& b, bool want_cofactor);
 
 }  // namespace factpow::detail

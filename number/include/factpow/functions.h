@@ -40,8 +40,9 @@ unsigned long long checked_count(Integer value, const char* message) {
 
 // ---- Greatest common divisors and modular inverses ----
 //
-// By Lehmer's method on limbs of nine digits: quadratic, about
-// (length / 9)^2 / 2 passes of four word products per limb.
+// On the values' binary form: Lehmer's steps on 64-bit limbs (quadratic)
+// up to about 15,000 digits, the half-gcd above, O(M(n) log n) with M(n) the
+// cost of a product.
 
 /// The greatest common divisor of |a| and |b|, as mpz_gcd: never negative,
 /// gcd(a, 0) = |a|, gcd(0, 0) = 0.

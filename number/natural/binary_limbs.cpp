@@ -1,0 +1,225 @@
+// Binary values in 64-bit limbs: the linear operations, long multiplication
+// for short operands and binary_product for long ones.
+#include "number/natural/binary_limbs.h"
+
+#include <algorithm>
+
+#include "number/kernel/check.h"
+#include "number/natural/binary_multiply.h"
+#include "number/natural/hex_text.h"
+
+namespace factpow::detail {
+
+namespace {
+
+// Below this many limbs in the shorter operand, long multiplication on 64-bit
+// limbs beats binary_product's transform on 32-bit words (measured: 4.5 and
+// 4.9 us at 64 limbs, 12 and 8 us at 100).
+constexpr std::size_t kLongProductLimbs = 64;
+
+int leading_zeros(uint64_t x) {
+    int n = 0;
+    for (int step = 32; step > 0; step /= 2) {
+        if ((x >> (64 - step)) == 0) {
+            n += step;
+            x <<= step;
+        }
+    }
+    return n;
+}
+
+Words words_of_limbs(const Limbs64& x) {
+    Words words(2 * x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        words[2 * i] = static_cast<uint32_t>(x[i]);
+        words[2 * i + 1] = static_cast<uint32_t>(x[i] >> 32);
+    }
+    trim_zero_words(words);
+    return words;
+}
+
+Limbs64 limbs_of_words(const Words& words) {
+    Limbs64 x((words.size() + 1) / 2);
+    for (std::size_t i = 0; i < words.size(); ++i) x[i / 2] |= uint64_t{words[i]} << (32 * (i % 2));
+    trim_limbs(x);
+    return x;
+}
+
+Limbs64 long_product(const Limbs64& x, const Limbs64& y) {
+    Limbs64 out(x.size() + y.size(), 0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        uint64_t carry = 0;
+        for (std::size_t j = 0; j < y.size(); ++j) {
+            uint64_t high;
+            uint64_t low = multiply_wide(x[i], y[j], high);
+            low += carry;
+            high += low < carry;
+            low += out[i + j];
+            high += low < out[i + j];
+            out[i + j] = low;
+            carry = high;
+        }
+        out[i + y.size()] = carry;
+    }
+    trim_limbs(out);
+    return out;
+}
+
+}  // namespace
+
+void trim_limbs(Limbs64& x) {
+    while (!x.empty() && x.back() == 0) x.pop_back();
+}
+
+std::size_t bit_length(const Limbs64& x) {
+    if (x.empty()) return 0;
+    return 64 * x.size() - static_cast<std::size_t>(leading_zeros(x.back()));
+}
+
+int compare_limbs(const Limbs64& x, const Limbs64& y) {
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    for (std::size_t i = x.size(); i-- > 0;) {
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+void add_limbs(Limbs64& x, const Limbs64& y) {
+    if (x.size() < y.size()) x.resize(y.size(), 0);
+    uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < y.size(); ++i) {
+        const uint64_t s = x[i] + y[i];
+        const uint64_t t = s + carry;
+        carry = (s < y[i]) | (t < s);
+        x[i] = t;
+    }
+    for (; carry != 0 && i < x.size(); ++i) carry = ++x[i] == 0;
+    if (carry != 0) x.push_back(1);
+}
+
+void subtract_limbs(Limbs64& x, const Limbs64& y) {
+    FACTPOW_CHECK(x.size() >= y.size());
+    uint64_t borrow = 0;
+    std::size_t i = 0;
+    for (; i < y.size(); ++i) {
+        const uint64_t d = x[i] - y[i];
+        const uint64_t t = d - borrow;
+        borrow = (x[i] < y[i]) | (d < borrow);
+        x[i] = t;
+    }
+    for (; borrow != 0 && i < x.size(); ++i) borrow = x[i]-- == 0;
+    FACTPOW_CHECK(borrow == 0);
+    trim_limbs(x);
+}
+
+Limbs64 limbs_product(const Limbs64& x, const Limbs64& y) {
+    if (x.empty() || y.empty()) return Limbs64();
+    if (std::min(x.size(), y.size()) < kLongProductLimbs) {
+        return x.size() >= y.size() ? long_product(x, y) : long_product(y, x);
+    }
+    return limbs_of_words(binary_product(words_of_limbs(x), words_of_limbs(y)));
+}
+
+Limbs64 limbs_times_word(const Limbs64& x, uint64_t w) {
+    Limbs64 out(x.size() + 1);
+    uint64_t carry = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        uint64_t high;
+        uint64_t low = multiply_wide(x[i], w, high);
+        low += carry;
+        high += low < carry;
+        out[i] = low;
+        carry = high;
+    }
+    out[x.size()] = carry;
+    trim_limbs(out);
+    return out;
+}
+
+Limbs64 limbs_sum_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, uint64_t q) {
+    const std::size_t n = std::max(x.size(), y.size());
+    Limbs64 out(n + 1);
+    uint64_t carry_high = 0, carry = 0;  // the carry into the next column: below 2^66
+    for (std::size_t i = 0; i < n; ++i) {
+        uint64_t xh = 0, yh = 0;
+        const uint64_t xl = i < x.size() ? multiply_wide(x[i], p, xh) : 0;
+        const uint64_t yl = i < y.size() ? multiply_wide(y[i], q, yh) : 0;
+        uint64_t low = xl + yl;
+        uint64_t c = low < xl;
+        low += carry;
+        c += low < carry;
+        uint64_t high = xh + c;
+        uint64_t high_carry = high < xh;
+        high += yh;
+        high_carry += high < yh;
+        high += carry_high;
+        high_carry += high < carry_high;
+        out[i] = low;
+        carry = high;
+        carry_high = high_carry;
+    }
+    out[n] = carry;
+    if (carry_high != 0) out.push_back(carry_high);
+    trim_limbs(out);
+    return out;
+}
+
+Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits) {
+    const std::size_t limbs = bits / 64, shift = bits % 64;
+    if (limbs >= x.size()) return Limbs64();
+    Limbs64 out(x.size() - limbs);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const uint64_t low = x[i + limbs];
+        const uint64_t high = i + limbs + 1 < x.size() ? x[i + limbs + 1] : 0;
+        out[i] = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+    }
+    trim_limbs(out);
+    return out;
+}
+
+Limbs64 limbs_low_bits(const Limbs64& x, std::size_t bits) {
+    const std::size_t limbs = bits / 64, shift = bits % 64;
+    if (limbs >= x.size()) return x;
+    Limbs64 out(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(limbs + (shift != 0)));
+    if (shift != 0) out.back() &= (uint64_t{1} << shift) - 1;
+    trim_limbs(out);
+    return out;
+}
+
+Limbs64 limbs_shifted_left(const Limbs64& x, std::size_t bits) {
+    if (x.empty()) return Limbs64();
+    const std::size_t limbs = bits / 64, shift = bits % 64;
+    Limbs64 out(x.size() + limbs + 1, 0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        out[i + limbs] |= x[i] << shift;
+        if (shift != 0) out[i + limbs + 1] = x[i] >> (64 - shift);
+    }
+    trim_limbs(out);
+    return out;
+}
+
+uint64_t limbs_word_at(const Limbs64& x, std::size_t bits) {
+    const std::size_t limbs = bits / 64, shift = bits % 64;
+    const uint64_t low = limbs < x.size() ? x[limbs] : 0;
+    const uint64_t high = limbs + 1 < x.size() ? x[limbs + 1] : 0;
+    return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+}
+
+Limbs64 limbs_power_of_two(std::size_t bits) {
+    Limbs64 out(bits / 64 + 1, 0);
+    out.back() = uint64_t{1} << (bits % 64);
+    return out;
+}
+
+Limbs64 limbs_of_cells(const DigitCells& cells) {
+    if (significant_length(cells) == 0) return Limbs64();
+    return limbs_of_words(binary_words_of_cells(cells));
+}
+
+DigitCells cells_of_limbs(const Limbs64& limbs) {
+    if (limbs.empty()) return DigitCells(1, 0);
+    return cells_of_binary_words(words_of_limbs(limbs));
+}
+
+}  // namespace factpow::detail

@@ -1,0 +1,106 @@
+// The binary gcd's methods against GMP, with the half-gcd's crossovers
+// lowered so that values of a few hundred digits already go through several
+// levels of its recursion, the lifting of a leading part's matrix, and the
+// exact steps that finish each level; with the vector kernels and without
+// (the products under the lifts are transforms).
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "factpow/big_int.h"
+#include "number/kernel/tuning.h"
+#include "tests/gmp_support.h"
+#include "tests/vector_kernels_fixture.h"
+
+namespace {
+
+using factpow::BigInt;
+
+class GcdMethods : public VectorAndPortable {
+protected:
+    void SetUp() override {
+        VectorAndPortable::SetUp();
+        saved_ = tuning;
+        tuning.gcd_half_bits = 400;
+        tuning.gcd_half_excess_bits = 260;
+    }
+    void TearDown() override {
+        tuning = saved_;
+        VectorAndPortable::TearDown();
+    }
+
+private:
+    Tuning saved_;
+};
+
+std::string text_of(const BigInt& value) { return factpow::to_string(value); }
+
+// gcd, gcdext (its identity and GMP's cofactors) and invert of x and y.
+void check_pair(const std::string& x, const std::string& y) {
+    const Mpz a(x), b(y);
+    Mpz g, s, t, inverse;
+    mpz_gcdext(g.get(), s.get(), t.get(), a.get(), b.get());
+    const std::string label = x.substr(0, 20) + "... (" + std::to_string(x.size()) + " chars), " + y.substr(0, 20) +
+                              "... (" + std::to_string(y.size()) + " chars)";
+    const BigInt ba(x), bb(y);
+    EXPECT_TRUE(same_text(text_of(factpow::gcd(ba, bb)), g.text(10))) << "gcd " << label;
+    const auto [eg, es, et] = factpow::gcdext(ba, bb);
+    EXPECT_EQ(ba * es + bb * et, eg) << "gcdext identity " << label;
+    EXPECT_TRUE(same_text(text_of(eg), g.text(10))) << "gcdext g " << label;
+    EXPECT_TRUE(same_text(text_of(es), s.text(10))) << "gcdext s " << label;
+    EXPECT_TRUE(same_text(text_of(et), t.text(10))) << "gcdext t " << label;
+    if (y != "0") {
+        const bool exists = mpz_invert(inverse.get(), a.get(), b.get()) != 0;
+        const std::optional<BigInt> found = factpow::invert(ba, bb);
+        ASSERT_EQ(found.has_value(), exists) << "invert " << label;
+        if (exists) {
+            EXPECT_TRUE(same_text(text_of(*found), inverse.text(10))) << "invert " << label;
+        }
+    }
+}
+
+std::string product_text(const BigInt& x, const BigInt& y) { return text_of(x * y); }
+
+// Random pairs of equal and of unequal lengths (the first quotient large:
+// exact steps by long division, from a short divisor of one word to one of
+// many), pairs sharing a factor of a quarter, half and nine tenths of their
+// length (the reduction stops at the gcd, with the half-gcd's floor near
+// it), one value a multiple of the other, a large quotient in the middle of
+// the run (b 10^k + c against b), consecutive Fibonacci numbers (every
+// quotient 1), and powers of 2 and 10 (the radixes' common factors).
+TEST_P(GcdMethods, AgreesWithGmp) {
+    Operands source(0x9cd2);
+    for (std::size_t length : {60, 150, 400, 1200, 3000}) {
+        const std::string x = source.digits(length, Shape::kRandom);
+        check_pair(x, source.digits(length, Shape::kRandom));
+        check_pair(x, source.digits(length - 15, Shape::kRandom));
+        check_pair(source.digits(length - 30, Shape::kRandom), x);
+        check_pair(x, source.digits(25, Shape::kRandom));
+        for (std::size_t shared_length : {length / 4, length / 2, length * 9 / 10}) {
+            const BigInt shared(source.digits(shared_length, Shape::kRandom));
+            check_pair(product_text(BigInt(source.digits(length - shared_length + 3, Shape::kRandom)), shared),
+                       product_text(BigInt(source.digits(length - shared_length, Shape::kRandom)), shared));
+        }
+        const BigInt b(source.digits(length, Shape::kRandom));
+        check_pair(product_text(b, BigInt(source.digits(length / 3, Shape::kRandom))), text_of(b));
+        check_pair(text_of(b), text_of(b));
+        const BigInt spliced = b * factpow::pow(BigInt(10), 40) + BigInt(source.digits(length / 2, Shape::kRandom));
+        check_pair(text_of(spliced * BigInt(source.digits(length, Shape::kRandom)) + b), text_of(spliced));
+    }
+    for (unsigned long long n : {200ull, 1001ull, 5000ull, 12000ull}) {
+        check_pair(text_of(factpow::fibonacci(n + 1)), text_of(factpow::fibonacci(n)));
+    }
+    for (unsigned long long k : {129ull, 1000ull, 7000ull}) {
+        check_pair(text_of(factpow::pow(BigInt(2), k)), text_of(factpow::pow(BigInt(10), k / 3)));
+        check_pair(text_of(factpow::pow(BigInt(2), k) * 3), text_of(factpow::pow(BigInt(2), k - 100) * 5));
+        check_pair(text_of(factpow::pow(BigInt(10), k) - 1), text_of(factpow::pow(BigInt(10), k / 2) + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, GcdMethods, ::testing::Values(true, false), kernels_name);
+
+}  // namespace
