@@ -1,5 +1,6 @@
 // powm: the signs, the checks and the exponent's bits; the power is
-// natural/powm_barrett.cpp's.
+// natural/powm_montgomery.cpp's, or natural/powm_barrett.cpp's for the
+// longest moduli.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -39,8 +40,13 @@ BigInt power_modulo_positive(const BigInt& base, const BigInt& exponent, const B
         return BigInt(word_power_modulo(static_cast<uint64_t>(*to_int64(b)), bits, m));
     }
     BigInt result;
-    result.digits = montgomery_serves(modulus.digits) ? montgomery_power_modulo(b.digits, bits, modulus.digits)
-                                                      : power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
+    if (!montgomery_serves(modulus.digits)) {
+        result.digits = power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
+    } else if (modulus.digits[0] % 2 != 0) {
+        result.digits = montgomery_power_modulo(b.digits, bits, modulus.digits);
+    } else {
+        result.digits = even_power_modulo(b.digits, bits, modulus.digits);
+    }
     return result;
 }
 

@@ -72,14 +72,10 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 
-// Moduli coprime to 10 of at most this many limbs of nine digits take
-// Montgomery's multiplication (2 n^2 word products per step); longer ones,
-// and the others, Barrett's reduction over the library's products.
-// bench/number_bench BM_Powm (base, exponent and modulus of n digits, load
-// average ~33, so to a few tens of percent), Montgomery against Barrett:
-// 100 digits 213 us against 1,020; 300 digits 2.4 ms against 7.7; 1,000
-// digits 59 ms against 37.
-constexpr std::size_t kMontgomeryMaxLimbs = 72;
+// Moduli of at most this many digits take Montgomery's multiplication on
+// binary words (2 n^2 word products per product, 1.5 n^2 per square);
+// longer ones Barrett's reduction over the library's products.
+constexpr std::size_t kMontgomeryMaxDigits = 4000;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 
