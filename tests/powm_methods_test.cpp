@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "number/kernel/montgomery_words.h"
+#include "number/kernel/tuning.h"
 #include "tests/gmp_support.h"
 
 using namespace factpow::detail;
@@ -78,7 +79,12 @@ TYPED_TEST(MontgomeryWordsTest, ProductsAndReductions) {
     gmp_randstate_t state;
     gmp_randinit_mt(state);
     gmp_randseed_ui(state, 0x90e1);
-    for (std::size_t n : {1, 2, 3, 4, 5, 8, 9, 17, 40}) {
+    // The square is a product below kMontgomerySquareMinBits: lengths on
+    // either side.
+    const std::size_t square_words = kMontgomerySquareMinBits / (8 * sizeof(Word));
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{8},
+                          std::size_t{9}, std::size_t{17}, square_words - 1, square_words, square_words + 1,
+                          2 * square_words + 3}) {
         for (const std::string& modulus_text : moduli_of_words<Word>(n, engine)) {
             const Mpz m(modulus_text);
             const MontgomeryWords<Word> form(words_of<Word>(m, n));

@@ -40,15 +40,19 @@
 // square needs only the products a_i a_j with i < j, once, doubled, and the
 // diagonal a_i^2: n^2 / 2 word products, so a squaring with its reduction
 // costs three quarters of a product with its reduction, and the squarings
-// are most of a power's work.
+// are most of a power's work. (Below kMontgomerySquareMinBits the square is
+// a product: there the short columns' bookkeeping costs more than the
+// products saved.)
 //
 // Products modulo 2^(W n) (for the power-of-two part of an even modulus)
 // are the same rows, each cut at word n: half of a whole product.
 #include "number/kernel/montgomery_words.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/tuning.h"
 #include "number/kernel/vector.h"
 
 namespace factpow::detail {
@@ -110,6 +114,38 @@ void subtract_words(Word* r, const Word* a, const Word* b, std::size_t n) {
     }
 }
 
+// Three words, enough for a column of 2n products of two words (and the
+// carry from the column below) while n < 2^(W-1).
+template <typename Word>
+class Accumulator {
+public:
+    using Wide = typename WideOf<Word>::type;
+
+    FACTPOW_ALWAYS_INLINE void add_product(Word x, Word y) {
+        const Wide p = Wide{x} * y;
+        low_ += p;
+        high_ += low_ < p;  // the carry out of the low two words (an add-with-carry)
+    }
+    FACTPOW_ALWAYS_INLINE void add(const Accumulator& other) {
+        low_ += other.low_;
+        high_ += other.high_ + (low_ < other.low_);
+    }
+    FACTPOW_ALWAYS_INLINE void double_it() {
+        high_ = static_cast<Word>(high_ << 1) | static_cast<Word>(low_ >> (2 * kWordBits<Word> - 1));
+        low_ <<= 1;
+    }
+    FACTPOW_ALWAYS_INLINE Word low_word() const { return static_cast<Word>(low_); }
+    // Drops the lowest word: the next column's sum starts from the carry.
+    FACTPOW_ALWAYS_INLINE void shift() {
+        low_ = (low_ >> kWordBits<Word>) | (Wide{high_} << kWordBits<Word>);
+        high_ = 0;
+    }
+
+private:
+    Wide low_ = 0;
+    Word high_ = 0;
+};
+
 template <typename Word>
 bool below(const Word* a, const Word* b, std::size_t n) {
     for (std::size_t j = n; j-- > 0;) {
@@ -142,47 +178,96 @@ void MontgomeryWords<Word>::reduce(Word* t, Word* out) const {
         const Word q = static_cast<Word>(t[i] * m_inverse_);
         t[i] = add_row(t + i, m, n, q);  // word i is zero now: it keeps the carry for word n + i
     }
-    const Word carry = add_words(out, t + n, t, n);
-    if (carry != 0 || !below(out, m, n)) subtract_words(out, out, m, n);
+    finish(add_words(out, t + n, t, n), out);
 }
 
+// The columns of a b + Q m, from the lowest up, each summed whole into
+// the accumulator before its lowest word leaves (the essay's column
+// order). Columns 0 to n - 1 each end by choosing q_i and adding q_i m_0,
+// which clears the word; columns n to 2n - 1 each give a word of the
+// result. out may be a or b: column i reads a_j and b_j only for j above
+// i - n, and writes word i - n.
 template <typename Word>
 void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) const {
     const std::size_t n = m_.size();
-    Word* t = product_.data();
-    t[n] = set_row(t, a, n, b[0]);
-    for (std::size_t i = 1; i < n; ++i) t[n + i] = add_row(t + i, a, n, b[i]);
-    reduce(t, out);
+    const Word* m = m_.data();
+    Word* q = product_.data();
+    Accumulator<Word> sum;
+    for (std::size_t i = 0; i < n; ++i) {
+        Accumulator<Word> reduction;  // a second chain of additions, for the processor to overlap
+        for (std::size_t j = 0; j < i; ++j) {
+            sum.add_product(a[j], b[i - j]);
+            reduction.add_product(q[j], m[i - j]);
+        }
+        sum.add_product(a[i], b[0]);
+        sum.add(reduction);
+        q[i] = static_cast<Word>(sum.low_word() * m_inverse_);
+        sum.add_product(q[i], m[0]);
+        sum.shift();
+    }
+    for (std::size_t i = n; i < 2 * n; ++i) {
+        Accumulator<Word> reduction;
+        for (std::size_t j = i - n + 1; j < n; ++j) {
+            sum.add_product(a[j], b[i - j]);
+            reduction.add_product(q[j], m[i - j]);
+        }
+        sum.add(reduction);
+        out[i - n] = sum.low_word();
+        sum.shift();
+    }
+    finish(sum.low_word(), out);
 }
 
-// t = a^2: the products a_i a_j (i < j) row by row (row i adds a_i
-// a[i+1, n) from word 2i + 1, its carry the first write to word i + n),
-// then all doubled with the diagonal squares added.
+// The same columns for a^2: the products a_j a_(i-j) with j < i - j summed
+// once apart, doubled, with the diagonal a_(i/2)^2 added. A column has
+// about twice as many words q_k m_(i-k) as such products, so one loop
+// takes one product and two q words a step, on three chains of additions.
 template <typename Word>
 void MontgomeryWords<Word>::square(const Word* a, Word* out) const {
-    using Wide = typename WideOf<Word>::type;
-    constexpr int kBits = kWordBits<Word>;
     const std::size_t n = m_.size();
-    Word* t = product_.data();
-    t[0] = 0;
-    t[2 * n - 1] = 0;
-    if (n > 1) t[n] = set_row(t + 1, a + 1, n - 1, a[0]);
-    for (std::size_t i = 1; i + 1 < n; ++i) t[n + i] = add_row(t + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
-    Word shifted_out = 0;  // the top bit of the word below, doubled into this one
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Wide diagonal = Wide{a[i]} * a[i];
-        const Word low = t[2 * i], high = t[2 * i + 1];
-        const Word doubled_low = static_cast<Word>(low << 1) | shifted_out;
-        const Word doubled_high = static_cast<Word>(high << 1) | static_cast<Word>(low >> (kBits - 1));
-        shifted_out = static_cast<Word>(high >> (kBits - 1));
-        Wide s = Wide{doubled_low} + static_cast<Word>(diagonal) + carry;
-        t[2 * i] = static_cast<Word>(s);
-        s = Wide{doubled_high} + static_cast<Word>(diagonal >> kBits) + static_cast<Word>(s >> kBits);
-        t[2 * i + 1] = static_cast<Word>(s);
-        carry = static_cast<Word>(s >> kBits);
+    if (n * kWordBits<Word> < kMontgomerySquareMinBits) return multiply(a, a, out);
+    const Word* m = m_.data();
+    Word* q = product_.data();
+    Accumulator<Word> sum;
+    for (std::size_t i = 0; i < 2 * n; ++i) {
+        const std::size_t first = i < n ? 0 : i - n + 1;
+        const std::size_t crossed = (i + 1) / 2 > first ? (i + 1) / 2 - first : 0;  // j in [first, first + crossed): j < i - j
+        const std::size_t reducing = (i < n ? i : n) - first;                     // k in [first, first + reducing)
+        const std::size_t half = reducing / 2, both = std::min(crossed, half);
+        Accumulator<Word> cross, low_half, high_half;
+        for (std::size_t t = 0; t < both; ++t) {
+            const std::size_t j = first + t;
+            cross.add_product(a[j], a[i - j]);
+            low_half.add_product(q[j], m[i - j]);
+            high_half.add_product(q[j + half], m[i - j - half]);
+        }
+        for (std::size_t t = both; t < crossed; ++t) cross.add_product(a[first + t], a[i - first - t]);
+        for (std::size_t t = both; t < half; ++t) {
+            const std::size_t j = first + t;
+            low_half.add_product(q[j], m[i - j]);
+            high_half.add_product(q[j + half], m[i - j - half]);
+        }
+        if (reducing % 2 != 0) low_half.add_product(q[first + reducing - 1], m[i - first - reducing + 1]);
+        cross.double_it();
+        if (i % 2 == 0) cross.add_product(a[i / 2], a[i / 2]);
+        sum.add(cross);
+        sum.add(low_half);
+        sum.add(high_half);
+        if (i < n) {
+            q[i] = static_cast<Word>(sum.low_word() * m_inverse_);
+            sum.add_product(q[i], m[0]);
+        } else {
+            out[i - n] = sum.low_word();
+        }
+        sum.shift();
     }
-    reduce(t, out);
+    finish(sum.low_word(), out);
+}
+
+template <typename Word>
+void MontgomeryWords<Word>::finish(Word top, Word* out) const {
+    const std::size_t n = m_.size();
+    if (top != 0 || !below(out, m_.data(), n)) subtract_words(out, out, m_.data(), n);
 }
 
 template <typename Word>

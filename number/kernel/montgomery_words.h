@@ -52,9 +52,12 @@ public:
     void reduce(Word* t, Word* out) const;
 
 private:
+    // out = top 2^(W n) + out, below 2m, reduced below m.
+    void finish(Word top, Word* out) const;
+
     std::vector<Word> m_;
     Word m_inverse_;                    // -m^-1 mod 2^W
-    mutable std::vector<Word> product_;  // 2n words
+    mutable std::vector<Word> product_;  // 2n words: the q words, or t in reduce
 };
 
 // out[0, n) = a b mod 2^(W n), for a[0, n), b[0, n); out apart from a and b.

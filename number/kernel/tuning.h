@@ -76,6 +76,11 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 // binary words (2 n^2 word products per product, 1.5 n^2 per square);
 // longer ones Barrett's reduction over the library's products.
 constexpr std::size_t kMontgomeryMaxDigits = 4000;
+// Moduli of at least this many bits take the dedicated square; shorter ones
+// square by the product (kernel/montgomery_words.cpp). A microbenchmark of
+// the kernel on 64-bit words (least of 15 runs, loaded machine), square
+// against product: 32 words 1.05, 52 words 0.92, 100 words 0.79.
+constexpr std::size_t kMontgomerySquareMinBits = 3072;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 
