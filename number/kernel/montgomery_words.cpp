@@ -12,7 +12,7 @@
 // x y R^2; divided by R modulo m it is x y R, the held form of x y. So all
 // that is needed is REDC(t) = t / R mod m for t below m R: a value enters
 // the form once (x R mod m, one division, or REDC(x (R^2 mod m))) and
-// leaves it once (REDC of x R, a reduction of a single word's product).
+// leaves it once (REDC(x R) = x: x R reduced as it stands).
 //
 // Why REDC is exact. R is a power of two and m is odd, so m has an inverse
 // modulo 2^W, and q = t_0 (-m^-1) mod 2^W makes the lowest word of t + q m
@@ -30,22 +30,41 @@
 // below m^2 < m R, so every product qualifies.
 //
 // The order of the work. A product a b and its reduction are 2 n^2 word
-// products, arranged as rows: each row adds one word times a vector to a
-// window of the running sum (add_row), the loop that compilers turn into a
-// multiply, an add and an add-with-carry per word. The product is n rows of
-// a times b_i; the reduction n rows of m times q_i, where row i makes word
-// i zero and its carry word belongs at word n + i, past every word the
-// later rows' q read, so the carries are kept in the zeroed words and added
-// to the top half in one pass at the end (GMP's redc_1 does the same). A
-// square needs only the products a_i a_j with i < j, once, doubled, and the
-// diagonal a_i^2: n^2 / 2 word products, so a squaring with its reduction
-// costs three quarters of a product with its reduction, and the squarings
-// are most of a power's work. (Below kMontgomerySquareMinBits the square is
-// a product: there the short columns' bookkeeping costs more than the
-// products saved.)
+// products. Rather than writing a b out and reducing it word by word (rows,
+// each adding a word times a vector to a window of memory), the work goes
+// by columns (product scanning; Koc, Acar and Kaliski's "finely integrated
+// product scanning", 1996): column i of a b + Q m is the sum of the
+// a_j b_(i-j) and the q_j m_(i-j), added whole into a three-word
+// accumulator; for i < n the column's lowest word then decides
+// q_i = (that word) (-m^-1) mod 2^W, and adding q_i m_0 clears the word;
+// for i >= n the lowest word is word i - n of the result. Either way the
+// accumulator then drops its lowest word and carries the rest into the
+// next column. Nothing but the n words q and the result is written to
+// memory, and each word product costs a multiply and three additions
+// (add, add-with-carry, add-with-carry) on values in registers. Three
+// words suffice: a column holds at most 2n products below 2^(2W) and the
+// carry from below, under 2^(3W) while n < 2^(W-1).
+//
+// A square needs only the products a_j a_(i-j) with j < i - j, once,
+// doubled, and the diagonal a_(i/2)^2: n^2 / 2 word products, so a
+// squaring with its reduction costs three quarters of a product with its
+// reduction, and the squarings are most of a power's work. (Below
+// kMontgomerySquareMinBits the square is the product: there the short
+// columns' bookkeeping costs more than the products saved.)
+//
+// Each column's sums run on two or three accumulators at once (the
+// products a_j b_(i-j) on one, the q_j m_(i-j) on another), merged at the
+// column's end: one chain of additions with carries would make every
+// product wait for the one before it.
+//
+// The reduction alone (reduce: a value t, leaving the form) goes by rows:
+// row i adds q_i m to the words from i on, makes word i zero, and its
+// carry word belongs at word n + i, past every word the later rows' q
+// read, so the carries are kept in the zeroed words and added to the top
+// half in one pass at the end (GMP's redc_1 does the same).
 //
 // Products modulo 2^(W n) (for the power-of-two part of an even modulus)
-// are the same rows, each cut at word n: half of a whole product.
+// go by rows too, each cut at word n: half of a whole product.
 #include "number/kernel/montgomery_words.h"
 
 #include <algorithm>

@@ -74,8 +74,13 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
 // Moduli of at most this many digits take Montgomery's multiplication on
 // binary words (2 n^2 word products per product, 1.5 n^2 per square);
-// longer ones Barrett's reduction over the library's products.
-constexpr std::size_t kMontgomeryMaxDigits = 4000;
+// longer ones Barrett's reduction over the library's products, which are
+// by transform there. The same power (odd modulus, 60-digit exponent) by
+// both, least of three runs on a loaded machine, Montgomery against
+// Barrett in ms: 3,000 digits 8.1 against 16.3; 4,000 13.7 against 21.1;
+// 5,000 17.6 against 17.8; 6,000 26.0 against 25.4; 8,000 50.8 against
+// 38.9; 10,000 81.4 against 48.4.
+constexpr std::size_t kMontgomeryMaxDigits = 5000;
 // Moduli of at least this many bits take the dedicated square; shorter ones
 // square by the product (kernel/montgomery_words.cpp). A microbenchmark of
 // the kernel on 64-bit words (least of 15 runs, loaded machine), square

@@ -10,6 +10,18 @@
 // 2 n^2 word products of 64 bits, where decimal limbs of 10^9 in the same
 // machine words would take about 2.4 times as many products of 32 bits.
 //
+// The exponent's bits are taken by sliding windows (sliding_window_power,
+// powm.h): a window of w bits costs one product by an odd power from a
+// table of 2^(w-1), against w squares that every bit costs anyway. For an
+// exponent of b bits the products number about 2^(w-1) + b / (w + 1)
+// (the table, then one per window: a window starts at a set bit and the
+// zero bits after it are skipped for free, so windows are w + 1 bits
+// apart on average); w is where that is least: 1 up to 7 bits, 4 up to
+// 241, 6 up to 1,793 (a 540-digit exponent), 8 up to 11,521. A square with its
+// reduction costs about three quarters of a product with its reduction
+// (kernel/montgomery_words.cpp), so the squares, b of them, stay most of
+// the work whatever w is.
+//
 // An even modulus m = 2^k m' (m' odd) splits by the Chinese remainder
 // theorem: x1 = b^e mod m' by Montgomery's multiplication, x2 = b^e mod 2^k
 // by products cut at k bits (no reduction at all), and
