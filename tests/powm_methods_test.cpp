@@ -79,12 +79,13 @@ TYPED_TEST(MontgomeryWordsTest, ProductsAndReductions) {
     gmp_randstate_t state;
     gmp_randinit_mt(state);
     gmp_randseed_ui(state, 0x90e1);
-    // The square is a product below kMontgomerySquareMinBits: lengths on
-    // either side.
+    // Every length the product unrolls (up to 8 words), the loop past it,
+    // and lengths on either side of kMontgomerySquareMinBits, below which
+    // the square is a product.
     const std::size_t square_words = kMontgomerySquareMinBits / (8 * sizeof(Word));
-    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{8},
-                          std::size_t{9}, std::size_t{17}, square_words - 1, square_words, square_words + 1,
-                          2 * square_words + 3}) {
+    std::vector<std::size_t> lengths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 17};
+    for (std::size_t n : {square_words - 1, square_words, square_words + 1, 2 * square_words + 3}) lengths.push_back(n);
+    for (std::size_t n : lengths) {
         for (const std::string& modulus_text : moduli_of_words<Word>(n, engine)) {
             const Mpz m(modulus_text);
             const MontgomeryWords<Word> form(words_of<Word>(m, n));

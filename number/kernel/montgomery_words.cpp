@@ -206,11 +206,12 @@ void MontgomeryWords<Word>::reduce(Word* t, Word* out) const {
 // which clears the word; columns n to 2n - 1 each give a word of the
 // result. out may be a or b: column i reads a_j and b_j only for j above
 // i - n, and writes word i - n.
+// The columns of a b + Q m (see multiply below); returns the word above
+// out[0, n). Inlined into each caller, so that for a constant n the
+// compiler unrolls the columns.
 template <typename Word>
-void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) const {
-    const std::size_t n = m_.size();
-    const Word* m = m_.data();
-    Word* q = product_.data();
+FACTPOW_ALWAYS_INLINE Word column_product(const Word* a, const Word* b, const Word* m, Word m_inverse, Word* q,
+                                          Word* out, std::size_t n) {
     Accumulator<Word> sum;
     for (std::size_t i = 0; i < n; ++i) {
         Accumulator<Word> reduction;  // a second chain of additions, for the processor to overlap
@@ -220,7 +221,7 @@ void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) co
         }
         sum.add_product(a[i], b[0]);
         sum.add(reduction);
-        q[i] = static_cast<Word>(sum.low_word() * m_inverse_);
+        q[i] = static_cast<Word>(sum.low_word() * m_inverse);
         sum.add_product(q[i], m[0]);
         sum.shift();
     }
@@ -234,7 +235,33 @@ void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) co
         out[i - n] = sum.low_word();
         sum.shift();
     }
-    finish(sum.low_word(), out);
+    return sum.low_word();
+}
+
+// The columns of a b + Q m, from the lowest up, each summed whole into
+// the accumulator before its lowest word leaves (the essay's column
+// order). Columns 0 to n - 1 each end by choosing q_i and adding q_i m_0,
+// which clears the word; columns n to 2n - 1 each give a word of the
+// result. out may be a or b: column i reads a_j and b_j only for j above
+// i - n, and writes word i - n. Moduli of up to 8 words get the columns
+// unrolled for their length.
+template <typename Word>
+void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) const {
+    const Word* m = m_.data();
+    Word* q = product_.data();
+    Word top;
+    switch (m_.size()) {
+        case 1: top = column_product(a, b, m, m_inverse_, q, out, 1); break;
+        case 2: top = column_product(a, b, m, m_inverse_, q, out, 2); break;
+        case 3: top = column_product(a, b, m, m_inverse_, q, out, 3); break;
+        case 4: top = column_product(a, b, m, m_inverse_, q, out, 4); break;
+        case 5: top = column_product(a, b, m, m_inverse_, q, out, 5); break;
+        case 6: top = column_product(a, b, m, m_inverse_, q, out, 6); break;
+        case 7: top = column_product(a, b, m, m_inverse_, q, out, 7); break;
+        case 8: top = column_product(a, b, m, m_inverse_, q, out, 8); break;
+        default: top = column_product(a, b, m, m_inverse_, q, out, m_.size()); break;
+    }
+    finish(top, out);
 }
 
 // The same columns for a^2: the products a_j a_(i-j) with j < i - j summed
