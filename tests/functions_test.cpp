@@ -225,12 +225,13 @@ TEST(Powm, AgreesWithGmp) {
         cases.push_back({source.digits(k, Shape::kRandom), source.digits(k, Shape::kRandom), std::string(k, '9')});
     }
     // Moduli across the methods (machine words below 2^32, Montgomery's
-    // for moduli of up to kMontgomeryMaxDigits digits, Barrett's beyond)
+    // for moduli shorter than kBarrettPowerMinDigits digits, Barrett's from
+    // there)
     // and RSA-sized ones (1024, 2048 and 4096 bits) with full-length
     // exponents: odd and even, base above the modulus, negative bases.
     cases.push_back({"123456789", "1000000007", std::string(99, '7') + "5"});
     for (std::size_t length : std::vector<std::size_t>{11, 18, 19, 20, 27, 50, 100, 300, 309, 617, 1000, 1233, 2000,
-                               factpow::detail::kMontgomeryMaxDigits, factpow::detail::kMontgomeryMaxDigits + 1}) {
+                               factpow::detail::kBarrettPowerMinDigits - 1, factpow::detail::kBarrettPowerMinDigits}) {
         for (bool even : {false, true}) {
             std::string modulus = source.digits(length, Shape::kRandom);
             if (even != ((modulus.back() - '0') % 2 == 0)) modulus.back() = static_cast<char>(modulus.back() ^ 1);

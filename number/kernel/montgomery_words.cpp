@@ -271,7 +271,7 @@ void MontgomeryWords<Word>::multiply(const Word* a, const Word* b, Word* out) co
 template <typename Word>
 void MontgomeryWords<Word>::square(const Word* a, Word* out) const {
     const std::size_t n = m_.size();
-    if (n * kWordBits<Word> < kMontgomerySquareMinBits) return multiply(a, a, out);
+    if (n * kWordBits<Word> < tuning.montgomery_square_min_bits) return multiply(a, a, out);
     const Word* m = m_.data();
     Word* q = product_.data();
     Accumulator<Word> sum;

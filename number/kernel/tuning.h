@@ -72,20 +72,23 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 
-// Moduli of at most this many digits take Montgomery's multiplication on
-// binary words (2 n^2 word products per product, 1.5 n^2 per square);
-// longer ones Barrett's reduction over the library's products, which are
-// by transform there. The same power (odd modulus, 60-digit exponent) by
-// both, least of three runs on a loaded machine, Montgomery against
-// Barrett in ms: 3,000 digits 8.1 against 16.3; 4,000 13.7 against 21.1;
+// Moduli of this many digits and more take Barrett's reduction over the
+// library's products, which are by transform there; shorter ones
+// Montgomery's multiplication on binary words (2 n^2 word products per
+// product, 1.5 n^2 per square). The same power (odd modulus, 60-digit
+// exponent) by both, least of three runs on a loaded machine, Montgomery
+// against Barrett in ms: 3,000 digits 8.1 against 16.3; 4,000 13.7 against 21.1;
 // 5,000 17.6 against 17.8; 6,000 26.0 against 25.4; 8,000 50.8 against
 // 38.9; 10,000 81.4 against 48.4.
-constexpr std::size_t kMontgomeryMaxDigits = 5000;
+constexpr std::size_t kBarrettPowerMinDigits = 5000;
 // Moduli of at least this many bits take the dedicated square; shorter ones
-// square by the product (kernel/montgomery_words.cpp). A microbenchmark of
-// the kernel on 64-bit words (least of 15 runs, loaded machine), square
-// against product: 32 words 1.05, 52 words 0.92, 100 words 0.79.
-constexpr std::size_t kMontgomerySquareMinBits = 3072;
+// square by the product (kernel/montgomery_words.cpp). bench/calibrate
+// --modular-powers-only (64-bit words, loaded machine), product against
+// square in us: 1,024 bits 0.31 against 0.40; 1,536 0.70 against 0.71;
+// 2,048 1.22 against 1.15; 3,072 2.76 against 2.30; 6,144 10.7 against
+// 8.3. Its power sweep above: 5,000 digits 15.3 ms against 15.6, 6,000
+// 22.0 against 20.6.
+constexpr std::size_t kMontgomerySquareMinBits = 2048;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 
@@ -216,6 +219,8 @@ struct Tuning {
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
     std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
     std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
+    std::size_t barrett_power_min_digits = kBarrettPowerMinDigits;
+    std::size_t montgomery_square_min_bits = kMontgomerySquareMinBits;
 };
 
 inline Tuning tuning;

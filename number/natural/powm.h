@@ -129,7 +129,8 @@ private:
 };
 
 // Whether Montgomery's multiplication serves powers modulo m (normalized,
-// above 1): m is of at most kMontgomeryMaxDigits digits (kernel/tuning.h).
+// above 1): m is shorter than kBarrettPowerMinDigits digits
+// (kernel/tuning.h).
 // An even m then splits into 2^k times its odd part.
 bool montgomery_serves(const DigitCells& modulus);
 

@@ -1,5 +1,5 @@
 // Modular powers by Montgomery's multiplication on binary machine words,
-// for moduli of up to kMontgomeryMaxDigits digits (kernel/tuning.h): odd
+// for moduli shorter than kBarrettPowerMinDigits digits (kernel/tuning.h): odd
 // ones directly, even ones through their odd part and a power of two.
 //
 // The decimal cells are converted to binary words once on the way in (the
@@ -187,7 +187,7 @@ void MontgomeryModulus::multiply(const Value& a, const Value& b, Value& out) con
 void MontgomeryModulus::square(Value& x) const { words_.square(x.data(), x.data()); }
 
 bool montgomery_serves(const DigitCells& modulus) {
-    return significant_length(modulus) <= kMontgomeryMaxDigits;
+    return significant_length(modulus) < tuning.barrett_power_min_digits;
 }
 
 DigitCells montgomery_power_modulo(const DigitCells& base, const std::vector<uint8_t>& exponent_bits,

@@ -78,7 +78,7 @@ FACTPOW_API std::optional<BigInt> invert(const BigInt& a, const BigInt& m);
 /// std::domain_error for a modulus of 0 or below, and for a negative
 /// exponent when base has no inverse. Sliding windows over the exponent's
 /// bits: about (bits of exponent) squares of the modulus's length, each
-/// with a reduction. Moduli below 2^32 in machine words; up to 5,000
+/// with a reduction. Moduli below 2^32 in machine words; below 5,000
 /// digits Montgomery's multiplication on binary words (an even modulus as
 /// 2^k times an odd one, joined by the Chinese remainder theorem); longer
 /// ones Barrett's reduction by a reciprocal found once (two products per
