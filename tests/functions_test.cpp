@@ -224,9 +224,10 @@ TEST(Powm, AgreesWithGmp) {
     for (std::size_t k : {19, 100, 1000}) {
         cases.push_back({source.digits(k, Shape::kRandom), source.digits(k, Shape::kRandom), std::string(k, '9')});
     }
-    // Moduli across the methods (machine words below 2^32, Montgomery's
-    // for moduli shorter than kBarrettPowerMinDigits digits, Barrett's from
-    // there)
+    // Moduli across the methods (machine words below 2^32, Montgomery's in
+    // one word below 2^64, where near 2^64 a reduction's sum passes 2^128,
+    // Montgomery's on words for moduli shorter than kBarrettPowerMinDigits
+    // digits, Barrett's from there)
     // and RSA-sized ones (1024, 2048 and 4096 bits) with full-length
     // exponents: odd and even, base above the modulus, negative bases.
     cases.push_back({"123456789", "1000000007", std::string(99, '7') + "5"});

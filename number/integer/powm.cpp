@@ -1,5 +1,6 @@
 // powm: the signs, the checks and the exponent's bits; the power is
-// natural/powm_montgomery.cpp's, or natural/powm_barrett.cpp's for the
+// natural/powm_montgomery.cpp's (in one machine word below 2^64 where
+// there are 128-bit products), or natural/powm_barrett.cpp's for the
 // longest moduli.
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,12 @@ BigInt power_modulo_positive(const BigInt& base, const BigInt& exponent, const B
         const auto m = static_cast<uint64_t>(*small_modulus);
         return BigInt(word_power_modulo(static_cast<uint64_t>(*to_int64(b)), bits, m));
     }
+#if FACTPOW_DOUBLE_WORD
+    if (const std::optional<uint64_t> m = to_uint64(modulus)) {
+        const uint64_t word_base = *to_uint64(b);
+        return BigInt(*m % 2 != 0 ? word_montgomery_power(word_base, bits, *m) : word_even_power(word_base, bits, *m));
+    }
+#endif
     BigInt result;
     if (!montgomery_serves(modulus.digits)) {
         result.digits = power_modulo(b.digits, bits, BarrettReducer(modulus.digits));

@@ -51,7 +51,7 @@ typename Arithmetic::Value sliding_window_power(const Arithmetic& arithmetic, co
             arithmetic.multiply(odd_powers[i - 1], square, odd_powers[i]);
         }
     }
-    Value x;
+    Value x{};
     bool started = false;  // x is 1 until the first window
     for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(exponent_bits.size()) - 1; i >= 0;) {
         if (exponent_bits[i] == 0) {
@@ -130,13 +130,21 @@ private:
 
 // Whether Montgomery's multiplication serves powers modulo m (normalized,
 // above 1): m is shorter than kBarrettPowerMinDigits digits
-// (kernel/tuning.h).
-// An even m then splits into 2^k times its odd part.
+// (kernel/tuning.h). An even m then splits into 2^k times its odd part.
 bool montgomery_serves(const DigitCells& modulus);
 
 // base^e mod m as power_modulo, for an odd m that montgomery_serves.
 DigitCells montgomery_power_modulo(const DigitCells& base, const std::vector<uint8_t>& exponent_bits,
                                    const DigitCells& odd_modulus);
+
+#if FACTPOW_DOUBLE_WORD
+// base^e mod m for an odd m < 2^64 and a base below it, by Montgomery's
+// multiplication in one word and its 128-bit products, without the
+// conversions of the longer moduli (powm_montgomery.cpp).
+uint64_t word_montgomery_power(uint64_t base, const std::vector<uint8_t>& exponent_bits, uint64_t odd_modulus);
+// The same for an even m < 2^64, split as even_power_modulo splits it.
+uint64_t word_even_power(uint64_t base, const std::vector<uint8_t>& exponent_bits, uint64_t even_modulus);
+#endif
 
 // base^e mod m as power_modulo, for an even m that montgomery_serves: by
 // the Chinese remainder theorem over m = 2^k m' (m' odd).

@@ -196,6 +196,57 @@ DigitCells montgomery_power_modulo(const DigitCells& base, const std::vector<uin
     return m.value_of(sliding_window_power(m, m.form_of(base), exponent_bits));
 }
 
+#if FACTPOW_DOUBLE_WORD
+namespace {
+
+// Residues modulo an odd m < 2^64 in the form x 2^64 mod m, one word each.
+class OneWordMontgomery {
+public:
+    using Value = uint64_t;
+    explicit OneWordMontgomery(uint64_t m) : m_(m), m_inverse_(negated_word_inverse(m)) {}
+    // t / 2^64 mod m for t < m 2^64: (t + q m) / 2^64 < 2m, as for n words.
+    uint64_t reduce(DoubleWord t) const {
+        const uint64_t q = static_cast<uint64_t>(t) * m_inverse_;
+        const DoubleWord sum = t + DoubleWord{q} * m_;  // may pass 2^128: the carry is kept below
+        uint64_t r = static_cast<uint64_t>(sum >> 64);
+        const bool carried = sum < t;
+        if (carried || r >= m_) r -= m_;
+        return r;
+    }
+    void multiply(uint64_t a, uint64_t b, uint64_t& out) const { out = reduce(DoubleWord{a} * b); }
+    void square(uint64_t& x) const { x = reduce(DoubleWord{x} * x); }
+    uint64_t form_of(uint64_t x) const { return static_cast<uint64_t>((DoubleWord{x} << 64) % m_); }
+
+private:
+    uint64_t m_;
+    uint64_t m_inverse_;
+};
+
+}  // namespace
+
+uint64_t word_montgomery_power(uint64_t base, const std::vector<uint8_t>& exponent_bits, uint64_t odd_modulus) {
+    const OneWordMontgomery m(odd_modulus);
+    return m.reduce(sliding_window_power(m, m.form_of(base), exponent_bits));
+}
+
+uint64_t word_even_power(uint64_t base, const std::vector<uint8_t>& exponent_bits, uint64_t even_modulus) {
+    int k = 0;  // below 64: the modulus is not zero
+    while ((even_modulus >> k) % 2 == 0) ++k;
+    const uint64_t odd = even_modulus >> k, low_bits = (uint64_t{1} << k) - 1;
+    struct WrappingWords {  // products modulo 2^64
+        using Value = uint64_t;
+        void multiply(uint64_t a, uint64_t b, uint64_t& out) const { out = a * b; }
+        void square(uint64_t& x) const { x *= x; }
+    };
+    const uint64_t x2 = sliding_window_power(WrappingWords{}, base, exponent_bits) & low_bits;
+    if (odd == 1) return x2;
+    const uint64_t x1 = word_montgomery_power(base % odd, exponent_bits, odd);
+    const uint64_t inverse = 0 - negated_word_inverse(odd);  // odd^-1 mod 2^64
+    const uint64_t t = ((x2 - x1) * inverse) & low_bits;
+    return x1 + odd * t;  // below odd + odd (2^k - 1) = m
+}
+#endif
+
 DigitCells power_modulo_power_of_two(const DigitCells& base, const std::vector<uint8_t>& exponent_bits,
                                      std::size_t k) {
     constexpr std::size_t kBits = sizeof(MachineWord) * 8;
