@@ -16,7 +16,7 @@
 // Every time is the least of several runs (the least is the one the machine
 // disturbed least), in microseconds.
 //
-// Usage: calibrate [--portable]
+// Usage: calibrate [--portable] [--other-bases-only] [--modular-powers-only]
 //   --portable  the portable kernels only, as a processor without AVX2
 //               runs them. For a 32-bit build, build this
 //               program with the 32-bit toolchain and run it there.
@@ -36,6 +36,7 @@
 #include "number/natural/binary_multiply.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
+#include "number/natural/powm.h"
 
 using factpow::BigInt;
 using namespace factpow::detail;
@@ -321,26 +322,67 @@ void calibrate_other_bases() {
 
 }  // namespace
 
+// Montgomery's square against its product, and Montgomery's power against
+// Barrett's.
+void calibrate_modular_powers() {
+    sweep_crossover("montgomery_square_min_bits", &tuning.montgomery_square_min_bits, kMontgomerySquareMinBits,
+                    "squares modulo an odd value of `size` bits", "product", "square",
+                    {1024, 1536, 2048, 2560, 3072, 3584, 4096, 6144}, [](std::size_t size, bool square) {
+                        const std::size_t n = size / (8 * sizeof(MachineWord));
+                        std::vector<MachineWord> modulus(n), x(n);
+                        std::mt19937_64 engine(size);
+                        for (MachineWord& word : modulus) word = static_cast<MachineWord>(engine());
+                        for (MachineWord& word : x) word = static_cast<MachineWord>(engine());
+                        modulus[0] |= 1;
+                        modulus[n - 1] |= MachineWord{1} << (8 * sizeof(MachineWord) - 1);
+                        x[n - 1] >>= 1;
+                        const MontgomeryWords<MachineWord> form(modulus);
+                        tuning.montgomery_square_min_bits = square ? 0 : ~std::size_t{0};
+                        return time_us([&] { form.square(x.data(), x.data()); });
+                    });
+    sweep_crossover("barrett_power_min_digits", &tuning.barrett_power_min_digits, kBarrettPowerMinDigits,
+                    "a power modulo an odd value of `size` digits, 60-digit exponent", "Montgomery", "Barrett",
+                    {3000, 4000, 5000, 6000, 7000, 8000}, [](std::size_t size, bool barrett) {
+                        DigitCells modulus = random_cells(size, 10);
+                        modulus[0] = 7;
+                        const DigitCells base = random_cells(size - 1, 11);
+                        const std::vector<uint8_t> bits = binary_digits_of(random_cells(60, 12));
+                        if (barrett) {
+                            const BarrettReducer reducer(modulus);
+                            return time_us([&] { power_modulo(base, bits, reducer); });
+                        }
+                        return time_us([&] { montgomery_power_modulo(base, bits, modulus); });
+                    });
+}
+
 int main(int argc, char** argv) {
     bool other_bases_only = false;
+    bool modular_powers_only = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--portable") == 0) {
             enable_vector_kernels(false);
         } else if (std::strcmp(argv[i], "--other-bases-only") == 0) {
             other_bases_only = true;  // the sweeps of text in bases other than 10 and 16
+        } else if (std::strcmp(argv[i], "--modular-powers-only") == 0) {
+            modular_powers_only = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--portable] [--other-bases-only]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--portable] [--other-bases-only] [--modular-powers-only]\n", argv[0]);
             return 2;
         }
     }
     std::printf("Calibrating the crossovers of number/kernel/tuning.h (%s kernels, %zu-bit build)\n",
                 vector_kernels_enabled() ? "vector" : "portable", sizeof(void*) * 8);
-    if (!other_bases_only) {
-        calibrate_products();
-        calibrate_division();
-        calibrate_radix_conversion();
+    if (modular_powers_only) {
+        calibrate_modular_powers();
+    } else {
+        if (!other_bases_only) {
+            calibrate_products();
+            calibrate_division();
+            calibrate_radix_conversion();
+            calibrate_modular_powers();
+        }
+        calibrate_other_bases();
     }
-    calibrate_other_bases();
     std::printf("\n| crossover | best here | default |\n|---|---|---|\n");
     for (const Result& result : results) {
         std::printf("| %s | %zu | %zu |\n", result.name, *result.value, result.default_value);

@@ -148,6 +148,83 @@ void BM_GmpPowm(benchmark::State& state) {
     mpz_clears(base, exponent, modulus, r, nullptr);
 }
 
+// The same with an even modulus: n digits ending in 6, 2 times an odd value.
+void BM_PowmEven(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string modulus_digits = random_digits(n, 3);
+    modulus_digits.back() = '6';
+    const BigInt base(random_digits(n, 1)), exponent(random_digits(n, 2)), modulus(modulus_digits);
+    for (auto _ : state) {
+        BigInt r = factpow::powm(base, exponent, modulus);
+        benchmark::DoNotOptimize(r.digits.data());
+    }
+}
+
+void BM_GmpPowmEven(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string modulus_digits = random_digits(n, 3);
+    modulus_digits.back() = '6';
+    mpz_t base, exponent, modulus, r;
+    mpz_init_set_str(base, random_digits(n, 1).c_str(), 10);
+    mpz_init_set_str(exponent, random_digits(n, 2).c_str(), 10);
+    mpz_init_set_str(modulus, modulus_digits.c_str(), 10);
+    mpz_init(r);
+    for (auto _ : state) mpz_powm(r, base, exponent, modulus);
+    mpz_clears(base, exponent, modulus, r, nullptr);
+}
+
+// The prime after a random value of n digits, found once by GMP.
+std::string prime_of_digits(std::size_t n) {
+    mpz_t p;
+    mpz_init_set_str(p, random_digits(n, 5).c_str(), 10);
+    mpz_nextprime(p, p);
+    std::string text(mpz_sizeinbase(p, 10) + 2, '\0');
+    mpz_get_str(&text[0], 10, p);
+    mpz_clear(p);
+    text.resize(text.find('\0'));
+    return text;
+}
+
+constexpr int kPrimeRounds = 25;
+
+// is_probable_prime on a prime of n digits: trial division and 25
+// Miller-Rabin rounds, each a modular power with an exponent as long as n.
+void BM_ProbablePrime(benchmark::State& state) {
+    const BigInt p(prime_of_digits(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(factpow::is_probable_prime(p, kPrimeRounds));
+}
+
+// The same 25 Miller-Rabin rounds over mpz_powm (mpz_probab_prime_p does
+// other work: a Baillie-PSW test and reps - 24 rounds).
+void BM_GmpProbablePrime(benchmark::State& state) {
+    mpz_t p, p_minus_one, d, a, x;
+    mpz_init_set_str(p, prime_of_digits(static_cast<std::size_t>(state.range(0))).c_str(), 10);
+    mpz_inits(p_minus_one, d, a, x, nullptr);
+    mpz_sub_ui(p_minus_one, p, 1);
+    const mp_bitcnt_t s = mpz_scan1(p_minus_one, 0);
+    mpz_tdiv_q_2exp(d, p_minus_one, s);
+    gmp_randstate_t random;
+    gmp_randinit_mt(random);
+    for (auto _ : state) {
+        bool prime = true;
+        for (int round = 0; round < kPrimeRounds && prime; ++round) {
+            mpz_urandomm(a, random, p_minus_one);
+            mpz_add_ui(a, a, 1);
+            mpz_powm(x, a, d, p);
+            if (mpz_cmp_ui(x, 1) == 0 || mpz_cmp(x, p_minus_one) == 0) continue;
+            prime = false;
+            for (mp_bitcnt_t i = 1; i < s && !prime; ++i) {
+                mpz_mul(x, x, x);
+                mpz_mod(x, x, p);
+                prime = mpz_cmp(x, p_minus_one) == 0;
+            }
+        }
+        benchmark::DoNotOptimize(prime);
+    }
+    gmp_randclear(random);
+    mpz_clears(p, p_minus_one, d, a, x, nullptr);
+}
+
 void BM_Sqrtrem(benchmark::State& state) {
     const BigInt n(random_digits(static_cast<std::size_t>(state.range(0)), 4));
     for (auto _ : state) {
@@ -173,6 +250,11 @@ void ModulusLengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 300, 1000, 3000}) b->Arg(n);
 }
 
+// Primes of n digits (finding one of 3,000 digits would take seconds).
+void PrimeLengths(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {100, 300, 1000}) b->Arg(n);
+}
+
 void Arguments(benchmark::internal::Benchmark* b) {
     for (int64_t n : {100, 1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
 }
@@ -185,6 +267,10 @@ BENCHMARK(BM_GcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpGcdExt)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Powm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpPowm)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PowmEven)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpPowmEven)->Apply(ModulusLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProbablePrime)->Apply(PrimeLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpProbablePrime)->Apply(PrimeLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpSqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

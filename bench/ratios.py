@@ -29,7 +29,9 @@ import statistics
 import subprocess
 import sys
 
-# (row label, BigInt benchmark, GMP benchmark, extra argument after the size)
+# (row label, BigInt benchmark, GMP benchmark, extra argument after the size
+# [, the row's sizes when they are not SIZES])
+MODULUS_SIZES = [100, 300, 1000, 3000]
 ROWS = [
     ("multiply n x n", "BM_Multiply", "BM_GmpMultiply", None),
     ("divide n by n/2", "BM_Divide", "BM_GmpDivide", 2),
@@ -49,7 +51,10 @@ ROWS = [
     ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
     ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
     ("sqrtrem n", "BM_Sqrtrem", "BM_GmpSqrtrem", None),
-    ("powm n, n, n (only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None),
+    ("powm n, n, n (odd modulus; only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None, MODULUS_SIZES),
+    ("powm n, n, n (even modulus)", "BM_PowmEven", "BM_GmpPowmEven", None, MODULUS_SIZES),
+    ("probable prime n (25 Miller-Rabin rounds; GMP: the same over mpz_powm)", "BM_ProbablePrime",
+     "BM_GmpProbablePrime", None, MODULUS_SIZES[:3]),
     ("factorial n! (column: n)", "BM_Factorial", "BM_GmpFactorial", None),
     ("n! and its decimal text (column: n)", "BM_FactorialText", "BM_GmpFactorialText", None),
     ("binomial C(n, n/2) (column: n)", "BM_Binomial", "BM_GmpBinomial", None),
@@ -102,8 +107,9 @@ def cells_of(measured, rows, sizes):
     """The table's numbers for one run: {(row, column): (ratio, our faults, GMP's faults)}."""
     times, faults = measured
     cells = {}
-    for label, ours, gmp, extra in rows:
-        for size in sizes:
+    for row in rows:
+        label, ours, gmp, extra = row[:4]
+        for size in row_sizes(row, sizes):
             a, b = key(ours, size, extra), key(gmp, size, extra)
             if times.get(a) and times.get(b):
                 cells[(label, size)] = (times[a] / times[b], faults[a], faults[b])
@@ -113,14 +119,18 @@ def cells_of(measured, rows, sizes):
     return cells
 
 
+def row_sizes(row, default):
+    return row[4] if len(row) > 4 else default
+
+
 def print_table(title, runs, rows, loop):
-    sizes = LOOP_SIZES if loop else SIZES
+    sizes = LOOP_SIZES if loop else sorted({s for row in rows for s in row_sizes(row, SIZES)})
     columns = sizes if loop else sizes + ["growth"]
     header = ["operation"] + ["%d digits" % s for s in sizes] + ([] if loop else ["time 2*10^6 / 10^6"])
     print(title)
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
-    for label, _, _, _ in rows:
+    for label in (r[0] for r in rows):
         row = [label]
         for column in columns:
             values = [cells[(label, column)] for cells in runs if (label, column) in cells]

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "factpow/big_int.h"
+#include "number/kernel/tuning.h"
 #include "tests/gmp_support.h"
 
 namespace {
@@ -219,18 +220,68 @@ TEST(Powm, AgreesWithGmp) {
         {"3", "-1", "7"}, {"-3", "-5", "11"}, {"10", "-3", "4294967291"}, {"123456789", "987654321", "4294967295"},
         {"2", "4294967296", "4294967297"}, {"3", "1000000", "18446744073709551557"},
     };
-    // Moduli across the methods (Montgomery's for moduli coprime to 10,
-    // Barrett's for the others and the longest, machine words below 2^32),
-    // at whole limbs of nine digits and one digit past them: odd and even,
-    // base above the modulus, negative bases, exponents as long as the
+    // Moduli 1 and 2, exponents 0 and 1, base 0, bases at and past the
     // modulus.
-    cases.push_back({"123456789", "1000000007", std::string(99, '7') + "5"});
+    for (const char* modulus : {"1", "2", "18446744073709551629", "340282366920938463463374607431768211456"}) {
+        for (const char* base : {"0", "1", "2", "3", "-1", "-2", "340282366920938463463374607431768211457"}) {
+            for (const char* exponent : {"0", "1", "2", "65"}) cases.push_back({base, exponent, modulus});
+        }
+    }
+    // Even moduli, split into 2^k and an odd part: powers of 2 and of 10
+    // around the word boundaries, 2^k times odd values, with even bases
+    // (whose power is 0 modulo 2^k once the exponent reaches k) and odd
+    // ones.
     Operands source(0x90e);
-    for (std::size_t length : {11, 18, 19, 20, 27, 50, 100, 300, 1000, 2000, 3700}) {
+    auto power = [](unsigned base, unsigned exponent) {
+        Mpz p;
+        mpz_ui_pow_ui(p.get(), base, exponent);
+        return p.text(10);
+    };
+    for (unsigned k : {1, 31, 32, 33, 63, 64, 65, 128, 200, 1000}) {
+        std::vector<std::string> moduli = {power(2, k), power(10, k)};
+        for (std::size_t odd_length : {1, 20, 400}) {
+            Mpz m(source.digits(odd_length, Shape::kRandom)), two_k(power(2, k));
+            mpz_setbit(m.get(), 0);
+            mpz_mul(m.get(), m.get(), two_k.get());
+            moduli.push_back(m.text(10));
+        }
+        for (const std::string& modulus : moduli) {
+            const std::string exponent = source.digits(std::min<std::size_t>(modulus.size(), 60), Shape::kRandom);
+            cases.push_back({source.digits(modulus.size() + 2, Shape::kRandom), exponent, modulus});
+            cases.push_back({"-" + source.digits(modulus.size(), Shape::kRandom), exponent, modulus});
+            cases.push_back({"2", std::to_string(k - 1), modulus});
+            cases.push_back({"6", std::to_string(k), modulus});
+            cases.push_back({"3", "1", modulus});
+        }
+    }
+    // Odd moduli at whole words of 32 and 64 bits and one bit past them
+    // (2^b - 1 and 2^b + 1), and all-nines moduli 10^k - 1.
+    for (unsigned b : {64, 96, 128, 320, 1024, 4096}) {
+        for (int delta : {-1, 1}) {
+            Mpz m(power(2, b));
+            if (delta < 0) mpz_sub_ui(m.get(), m.get(), 1);
+            else mpz_add_ui(m.get(), m.get(), 1);
+            cases.push_back({source.digits(m.text(10).size(), Shape::kRandom),
+                             source.digits(std::min<std::size_t>(b / 3, 400), Shape::kRandom), m.text(10)});
+        }
+    }
+    for (std::size_t k : {19, 100, 1000}) {
+        cases.push_back({source.digits(k, Shape::kRandom), source.digits(k, Shape::kRandom), std::string(k, '9')});
+    }
+    // Moduli across the methods (machine words below 2^32, Montgomery's in
+    // one word below 2^64, where near 2^64 a reduction's sum passes 2^128,
+    // Montgomery's on words for moduli shorter than kBarrettPowerMinDigits
+    // digits, Barrett's from there)
+    // and RSA-sized ones (1024, 2048 and 4096 bits) with full-length
+    // exponents: odd and even, base above the modulus, negative bases.
+    cases.push_back({"123456789", "1000000007", std::string(99, '7') + "5"});
+    for (std::size_t length : std::vector<std::size_t>{11, 18, 19, 20, 27, 50, 100, 300, 309, 617, 1000, 1233, 2000,
+                               factpow::detail::kBarrettPowerMinDigits - 1, factpow::detail::kBarrettPowerMinDigits}) {
         for (bool even : {false, true}) {
             std::string modulus = source.digits(length, Shape::kRandom);
             if (even != ((modulus.back() - '0') % 2 == 0)) modulus.back() = static_cast<char>(modulus.back() ^ 1);
-            const std::string exponent = source.digits(length > 300 ? 40 : length, Shape::kRandom);
+            const bool rsa_sized = length == 309 || length == 617 || length == 1233;
+            const std::string exponent = source.digits(length > 300 && !rsa_sized ? 40 : length, Shape::kRandom);
             cases.push_back({source.digits(length + 3, Shape::kRandom), exponent, modulus});
             cases.push_back({"-" + source.digits(length / 2 + 1, Shape::kRandom), exponent, modulus});
             cases.push_back({source.digits(length, Shape::kNines), "2", modulus});

@@ -1,5 +1,7 @@
 // powm: the signs, the checks and the exponent's bits; the power is
-// natural/powm_barrett.cpp's.
+// natural/powm_montgomery.cpp's (in one machine word below 2^64 where
+// there are 128-bit products), or natural/powm_barrett.cpp's for the
+// longest moduli.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -38,9 +40,20 @@ BigInt power_modulo_positive(const BigInt& base, const BigInt& exponent, const B
         const auto m = static_cast<uint64_t>(*small_modulus);
         return BigInt(word_power_modulo(static_cast<uint64_t>(*to_int64(b)), bits, m));
     }
+#if FACTPOW_DOUBLE_WORD
+    if (const std::optional<uint64_t> m = to_uint64(modulus)) {
+        const uint64_t word_base = *to_uint64(b);
+        return BigInt(*m % 2 != 0 ? word_montgomery_power(word_base, bits, *m) : word_even_power(word_base, bits, *m));
+    }
+#endif
     BigInt result;
-    result.digits = montgomery_serves(modulus.digits) ? montgomery_power_modulo(b.digits, bits, modulus.digits)
-                                                      : power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
+    if (!montgomery_serves(modulus.digits)) {
+        result.digits = power_modulo(b.digits, bits, BarrettReducer(modulus.digits));
+    } else if (modulus.digits[0] % 2 != 0) {
+        result.digits = montgomery_power_modulo(b.digits, bits, modulus.digits);
+    } else {
+        result.digits = even_power_modulo(b.digits, bits, modulus.digits);
+    }
     return result;
 }
 

@@ -92,16 +92,33 @@ BigInt next_base(std::mt19937_64& source, const BigInt& n) {
     return BigInt(digits) % (n - 3) + 2;
 }
 
-bool strong_probable_prime(const BigInt& a, const std::vector<uint8_t>& d_bits, std::size_t s,
-                           const BarrettReducer& reducer, const DigitCells& n_minus_one) {
-    DigitCells x = power_modulo(a.digits, d_bits, reducer);
-    if ((x.size() == 1 && x[0] == 1) || compare_magnitudes(x, n_minus_one) == 0) return true;
-    for (std::size_t i = 1; i < s; ++i) {
-        x = reducer.multiply(x, x);
-        if (compare_magnitudes(x, n_minus_one) == 0) return true;
-        if (x.size() == 1 && x[0] == 1) return false;  // 1 reached without -1: a square root of 1 other than +-1
+bool same_residue(const DigitCells& a, const DigitCells& b) { return compare_magnitudes(a, b) == 0; }
+bool same_residue(const MontgomeryModulus::Value& a, const MontgomeryModulus::Value& b) { return a == b; }
+
+// The rounds over one arithmetic modulo n = d 2^s + 1: Montgomery's on
+// words (residues in its form, so 1 and -1 are compared in that form too)
+// or Barrett's on decimal cells.
+template <typename Arithmetic>
+bool passes_rounds(const Arithmetic& arithmetic, const BigInt& n, const std::vector<uint8_t>& d_bits, std::size_t s,
+                   int rounds) {
+    using Value = typename Arithmetic::Value;
+    const Value one = arithmetic.form_of(BigInt(1).digits);
+    const Value minus_one = arithmetic.form_of((n - 1).digits);
+    std::mt19937_64 source(0x5eed);
+    BigInt base = 2;
+    for (int round = 0; round < std::max(rounds, 1); ++round) {
+        if (round > 0) base = next_base(source, n);
+        Value x = sliding_window_power(arithmetic, arithmetic.form_of(base.digits), d_bits);
+        if (same_residue(x, one) || same_residue(x, minus_one)) continue;
+        bool passed = false;
+        for (std::size_t i = 1; i < s && !passed; ++i) {
+            arithmetic.square(x);
+            if (same_residue(x, minus_one)) passed = true;
+            else if (same_residue(x, one)) return false;  // 1 without -1 before it: a square root of 1 other than +-1
+        }
+        if (!passed) return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -117,14 +134,8 @@ bool is_probable_prime(const BigInt& n, int rounds) {
     std::size_t s = 0;
     while (bits[s] == 0) ++s;
     const std::vector<uint8_t> d_bits(bits.begin() + static_cast<std::ptrdiff_t>(s), bits.end());
-    const BarrettReducer reducer(m.digits);
-    std::mt19937_64 source(0x5eed);
-    BigInt base = 2;
-    for (int round = 0; round < std::max(rounds, 1); ++round) {
-        if (round > 0) base = next_base(source, m);
-        if (!strong_probable_prime(base, d_bits, s, reducer, n_minus_one.digits)) return false;
-    }
-    return true;
+    if (montgomery_serves(m.digits)) return passes_rounds(MontgomeryModulus(m.digits), m, d_bits, s, rounds);
+    return passes_rounds(BarrettReducer(m.digits), m, d_bits, s, rounds);
 }
 
 }  // namespace factpow

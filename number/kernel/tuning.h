@@ -72,14 +72,23 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 
-// Moduli coprime to 10 of at most this many limbs of nine digits take
-// Montgomery's multiplication (2 n^2 word products per step); longer ones,
-// and the others, Barrett's reduction over the library's products.
-// bench/number_bench BM_Powm (base, exponent and modulus of n digits, load
-// average ~33, so to a few tens of percent), Montgomery against Barrett:
-// 100 digits 213 us against 1,020; 300 digits 2.4 ms against 7.7; 1,000
-// digits 59 ms against 37.
-constexpr std::size_t kMontgomeryMaxLimbs = 72;
+// Moduli of this many digits and more take Barrett's reduction over the
+// library's products, which are by transform there; shorter ones
+// Montgomery's multiplication on binary words (2 n^2 word products per
+// product, 1.5 n^2 per square). The same power (odd modulus, 60-digit
+// exponent) by both, least of three runs on a loaded machine, Montgomery
+// against Barrett in ms: 3,000 digits 8.1 against 16.3; 4,000 13.7 against 21.1;
+// 5,000 17.6 against 17.8; 6,000 26.0 against 25.4; 8,000 50.8 against
+// 38.9; 10,000 81.4 against 48.4.
+constexpr std::size_t kBarrettPowerMinDigits = 5000;
+// Moduli of at least this many bits take the dedicated square; shorter ones
+// square by the product (kernel/montgomery_words.cpp). bench/calibrate
+// --modular-powers-only (64-bit words, loaded machine), product against
+// square in us: 1,024 bits 0.31 against 0.40; 1,536 0.70 against 0.71;
+// 2,048 1.22 against 1.15; 3,072 2.76 against 2.30; 6,144 10.7 against
+// 8.3. Its power sweep above: 5,000 digits 15.3 ms against 15.6, 6,000
+// 22.0 against 20.6.
+constexpr std::size_t kMontgomerySquareMinBits = 2048;
 
 // --- Division (natural/divide.cpp, natural/divide_newton.cpp) ---
 
@@ -226,6 +235,8 @@ struct Tuning {
     std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
     std::size_t gcd_half_bits = kGcdHalfBits;
     std::size_t gcd_half_excess_bits = kGcdHalfExcessBits;
+    std::size_t barrett_power_min_digits = kBarrettPowerMinDigits;
+    std::size_t montgomery_square_min_bits = kMontgomerySquareMinBits;
 };
 
 inline Tuning tuning;

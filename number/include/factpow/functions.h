@@ -77,11 +77,13 @@ FACTPOW_API std::optional<BigInt> invert(const BigInt& a, const BigInt& m);
 /// negative or above the modulus; x^0 is 1 (0 modulo 1). A negative exponent
 /// raises the inverse of base (see invert) to -exponent. Throws
 /// std::domain_error for a modulus of 0 or below, and for a negative
-/// exponent when base has no inverse. Barrett's reduction by a reciprocal of
-/// the modulus found once (two products per reduction, no division) and
-/// sliding windows of up to 7 bits over the exponent: about (bits of
-/// exponent) squares and products of the modulus's length, each with a
-/// reduction; moduli below 2^32 in machine words.
+/// exponent when base has no inverse. Sliding windows over the exponent's
+/// bits: about (bits of exponent) squares of the modulus's length, each
+/// with a reduction. Moduli below 2^32 in machine words; below 5,000
+/// digits Montgomery's multiplication on binary words (an even modulus as
+/// 2^k times an odd one, joined by the Chinese remainder theorem); longer
+/// ones Barrett's reduction by a reciprocal found once (two products per
+/// reduction, no division).
 FACTPOW_API BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
 
 /// Whether |n| is prime, by trial division and Miller-Rabin rounds (as
