@@ -67,24 +67,84 @@ constexpr std::size_t kStepsBetweenCarries = 100;
 static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
+// Operands of fewer cells than this are packed and unpacked by scalar loops
+// straight between the cells and the limbs: there the vector passes'
+// set-up, and the staging of the limbs through 32 bits, cost more than the
+// conversion itself.
+constexpr std::size_t kScalarPackCells = 64;
+
+// The value of cells[0, 8): pairs, then pairs of pairs, so that the
+// products overlap instead of each waiting for the one before (Horner's
+// rule would chain eight of them).
+inline int64_t eight_digit_value(const int32_t* c) {
+    const int32_t low = (c[0] + 10 * c[1]) + 100 * (c[2] + 10 * c[3]);
+    const int32_t high = (c[4] + 10 * c[5]) + 100 * (c[6] + 10 * c[7]);
+    return low + 10000 * high;  // below 10^8: int32 holds every step
+}
+
+// cells[0, 4) = the digits of v < 10^4, by multiplications that are exact
+// in that range (v * 5243 >> 19 = v / 100 up to 43,698; r * 103 >> 10 =
+// r / 10 up to 1,023).
+inline void write_four_digits(uint32_t v, int32_t* cells) {
+    const uint32_t hundreds = (v * 5243) >> 19;
+    const uint32_t low_pair = v - hundreds * 100;
+    const uint32_t low_tens = (low_pair * 103) >> 10;
+    const uint32_t high_tens = (hundreds * 103) >> 10;
+    cells[0] = static_cast<int32_t>(low_pair - 10 * low_tens);
+    cells[1] = static_cast<int32_t>(low_tens);
+    cells[2] = static_cast<int32_t>(hundreds - 10 * high_tens);
+    cells[3] = static_cast<int32_t>(high_tens);
+}
+
+// cells[0, 8) = the digits of a limb in 0..b-1.
+inline void write_eight_digits(int64_t limb, int32_t* cells) {
+    const uint32_t value = static_cast<uint32_t>(limb);
+    const uint32_t high = value / 10000;
+    write_four_digits(value - high * 10000, cells);
+    write_four_digits(high, cells + 4);
+}
+
 // limbs[0, limb_count(count)) = the limbs of b = 10^8 of decimal cells,
-// least significant first, through `packed` (room for as many).
+// least significant first, through `packed` (room for as many) for long
+// operands.
 void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* limbs) {
     const std::size_t packed_count = limb_count(count, kLimbDigits);
+    if (count < kScalarPackCells) {
+        const std::size_t full = count / kLimbDigits;
+        for (std::size_t i = 0; i < full; ++i) limbs[i] = eight_digit_value(cells + kLimbDigits * i);
+        if (full < packed_count) {
+            int32_t top[kLimbDigits] = {};
+            std::copy(cells + kLimbDigits * full, cells + count, top);
+            limbs[full] = eight_digit_value(top);
+        }
+        return;
+    }
     pack_limbs(cells, count, kLimbDigits, packed);
     std::copy(packed, packed + packed_count, limbs);
 }
 
 // cells = the normalized cells of a value below 10^cell_count whose limbs,
 // all in 0..b-1, are at the bottom of `limbs`, through `packed` (room for
-// as many); in the cells' own storage when it has the room. The caller's
-// room is for the value's digits, not for whole limbs, so exactly
-// cell_count cells are written.
+// as many) for long values; in the cells' own storage when it has the room.
+// The caller's room is for the value's digits, not for whole limbs, so
+// exactly cell_count cells are written.
 void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
     const std::size_t count = limb_count(cell_count, kLimbDigits);
-    std::copy(limbs, limbs + count, packed);
     make_room(cells, cell_count);
-    unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
+    if (cell_count < kScalarPackCells) {
+        const std::size_t full = cell_count / kLimbDigits;
+        for (std::size_t i = 0; i < full; ++i) {
+            write_eight_digits(limbs[i], cells.data() + kLimbDigits * i);
+        }
+        if (full < count) {
+            int32_t top[kLimbDigits];
+            write_eight_digits(limbs[full], top);
+            std::copy(top, top + (cell_count - kLimbDigits * full), cells.data() + kLimbDigits * full);
+        }
+    } else {
+        std::copy(limbs, limbs + count, packed);
+        unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
+    }
     trim_zero_cells(cells);
 }
 
