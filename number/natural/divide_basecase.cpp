@@ -254,25 +254,28 @@ WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t*
 //
 // The guess is on the critical path of the whole division (the next one
 // waits for it), so it is arranged for a short chain: the high pair and the
-// low pair are scaled by the divisor top's inverse separately,
+// two limbs below it are each scaled by the divisor top's inverse apart,
 //
-//     q = high * (b^2 / top) + low * (1 / top),   low = t2 * b + t3,
+//     q = high * (b^2 / top) + t2 * (b / top) + t3 * (1 / top),
 //
-// and the low pair's product overlaps with the high pair's conversion. The
-// few roundings add a relative error near 2^-50, far below one unit of q.
+// so that the three conversions and products overlap, and each term waits
+// for one conversion and one product after its limb is known (t2 * b + t3
+// formed first would put a product and a sum more on the chain). The few
+// roundings add a relative error near 2^-50, far below one unit of q.
 // Nothing here needs IEEE double rounding to the last bit: a 32-bit build on
 // the x87 unit may keep intermediates in 80 bits or round them twice, which
 // changes each error by a bit or so, still far below one unit. And the guess
 // only decides how much fix-up the end does, never whether it is right.
 struct GuessScale {
-    double high;  // b^2 / (the divisor's top)
-    double low;   // 1 / (the divisor's top)
+    double high;    // b^2 / (the divisor's top)
+    double middle;  // b / (the divisor's top)
+    double low;     // 1 / (the divisor's top)
 };
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double high = static_cast<double>(top.high);
-    const double low = static_cast<double>(top.limb2) * kBase + static_cast<double>(top.limb3);
-    const double quotient = high * scale.high + low * scale.low;
+    const double quotient = (static_cast<double>(top.high) * scale.high +
+                             static_cast<double>(top.limb2) * scale.middle) +
+                            static_cast<double>(top.limb3) * scale.low;
     // Rounded toward zero by the conversion itself: a floor (which would
     // keep every remainder above zero) would cost two more operations on
     // the critical path, and the bounds above hold either way.
@@ -286,7 +289,8 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
     const std::size_t steps = m - n + 1;  // quotient limbs
     std::fill(q, q + steps + 1, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
-    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
+    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, static_cast<double>(kBase) * d_inverse,
+                           d_inverse};
     const LimbMultiple multiple(d, n);
     const int64_t d_top2 = d[n - 1] * kBase + d[n - 2];
 
