@@ -96,7 +96,10 @@ inline void write_four_digits(uint32_t v, int32_t* cells) {
     cells[3] = static_cast<int32_t>(high_tens);
 }
 
-// cells[0, 8) = the digits of a limb in 0..b-1.
+// cells[0, 8) = the digits of a limb in 0..b-1. (kernel/limbs.h's
+// write_limb_digits, called in a loop, was vectorized by the compiler into
+// 32-bit products that SSE2 builds up from shuffles: a fifth more
+// instructions per short unpack than these plain ones.)
 inline void write_eight_digits(int64_t limb, int32_t* cells) {
     const uint32_t value = static_cast<uint32_t>(limb);
     const uint32_t high = value / 10000;
