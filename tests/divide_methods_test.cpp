@@ -218,6 +218,29 @@ TEST_P(DivideMethods, LongDivisionAroundItsStackLimbs) {
     }
 }
 
+// Long division packs and unpacks operands of fewer than 64 cells by scalar
+// loops and longer ones by the vector passes, each operand and each result
+// on its own: divisors, dividends, quotients and remainders one cell either
+// side of that bound and of the limb edges near it (a partial top limb of
+// one cell, of seven, none), with divisors whose top limb is 1 or all
+// nines, exact multiples (remainder zero) and the largest remainders.
+TEST_P(DivideMethods, LongDivisionAroundScalarPacking) {
+    Operands source(0x5eed001a);
+    const std::size_t lengths[] = {13, 16, 17, 23, 24, 25, 55, 56, 57, 63, 64, 65, 72, 73};
+    int kind = 0;
+    for (std::size_t d_length : lengths) {
+        for (std::size_t q_length : {1, 2, 8, 9, 40, 63, 64, 65}) {
+            const std::string d = divisor_of(source, d_length, kind % 4);
+            check_division(dividend_of(source, d, q_length, kind % 4), d);
+            for (std::size_t length : {d_length, d_length + 1, std::size_t{63}, std::size_t{64}, std::size_t{65}}) {
+                if (length < d_length) continue;
+                check_division((kind % 2 ? "-" : "") + source.digits(length, Shape::kRandom), d);
+            }
+            ++kind;
+        }
+    }
+}
+
 // Newton's method on both sides of the piece length from which its
 // products are wrap-around ones (divisors a few digits longer than it,
 // quotients of nine pieces); and quotients cut into pieces whose estimates

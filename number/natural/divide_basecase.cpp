@@ -67,24 +67,87 @@ constexpr std::size_t kStepsBetweenCarries = 100;
 static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
+// Operands of fewer cells than this are packed and unpacked by scalar loops
+// straight between the cells and the limbs: there the vector passes'
+// set-up, and the staging of the limbs through 32 bits, cost more than the
+// conversion itself.
+constexpr std::size_t kScalarPackCells = 64;
+
+// The value of cells[0, 8): pairs, then pairs of pairs, so that the
+// products overlap instead of each waiting for the one before (Horner's
+// rule would chain eight of them).
+inline int64_t eight_digit_value(const int32_t* c) {
+    const int32_t low = (c[0] + 10 * c[1]) + 100 * (c[2] + 10 * c[3]);
+    const int32_t high = (c[4] + 10 * c[5]) + 100 * (c[6] + 10 * c[7]);
+    return low + 10000 * high;  // below 10^8: int32 holds every step
+}
+
+// cells[0, 4) = the digits of v < 10^4, by multiplications that are exact
+// in that range (v * 5243 >> 19 = v / 100 up to 43,698; r * 103 >> 10 =
+// r / 10 up to 1,023).
+inline void write_four_digits(uint32_t v, int32_t* cells) {
+    const uint32_t hundreds = (v * 5243) >> 19;
+    const uint32_t low_pair = v - hundreds * 100;
+    const uint32_t low_tens = (low_pair * 103) >> 10;
+    const uint32_t high_tens = (hundreds * 103) >> 10;
+    cells[0] = static_cast<int32_t>(low_pair - 10 * low_tens);
+    cells[1] = static_cast<int32_t>(low_tens);
+    cells[2] = static_cast<int32_t>(hundreds - 10 * high_tens);
+    cells[3] = static_cast<int32_t>(high_tens);
+}
+
+// cells[0, 8) = the digits of a limb in 0..b-1. (kernel/limbs.h's
+// write_limb_digits, called in a loop, was vectorized by the compiler into
+// 32-bit products that SSE2 builds up from shuffles: a fifth more
+// instructions per short unpack than these plain ones.)
+inline void write_eight_digits(int64_t limb, int32_t* cells) {
+    const uint32_t value = static_cast<uint32_t>(limb);
+    const uint32_t high = value / 10000;
+    write_four_digits(value - high * 10000, cells);
+    write_four_digits(high, cells + 4);
+}
+
 // limbs[0, limb_count(count)) = the limbs of b = 10^8 of decimal cells,
-// least significant first, through `packed` (room for as many).
+// least significant first, through `packed` (room for as many) for long
+// operands.
 void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* limbs) {
     const std::size_t packed_count = limb_count(count, kLimbDigits);
+    if (count < kScalarPackCells) {
+        const std::size_t full = count / kLimbDigits;
+        for (std::size_t i = 0; i < full; ++i) limbs[i] = eight_digit_value(cells + kLimbDigits * i);
+        if (full < packed_count) {
+            int32_t top[kLimbDigits] = {};
+            std::copy(cells + kLimbDigits * full, cells + count, top);
+            limbs[full] = eight_digit_value(top);
+        }
+        return;
+    }
     pack_limbs(cells, count, kLimbDigits, packed);
     std::copy(packed, packed + packed_count, limbs);
 }
 
 // cells = the normalized cells of a value below 10^cell_count whose limbs,
 // all in 0..b-1, are at the bottom of `limbs`, through `packed` (room for
-// as many); in the cells' own storage when it has the room. The caller's
-// room is for the value's digits, not for whole limbs, so exactly
-// cell_count cells are written.
+// as many) for long values; in the cells' own storage when it has the room.
+// The caller's room is for the value's digits, not for whole limbs, so
+// exactly cell_count cells are written.
 void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
     const std::size_t count = limb_count(cell_count, kLimbDigits);
-    std::copy(limbs, limbs + count, packed);
     make_room(cells, cell_count);
-    unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
+    if (cell_count < kScalarPackCells) {
+        const std::size_t full = cell_count / kLimbDigits;
+        for (std::size_t i = 0; i < full; ++i) {
+            write_eight_digits(limbs[i], cells.data() + kLimbDigits * i);
+        }
+        if (full < count) {
+            int32_t top[kLimbDigits];
+            write_eight_digits(limbs[full], top);
+            std::copy(top, top + (cell_count - kLimbDigits * full), cells.data() + kLimbDigits * full);
+        }
+    } else {
+        std::copy(limbs, limbs + count, packed);
+        unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
+    }
     trim_zero_cells(cells);
 }
 
@@ -194,25 +257,28 @@ WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t*
 //
 // The guess is on the critical path of the whole division (the next one
 // waits for it), so it is arranged for a short chain: the high pair and the
-// low pair are scaled by the divisor top's inverse separately,
+// two limbs below it are each scaled by the divisor top's inverse apart,
 //
-//     q = high * (b^2 / top) + low * (1 / top),   low = t2 * b + t3,
+//     q = high * (b^2 / top) + t2 * (b / top) + t3 * (1 / top),
 //
-// and the low pair's product overlaps with the high pair's conversion. The
-// few roundings add a relative error near 2^-50, far below one unit of q.
+// so that the three conversions and products overlap, and each term waits
+// for one conversion and one product after its limb is known (t2 * b + t3
+// formed first would put a product and a sum more on the chain). The few
+// roundings add a relative error near 2^-50, far below one unit of q.
 // Nothing here needs IEEE double rounding to the last bit: a 32-bit build on
 // the x87 unit may keep intermediates in 80 bits or round them twice, which
 // changes each error by a bit or so, still far below one unit. And the guess
 // only decides how much fix-up the end does, never whether it is right.
 struct GuessScale {
-    double high;  // b^2 / (the divisor's top)
-    double low;   // 1 / (the divisor's top)
+    double high;    // b^2 / (the divisor's top)
+    double middle;  // b / (the divisor's top)
+    double low;     // 1 / (the divisor's top)
 };
 
 int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double high = static_cast<double>(top.high);
-    const double low = static_cast<double>(top.limb2) * kBase + static_cast<double>(top.limb3);
-    const double quotient = high * scale.high + low * scale.low;
+    const double quotient = (static_cast<double>(top.high) * scale.high +
+                             static_cast<double>(top.limb2) * scale.middle) +
+                            static_cast<double>(top.limb3) * scale.low;
     // Rounded toward zero by the conversion itself: a floor (which would
     // keep every remainder above zero) would cost two more operations on
     // the critical path, and the bounds above hold either way.
@@ -226,7 +292,8 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
     const std::size_t steps = m - n + 1;  // quotient limbs
     std::fill(q, q + steps + 1, 0);
     const double d_inverse = 1.0 / divisor_top(d, n);
-    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, d_inverse};
+    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, static_cast<double>(kBase) * d_inverse,
+                           d_inverse};
     const LimbMultiple multiple(d, n);
     const int64_t d_top2 = d[n - 1] * kBase + d[n - 2];
 
