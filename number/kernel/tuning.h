@@ -35,10 +35,14 @@ constexpr std::size_t kBalancedRatio = 2;
 // one word's (a one-word factor takes its own pass, natural/multiply_word.cpp),
 // take the small path (natural/multiply_small.cpp: limbs on the stack,
 // scalar loops, no vector packing); longer ones long multiplication. At most kSmallProductMaxCells (natural/multiply.h).
-// bench/calibrate, both operands of `size` cells, small path against long
-// multiplication (us): 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48,
-// 0.18/0.15 at 64, 0.40/0.21 at 128.
-constexpr std::size_t kSmallProductCells = 48;
+// With limbs of sixteen digits (64-bit builds), copy and multiply in a loop,
+// least of 400 timings, small path against the build before it, which took
+// long multiplication from 49 cells: 128 against 139 ns at 50 cells, 138
+// against 141 at 56, 166 against 133 at 64. (bench/calibrate, with limbs
+// of eight digits, small path against long multiplication (us): 0.04/0.07
+// at 8, 0.09/0.12 at 32, 0.14/0.14 at 48, 0.18/0.15 at 64, 0.40/0.21 at
+// 128; 32-bit builds keep those limbs, and 56 is as near their crossing.)
+constexpr std::size_t kSmallProductCells = 56;
 
 // Squares shorter than this many 8-digit limbs take long multiplication's
 // general loops (kernel/limb_arithmetic.cpp): the square's triangle of
