@@ -7,7 +7,9 @@
 //
 // Where the compiler has 128-bit products the limbs hold sixteen digits in
 // 64 bits and kernel/wide_limbs.h sums the columns: a quarter of the limb
-// products of eight-digit limbs, and half the limbs to pack and unpack.
+// products of eight-digit limbs, and half the limbs to pack and unpack (a
+// product of 64 digits or more is unpacked by limbs.h's vector pass, into
+// the stack still).
 // Elsewhere (every 32-bit build) the limbs hold eight digits and the column
 // sums 64 bits.
 #include <algorithm>
@@ -31,6 +33,8 @@ bool is_small_zero(const DigitCells& cells) { return cells.empty() || cells.back
 namespace {
 
 constexpr std::size_t kMaxWideLimbs = limb_count(kSmallProductMaxCells, kWideLimbDigits);
+// Eight limbs of eight digits: a vector's worth for limbs.h's passes.
+constexpr std::size_t kVectorCells = 64;
 
 // The value of the eight cells from `cells`: a loop of fixed length, which
 // the compiler unrolls.
@@ -106,17 +110,29 @@ void small_product_into(const DigitCells& a, const DigitCells& b, DigitCells& ou
     wide_limb_product(x, na, squaring ? x : y, nb, squaring, limbs);
     std::size_t top = na + nb - 1;
     if (limbs[top] == 0) --top;
-    // The digits on the stack, the top limb's only as far as they go, then
-    // one copy to out (the operands are read: out may be either of them).
-    int32_t digits[2 * kMaxWideLimbs * kWideLimbDigits];
-    for (std::size_t k = 0; k < top; ++k) write_wide_limb_digits(limbs[k], digits + k * kWideLimbDigits);
+    // The digits on the stack, then one copy to out (the operands are read:
+    // out may be either of them). A product of a vector's eight limbs of
+    // eight digits or more goes through limbs.h's vector pass; a shorter
+    // one limb by limb, the top limb's halves only as far as they go.
     const uint64_t last = limbs[top];
-    if (last < kLimbBase) {
-        write_limb_digits(static_cast<uint32_t>(last), digits + top * kWideLimbDigits);
-    } else {
-        write_wide_limb_digits(last, digits + top * kWideLimbDigits);
-    }
     const std::size_t length = top * kWideLimbDigits + digit_count(last);
+    int32_t digits[2 * kMaxWideLimbs * kWideLimbDigits];
+    if (length >= kVectorCells) {
+        uint32_t halves[4 * kMaxWideLimbs];
+        for (std::size_t k = 0; k <= top; ++k) {
+            const uint64_t high = limbs[k] / kLimbBase;
+            halves[2 * k] = static_cast<uint32_t>(limbs[k] - high * kLimbBase);
+            halves[2 * k + 1] = static_cast<uint32_t>(high);
+        }
+        unpack_limbs(halves, kLimbDigits, length, digits);
+    } else {
+        for (std::size_t k = 0; k < top; ++k) write_wide_limb_digits(limbs[k], digits + k * kWideLimbDigits);
+        if (last < kLimbBase) {
+            write_limb_digits(static_cast<uint32_t>(last), digits + top * kWideLimbDigits);
+        } else {
+            write_wide_limb_digits(last, digits + top * kWideLimbDigits);
+        }
+    }
     reserve_exactly(out, length);
     out.assign(digits, digits + length);
 }
