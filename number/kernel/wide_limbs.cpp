@@ -94,9 +94,11 @@ void product_columns(const uint64_t* a, std::size_t na, const uint64_t* b, std::
         for (std::size_t i = first; i <= last; ++i, --y) sum += DoubleWord{a[i]} * *y;
         out[k] = carrier.next(sum);
     }
-    // The product is below B^(na + nb): the top limb takes the rest whole.
+    // The product is below B^(na + nb): the top limb takes the rest whole,
+    // and nothing is left for B^(na + nb) (U of the last column, now
+    // u_before, nor a carry).
     out[columns] = carrier.take(0, 0, 0);
-    FACTPOW_CHECK(carrier.u_previous == 0 && carrier.v_previous == 0 && carrier.carry == 0);
+    FACTPOW_CHECK(carrier.u_before == 0 && carrier.carry == 0);
 }
 
 // out[0, 2n) = a^2.
@@ -114,7 +116,7 @@ void square_columns(const uint64_t* a, std::size_t n, uint64_t* out) {
         out[k] = carrier.next(sum);
     }
     out[columns] = carrier.take(0, 0, 0);
-    FACTPOW_CHECK(carrier.u_previous == 0 && carrier.v_previous == 0 && carrier.carry == 0);
+    FACTPOW_CHECK(carrier.u_before == 0 && carrier.carry == 0);
 }
 
 }  // namespace
