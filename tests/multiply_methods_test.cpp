@@ -127,13 +127,16 @@ TEST_P(MultiplyMethods, AgreeWithGmpOnEveryShape) {
 }
 
 // The small path on its own, every pair of lengths around its limb
-// boundaries (8, 16 cells) and its bounds (kSmallProductMaxCells, and the
-// lengths where multiply() leaves it, tuning.small_product_cells), against
-// GMP: into a third value, into the first operand, and squares in place.
-// Nines make every column and carry as large as it gets.
+// boundaries (8 and 16 cells: limbs of eight digits, or of sixteen where
+// the build has 128-bit products, whose top limb may be the product's only
+// zero one) and its bounds (kSmallProductMaxCells, and the lengths where
+// multiply() leaves it, tuning.small_product_cells), against GMP: into a
+// third value, into the first operand, and squares in place. Nines make
+// every column and carry as large as it gets.
 TEST_P(MultiplyMethods, SmallProductsAtTheirBoundaries) {
     const std::size_t crossover = tuning.small_product_cells;
-    const std::vector<std::size_t> lengths = {1, 2, 7, 8, 9, 16, 17, crossover - 1, crossover, crossover + 1,
+    const std::vector<std::size_t> lengths = {1,  2,  7,  8,  9,  15,        16,        17,           31,
+                                              32, 33, 48, 64, 65, crossover - 1, crossover, crossover + 1,
                                               kSmallProductMaxCells - 1, kSmallProductMaxCells};
     std::mt19937_64 random(48);
     for (std::size_t la : lengths) {

@@ -34,11 +34,22 @@ constexpr std::size_t kBalancedRatio = 2;
 // Products whose operands both have at most this many cells, and more than
 // one word's (a one-word factor takes its own pass, natural/multiply_word.cpp),
 // take the small path (natural/multiply_small.cpp: limbs on the stack,
-// scalar loops, no vector packing); longer ones long multiplication. At most kSmallProductMaxCells (natural/multiply.h).
-// bench/calibrate, both operands of `size` cells, small path against long
-// multiplication (us): 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48,
-// 0.18/0.15 at 64, 0.40/0.21 at 128.
+// scalar column sums, no working memory); longer ones long multiplication. At most kSmallProductMaxCells (natural/multiply.h).
+// With limbs of sixteen digits (64-bit builds), copy and multiply in a loop,
+// least of 400 timings, three interleaved runs, small path against the
+// build before it (which took long multiplication from 49 cells): 94 against
+// 137 ns at 48 cells, 112 against 144 at 56, 112 against 124 at 64, 133
+// against 132 at 72, 185 against 169 at 100; squares 88 against 122 at 64,
+// 142 against 161 at 100, 162 against 162 at 128. (bench/calibrate, with
+// limbs of eight digits, small path against long multiplication (us):
+// 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48, 0.18/0.15 at 64,
+// 0.40/0.21 at 128: builds without 128-bit products keep those limbs, and
+// 48 cells.)
+#if defined(__SIZEOF_INT128__)
+constexpr std::size_t kSmallProductCells = 64;
+#else
 constexpr std::size_t kSmallProductCells = 48;
+#endif
 
 // Squares shorter than this many 8-digit limbs take long multiplication's
 // general loops (kernel/limb_arithmetic.cpp): the square's triangle of

@@ -4,13 +4,140 @@
 // (multiply_basecase.cpp) packs and unpacks with vector passes and runs
 // vector loops over the columns; below a few dozen limbs their set-up and
 // dispatch cost more than the arithmetic they speed up.
+//
+// Where the compiler has 128-bit products the limbs hold sixteen digits in
+// 64 bits and kernel/wide_limbs.h sums the columns: a quarter of the limb
+// products of eight-digit limbs, and half the limbs to pack and unpack (a
+// product of 64 digits or more is unpacked by limbs.h's vector pass, into
+// the stack still).
+// Elsewhere (every 32-bit build) the limbs hold eight digits and the column
+// sums 64 bits.
 #include <algorithm>
 
 #include "number/kernel/check.h"
 #include "number/kernel/limbs.h"
+#include "number/kernel/wide_limbs.h"
 #include "number/natural/multiply.h"
 
 namespace factpow::detail {
+
+namespace {
+
+// A normalized magnitude (or no cells) that is zero.
+bool is_small_zero(const DigitCells& cells) { return cells.empty() || cells.back() == 0; }
+
+}  // namespace
+
+#if FACTPOW_DOUBLE_WORD
+
+namespace {
+
+constexpr std::size_t kMaxWideLimbs = limb_count(kSmallProductMaxCells, kWideLimbDigits);
+// Eight limbs of eight digits: a vector's worth for limbs.h's passes.
+constexpr std::size_t kVectorCells = 64;
+
+// The value of the eight cells from `cells`: a loop of fixed length, which
+// the compiler unrolls.
+FACTPOW_ALWAYS_INLINE uint64_t eight_cells(const int32_t* cells) {
+    uint32_t value = 0;
+    for (int d = kLimbDigits; d-- > 0;) value = value * 10 + static_cast<uint32_t>(cells[d]);
+    return value;
+}
+
+// limbs[0, k) = the limbs of 10^16 of the cells, k = limb_count(size, 16);
+// returns k.
+std::size_t pack_short(const DigitCells& cells, uint64_t* limbs) {
+    const std::size_t n = cells.size();
+    const int32_t* digit = cells.data();
+    const std::size_t full = n / kWideLimbDigits;
+    for (std::size_t i = 0; i < full; ++i, digit += kWideLimbDigits) {
+        limbs[i] = eight_cells(digit) + eight_cells(digit + kLimbDigits) * kLimbBase;
+    }
+    if (full * kWideLimbDigits < n) limbs[full] = word_value(digit, n - full * kWideLimbDigits);
+    return limb_count(n, kWideLimbDigits);
+}
+
+// The number of decimal digits of 0 < v < 10^16, without a loop: bits * 1233
+// / 4096 (1233 / 4096 just above log10(2)) is that count or one less.
+FACTPOW_ALWAYS_INLINE std::size_t digit_count(uint64_t v) {
+    static constexpr uint64_t kPowers[] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000};
+    const std::size_t bits = static_cast<std::size_t>(64 - __builtin_clzll(v));
+    const std::size_t estimate = (bits * 1233) >> 12;
+    return estimate + (v >= kPowers[estimate] ? 1 : 0);
+}
+
+// digits[0, 16) = the sixteen digits of limb < 10^16, lowest first.
+FACTPOW_ALWAYS_INLINE void write_wide_limb_digits(uint64_t limb, int32_t* digits) {
+    const uint64_t high = limb / kLimbBase;
+    write_limb_digits(static_cast<uint32_t>(limb - high * kLimbBase), digits);
+    write_limb_digits(static_cast<uint32_t>(high), digits + kLimbDigits);
+}
+
+}  // namespace
+
+// The product of values below 10^la and 10^lb is below 10^(la + lb), so its
+// limbs carry nothing out of the top; it has at least la + lb - 1 digits,
+// more than the 16 (na + nb - 2) of all but its top two limbs, so at most
+// its top limb is zero.
+void small_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    FACTPOW_CHECK(a.size() <= kSmallProductMaxCells && b.size() <= kSmallProductMaxCells);
+    if (is_small_zero(a) || is_small_zero(b)) {
+        out.assign(1, 0);
+        return;
+    }
+    uint64_t x[kMaxWideLimbs];
+    uint64_t y[kMaxWideLimbs];
+    uint64_t limbs[2 * kMaxWideLimbs];
+    const std::size_t na = pack_short(a, x);
+    const bool squaring = &a == &b;
+    const std::size_t nb = squaring ? na : pack_short(b, y);
+    wide_limb_product(x, na, squaring ? x : y, nb, squaring, limbs);
+    std::size_t top = na + nb - 1;
+    if (limbs[top] == 0) --top;
+    // The digits on the stack, then one copy to out (the operands are read:
+    // out may be either of them). A product of a vector's eight limbs of
+    // eight digits or more goes through limbs.h's vector pass; a shorter
+    // one limb by limb, the top limb's halves only as far as they go.
+    const uint64_t last = limbs[top];
+    const std::size_t length = top * kWideLimbDigits + digit_count(last);
+    int32_t digits[2 * kMaxWideLimbs * kWideLimbDigits];
+    if (length >= kVectorCells) {
+        uint32_t halves[4 * kMaxWideLimbs];
+        for (std::size_t k = 0; k <= top; ++k) {
+            const uint64_t high = limbs[k] / kLimbBase;
+            halves[2 * k] = static_cast<uint32_t>(limbs[k] - high * kLimbBase);
+            halves[2 * k + 1] = static_cast<uint32_t>(high);
+        }
+        unpack_limbs(halves, kLimbDigits, length, digits);
+    } else {
+        for (std::size_t k = 0; k < top; ++k) write_wide_limb_digits(limbs[k], digits + k * kWideLimbDigits);
+        if (last < kLimbBase) {
+            write_limb_digits(static_cast<uint32_t>(last), digits + top * kWideLimbDigits);
+        } else {
+            write_wide_limb_digits(last, digits + top * kWideLimbDigits);
+        }
+    }
+    reserve_exactly(out, length);
+    out.assign(digits, digits + length);
+}
+
+#else
 
 namespace {
 
@@ -28,9 +155,6 @@ std::size_t pack_small(const DigitCells& cells, uint32_t* limbs) {
     }
     return count;
 }
-
-// A normalized magnitude (or no cells) that is zero.
-bool is_small_zero(const DigitCells& cells) { return cells.empty() || cells.back() == 0; }
 
 }  // namespace
 
@@ -78,5 +202,7 @@ void small_product_into(const DigitCells& a, const DigitCells& b, DigitCells& ou
     reserve_exactly(out, length);
     out.assign(digits, digits + length);
 }
+
+#endif
 
 }  // namespace factpow::detail
