@@ -56,9 +56,13 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 
 // --- Products of many factors (natural/product_tree.cpp) ---
 
-// Runs of word factors are multiplied out one word at a time until they
-// reach this many digits, and the runs joined by a tree of products.
-constexpr std::size_t kProductLeafCells = 512;
+// Runs of word factors are multiplied out on limbs, a gathered multiplier
+// at a time, until they reach this many digits, and the runs joined by a
+// tree of products (long multiplication on the limbs, then the transform).
+// Measured with n! below the prime powers' crossover (us, 500! and 999!,
+// GMP's mpz_fac_ui 1.3 to 1.9 and 4.3 on the same loaded machine): leaves
+// of 32 digits 12.5 and 18.8, 64 5.6 and 15.4, 128 8.0 and 19.2.
+constexpr std::size_t kProductLeafCells = 64;
 
 // --- Factorials and binomial coefficients (natural/factorial.cpp,
 // natural/binomial.cpp) ---

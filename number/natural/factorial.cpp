@@ -25,12 +25,6 @@ uint64_t legendre_exponent(uint64_t n, uint64_t p) {
     return exponent;
 }
 
-DigitCells product_of_range(uint64_t first, uint64_t last) {
-    std::vector<uint64_t> words;
-    for (uint64_t i = first; i <= last; ++i) words.push_back(i);
-    return product_of_words(words);
-}
-
 }  // namespace
 
 DigitCells factorial_cells(uint64_t n) {
