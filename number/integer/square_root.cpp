@@ -1,38 +1,74 @@
 // isqrt, sqrtrem and is_perfect_square: the square root with remainder by
 // Zimmermann's recursive method ("Karatsuba Square Root", INRIA research
-// report 3805, 1999), on decimal blocks.
+// report 3805, 1999; GMP's mpn/generic/sqrtrem.c runs the same recursion
+// on binary limbs).
 //
-// Write n = a' B^2 + a1 B + a0 with B = 10^l, 0 <= a1, a0 < B, and suppose
-// n normalized: of an even number of digits L, with n >= 10^L / 4 (its
-// leading two digits at least 25). With l = floor(L/4), a' has L - 2l
-// digits, an even number, and the same leading digits as n, so it is
-// normalized too, and
+// The recursion. Split n in a base B (a power of ten here):
 //
-//     (s', r') = sqrtrem(a')                 (the recursion, on half of n)
-//     (q, u)   = divrem(r' B + a1, 2 s')     (a quotient of about l digits)
-//     s = s' B + q,   r = u B + a0 - q^2
-//     while r < 0:  r = r + 2s - 1,  s = s - 1
+//     n = a' B^2 + a1 B + a0,        0 <= a1, a0 < B,
 //
-// gives s = floor(sqrt(n)) and r = n - s^2. Why: (s' B + q)^2 = s'^2 B^2 +
-// 2 s' q B + q^2, and a' B^2 + a1 B = (s'^2 + r') B^2 + a1 B = s'^2 B^2 +
-// (2 s' q + u) B, so n - (s' B + q)^2 = u B + a0 - q^2 = r exactly. The
-// quotient q is the Newton correction of s' B at this precision, never too
-// small; it is too large by at most one (Zimmermann's theorem, which needs
-// the normalization: s' >= B/2 makes q^2 small next to 2 s' B), and the
-// loop, which runs at most once, removes that unit.
+// with a' holding the top half of n, and take
 //
-// A level thus costs one division of about 3l by 2l digits (a quotient of
-// l digits) and one square of l digits, and the recursion halves n: about
-// the cost of a division and a square of a quarter of n's length in all,
-// where Newton's method on the whole root would divide n by its root.
+//     (s', r') = sqrtrem(a')                  the recursion, on half of n
+//     (q, u)   = divrem(r' B + a1, 2 s')      a quotient about as long as B
+//     s = s' B + q,    r = u B + a0 - q^2
+//     if r < 0:  r = r + 2s - 1,  s = s - 1.
 //
-// An n that is not normalized is made so by a square factor: n c^2, with c
-// from 1 to 10, has an even number of digits and leading digits at least
-// 25 (for x = n / 10^L' in [1/100, 1), L' the even length at or above n's,
-// some integer c lies in [1 / (2 sqrt x), 1 / sqrt x)). From s_c =
-// floor(sqrt(n c^2)) = c s + t, 0 <= t < c, comes s = floor(sqrt(n)) (floors
-// of floors), and from r_c = n c^2 - s_c^2 the remainder r = n - s^2 =
-// (r_c + 2 c s t + t^2) / c^2, an exact division by a small word.
+// Then s = floor(sqrt(n)) and r = n - s^2. Four facts make it so.
+//
+// 1. r is n - s^2 exactly, whatever q is. (s' B + q)^2 = s'^2 B^2 +
+//    2 s' q B + q^2, and since a' = s'^2 + r' and r' B + a1 = 2 s' q + u,
+//    n = s'^2 B^2 + (r' B + a1) B + a0 = s'^2 B^2 + 2 s' q B + u B + a0;
+//    the difference is u B + a0 - q^2 = r.
+//
+// 2. s is never too small: (s + 1)^2 > n. By fact 1, n - (s + 1)^2 =
+//    r - 2s - 1 = (u - 2 s') B + a0 - (q + 1)^2, and the remainder u of a
+//    division by 2 s' is at most 2 s' - 1, so this is at most -B + a0 -
+//    (q + 1)^2 < 0.
+//
+// 3. s is too large by at most one, which needs n normalized: a' >= B^2 / 4
+//    (n >= B^4 / 4), so that s' >= B / 2. Why the remainder bound matters:
+//    a root and remainder always satisfy 0 <= r' <= 2 s' (s'^2 <= a' <
+//    (s' + 1)^2 = s'^2 + 2 s' + 1), so r' B + a1 <= 2 s' B + B - 1, and q <=
+//    B + (B - 1) / (2 s') < B + 1, that is, q <= B. Then for q >= 1, q^2 <=
+//    B^2 <= 2 s' B < 2 s - 1, so r >= -q^2 > -(2s - 1): (s - 1)^2 = n - (r +
+//    2s - 1) < n. With fact 2, floor(sqrt(n)) is s or s - 1 (and s when q =
+//    0, where r = u B + a0 >= 0).
+//
+// 4. The correction. When r < 0, s is one too large, and n - (s - 1)^2 =
+//    r + 2s - 1, which fact 3 showed positive: the step above, once. The
+//    result again satisfies 0 <= r <= 2s, the bound the level above relies
+//    on in fact 3.
+//
+// Normalization is kept down the recursion: with n of 4l or more digits
+// and B = 10^l, a' has the same leading digits as n. A level costs a
+// division of about 3l by 2l digits (a quotient of l digits) and a square
+// of l digits, and the recursion halves n: in all about the cost of one
+// such division and square, where Newton's method on the whole root would
+// divide n by its root at every step. (The division here is by s', whose
+// leading digit is at least 5, and the quotient halved: q2 = 2q + odd gives
+// r' B + a1 = q (2 s') + (odd s' + u2); 2 s' would take a digit more.)
+//
+// Two levels of representation. Up to kLimbRootDigits digits (tuning.h)
+// the recursion runs on limbs of eight digits (base b = 10^8, B = b^l),
+// with the limb kernels' long division and squares, down to a root of two
+// limbs taken through the double's square root and corrected; there n is
+// normalized when it has an even number of limbs and a top limb of b/4 or
+// more. Longer
+// values run the recursion on decimal cells (B = 10^l, l = floor(L/4) for
+// L digits), with the library's fast division and products, down to that
+// length; there n is normalized with an even number of digits L and n >=
+// 10^L / 4 (its leading two digits at least 25).
+//
+// An n that is not normalized is made so by a square factor: n c^2. On
+// cells c is from 1 to 10 (for x = n / 10^L' in [1/100, 1), L' the even
+// length at or above n's, some integer c lies in [1 / (2 sqrt x), 1 /
+// sqrt x)); on limbs, c = 10^4 (b itself, a limb of zeros) makes an odd
+// count of limbs even, and c0 = ceil(sqrt((b/4) / x)) for a top limb x brings
+// it to b/4 (for c0 >= 2, (c0 - 1)^2 x < b/4 gives c0^2 x < b: no limb is
+// added). From s_c = floor(sqrt(n c^2)) = c s + t, 0 <= t < c, comes s =
+// floor(sqrt(n)) (floors of floors), and from r_c = n c^2 - s_c^2 the
+// remainder r = n - s^2 = (r_c + 2 c s t + t^2) / c^2, an exact division.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +79,7 @@
 #include "factpow/big_int.h"
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
+#include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/cells.h"
 #include "number/natural/divide.h"
@@ -53,10 +90,6 @@ namespace factpow {
 using namespace detail;
 
 namespace {
-
-// Values of at most this many digits take the recursion on limbs; longer
-// ones the recursion on decimal cells, down to this length.
-constexpr std::size_t kLimbRootDigits = 4000;
 
 // floor(value / 10^count), by dropping cells.
 BigInt shifted_down(const BigInt& value, std::size_t count) {
@@ -254,7 +287,7 @@ void normalized_limb_square_root(const uint32_t* a, std::size_t h, Limbs& root, 
     subtract_limb_into(root, 1);
 }
 
-// The root and remainder of the cells of n (up to kLimbRootDigits of them,
+// The root and remainder of the cells of n (up to limb_root_digits of them,
 // n > 0), on limbs. n is made normalized by a square factor c^2: with m
 // limbs, b = (10^4)^2 takes an odd m to an even one, and c0^2 < b with
 // c0 = ceil(sqrt((b/4) / x)), x the value of the top limb (the next one as
@@ -325,7 +358,7 @@ void recycle(BigInt& value) { give_back_buffer(std::move(value.digits)); }
 // normalized: an even number of digits, the leading two at least 25. The
 // recursion reads n's leading half where it lies.
 SqrtRemResult normalized_square_root(const int32_t* n, std::size_t length) {
-    if (length <= kLimbRootDigits) {
+    if (length <= tuning.limb_root_digits) {
         BigInt short_value;
         short_value.digits.assign(n, n + length);
         return limb_square_root(short_value);
@@ -396,7 +429,7 @@ std::pair<unsigned, BigInt> normalizing_factor(const BigInt& n) {
 
 SqrtRemResult square_root_and_remainder(const BigInt& n) {
     if (is_zero_magnitude(n.digits)) return {BigInt(0), BigInt(0)};
-    if (significant_length(n.digits) <= kLimbRootDigits) return limb_square_root(n);
+    if (significant_length(n.digits) <= tuning.limb_root_digits) return limb_square_root(n);
     if (is_normalized_square_root_argument(n)) return normalized_square_root(n);
     auto [c, scaled] = normalizing_factor(n);
     auto [scaled_root, scaled_remainder] = normalized_square_root(scaled);

@@ -74,6 +74,18 @@ constexpr uint64_t kFactorialByPrimesMinN = 1000;
 // this many steps per factor of the falling product n (n-1) ... (n-k+1).
 constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 
+// --- Square roots (integer/square_root.cpp) ---
+
+// Values of at most this many digits take the square root's recursion on
+// limbs of eight digits (long division and squares of the limb kernels);
+// longer ones the recursion on decimal cells with the library's division
+// and products, down to this length. Best of 5 calls of sqrtrem beside
+// mpz_sqrtrem on a loaded machine (ratios; thresholds 6,000 / 10,000 /
+// 16,000 digits): 6,000 digits 5.3 / 2.6 / 2.4, 10,000 2.8-3.0 / 3.0-3.4 /
+// 2.4-3.5, 14,000 2.5 / 3.2 / 2.3, 20,000 2.6 / 2.3 / 2.5, 30,000 2.7 / 2.5
+// / 2.5: flat within the noise from 10,000 on.
+constexpr std::size_t kLimbRootDigits = 10000;
+
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 
 // Moduli coprime to 10 of at most this many limbs of nine digits take
@@ -214,6 +226,7 @@ struct Tuning {
     std::size_t leaf_decimal_digits = kLeafDecimalDigits;
     std::size_t leaf_radix_read_digits = kLeafRadixReadDigits;
     std::size_t leaf_radix_write_digits = kLeafRadixWriteDigits;
+    std::size_t limb_root_digits = kLimbRootDigits;
 };
 
 inline Tuning tuning;
