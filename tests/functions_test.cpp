@@ -100,12 +100,16 @@ TEST(Invert, AgreesWithGmp) {
 // methods change: the two-limb root (16 digits), odd and even counts of
 // limbs of eight digits (an odd count takes a limb of zeros), several levels
 // of the recursion on limbs, and its crossover to the recursion on decimal
-// cells at 10,000 digits, with one and two levels of that above it.
+// cells at 10,000 digits, with one and two levels of that above it; for
+// root(n, 3), roots on either side of 30 digits (n of 88 to 93 digits),
+// where the start from floating point gives way to one from the root's top
+// half.
 std::vector<std::string> root_arguments() {
-    std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "18446744073709551615",
-                                       "18446744073709551616"};
+    // A machine word's root up to 19 digits (below 2^64), limbs from 20.
+    std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "9999999999999999999",
+                                       "10000000000000000000", "18446744073709551615", "18446744073709551616"};
     Operands source(0x5a1);
-    for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 60, 61, 200, 1001, 4999, 5000,
+    for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 45, 46, 60, 61, 200, 1001, 4999, 5000,
                                5001, 10001, 24000}) {
         const Mpz r(source.digits(length, Shape::kRandom));
         Mpz square, neighbour;
@@ -333,7 +337,7 @@ TEST(Random, DigitsHaveExactLength) {
 // ---- factorial, binomial, fibonacci ----
 
 TEST(Factorial, AgreesWithGmp) {
-    // One gathered multiplier (up to 11!, below 10^8), the first leaf of 64
+    // A machine word up to 20! (21! is beyond 2^64), the first leaf of 64
     // digits full (52! has 68), leaves joined on limbs and then on cells
     // (999! has 2,565 digits, past long multiplication's 2,304), the
     // crossover to the prime powers at 1,000, and values long enough for

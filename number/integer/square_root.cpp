@@ -427,8 +427,19 @@ std::pair<unsigned, BigInt> normalizing_factor(const BigInt& n) {
     throw std::logic_error("sqrtrem: no normalizing factor");  // cannot happen: one of 1..10 serves
 }
 
+// The root and remainder of n < 10^19 (below 2^64), from the double's
+// square root, corrected: s^2 <= n < (s + 1)^2, and s < 2^32 keeps (s + 1)^2
+// within a word.
+SqrtRemResult word_square_root(uint64_t n) {
+    auto s = std::min<uint64_t>(static_cast<uint64_t>(std::sqrt(static_cast<double>(n))), 0xFFFFFFFFULL);
+    while (s * s > n) --s;
+    while (s < 0xFFFFFFFFULL && (s + 1) * (s + 1) <= n) ++s;
+    return {BigInt(static_cast<unsigned long long>(s)), BigInt(static_cast<unsigned long long>(n - s * s))};
+}
+
 SqrtRemResult square_root_and_remainder(const BigInt& n) {
-    if (is_zero_magnitude(n.digits)) return {BigInt(0), BigInt(0)};
+    const std::size_t length = significant_length(n.digits);
+    if (length <= 19) return word_square_root(word_value(n.digits.data(), length));
     if (significant_length(n.digits) <= tuning.limb_root_digits) return limb_square_root(n);
     if (is_normalized_square_root_argument(n)) return normalized_square_root(n);
     auto [c, scaled] = normalizing_factor(n);

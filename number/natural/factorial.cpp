@@ -6,7 +6,8 @@
 // times (of 1..n, floor(n/p) are multiples of p, floor(n/p^2) of them
 // multiples of p^2, and so on), so n! = prod over p <= n of p^e_p, which
 // prime_power_product.cpp multiplies out by squares over the bits of the
-// exponents. Small n take the plain product of 2..n by a tree.
+// exponents. Small n take the plain product of 2..n by a tree, and n up
+// to 20 a machine word.
 #include <stdexcept>
 
 #include "number/kernel/tuning.h"
@@ -27,7 +28,15 @@ uint64_t legendre_exponent(uint64_t n, uint64_t p) {
 
 }  // namespace
 
+// 20! is the largest factorial below 2^64.
+constexpr uint64_t kLargestWordFactorialN = 20;
+
 DigitCells factorial_cells(uint64_t n) {
+    if (n <= kLargestWordFactorialN) {
+        uint64_t value = 1;
+        for (uint64_t i = 2; i <= n; ++i) value *= i;
+        return cells_of_word(value);
+    }
     if (n < kFactorialByPrimesMinN) return product_of_range(2, n);
     if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
     std::vector<PrimePower> powers;
