@@ -372,6 +372,9 @@ TEST(Binomial, AgreesWithGmp) {
         // powers from 68.
         {"62", 31}, {"66", 33}, {"67", 33}, {"67", 34}, {"67", 1}, {"67", 66}, {"68", 34}, {"100", 50},
         {"1000", 500}, {"10000", 5000},
+        // The prime powers by range: primes in (n - k, n] once, none in
+        // (n/2, n - k], one carry test above sqrt(n), Kummer's sum below.
+        {"1000", 100}, {"1001", 300}, {"10007", 2000}, {"10007", 4999},
         // Negative n: (-1)^k C(|n| + k - 1, k); k = 0 gives 1.
         {"-1", 0}, {"-1", 1}, {"-1", 7}, {"-5", 3}, {"-5", 4}, {"-1000", 501},
         // Either side of the choice between the prime powers and the falling

@@ -74,17 +74,24 @@ Limbs limb_product(const Limbs& a, const Limbs& b) {
     return out;
 }
 
-// a * m + c for m, c below 2^32 (a carry below m + 1 fits: limb * m + carry
-// < 10^8 2^32 < 2^64).
+// a * m + c for m <= 10^8 and c < 10^8. Each limb * m < 10^16 splits into
+// high 10^8 + low, both below 10^8, and the limb becomes low + the high part
+// of the limb below + a carry of 0 or 1: the steps do not wait on each
+// other's divisions, only on that carry.
 Limbs limb_multiply_add(const Limbs& a, uint32_t m, uint32_t c) {
-    Limbs out(a.size());
-    uint64_t carry = c;
+    Limbs out(a.size() + 1);
+    uint32_t high = c;  // of the limb below
+    uint32_t carry = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const uint64_t t = static_cast<uint64_t>(a[i]) * m + carry;
-        carry = t / kLimbBase;
-        out[i] = static_cast<uint32_t>(t - carry * kLimbBase);
+        const uint64_t t = static_cast<uint64_t>(a[i]) * m;
+        const auto t_high = static_cast<uint32_t>(t / kLimbBase);
+        const uint32_t sum = static_cast<uint32_t>(t - uint64_t{t_high} * kLimbBase) + high + carry;
+        carry = sum >= kLimbBase ? 1 : 0;
+        out[i] = sum - carry * kLimbBase;
+        high = t_high;
     }
-    for (; carry != 0; carry /= kLimbBase) out.push_back(static_cast<uint32_t>(carry % kLimbBase));
+    out.back() = high + carry;  // below 10^8
+    trim_limbs(out);
     return out;
 }
 

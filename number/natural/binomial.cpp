@@ -40,12 +40,28 @@ uint64_t kummer_exponent(uint64_t n, uint64_t k, uint64_t p) {
     return exponent;
 }
 
-DigitCells binomial_by_primes(uint64_t n, uint64_t k) {
+// The prime powers p^e_p of C(n, k), k <= n - k, n below 2^32. Most
+// primes need no division: every p in (n - k, n] divides C(n, k) once (n/p
+// is 1, k/p and (n - k)/p are 0), no p in (n/2, n - k] divides it (n/p and
+// (n - k)/p are 1, k/p is 0), and a p above sqrt(n) divides it at most once,
+// where k + (n - k) carries in the last digit: k mod p > n mod p.
+DigitCells binomial_by_primes(uint64_t n_word, uint64_t k_word) {
+    const auto n = static_cast<uint32_t>(n_word);
+    const auto k = static_cast<uint32_t>(k_word);
+    const uint32_t m = n - k;
     std::vector<uint64_t> powers;
-    for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) {
-        uint64_t power = 1;  // p^e_p <= n
-        for (uint64_t e = kummer_exponent(n, k, p); e != 0; --e) power *= p;
-        if (power != 1) powers.push_back(power);
+    for (uint32_t p : primes_up_to(n)) {
+        if (p > m) {
+            powers.push_back(p);
+        } else if (p > n / 2) {
+            continue;
+        } else if (uint64_t{p} * p > n) {
+            if (k % p > n % p) powers.push_back(p);
+        } else {
+            uint64_t power = 1;  // p^e_p <= n
+            for (uint64_t e = kummer_exponent(n, k, p); e != 0; --e) power *= p;
+            if (power != 1) powers.push_back(power);
+        }
     }
     return product_of_words(powers);
 }
