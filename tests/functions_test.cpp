@@ -338,13 +338,13 @@ TEST(Random, DigitsHaveExactLength) {
 
 TEST(Factorial, AgreesWithGmp) {
     // A machine word up to 20! (21! is beyond 2^64), the first leaf of 64
-    // digits full (52! has 68), leaves joined on limbs and then on cells
-    // (999! has 2,565 digits, past long multiplication's 2,304), the
-    // crossover to the prime powers at 1,000, and values long enough for
-    // the transform's squares.
+    // digits full (52! has 68), leaves joined on limbs, the crossover to the
+    // prime powers at 200, their products on cells past long
+    // multiplication's 2,304 digits (870! has 2,200, 999! 2,565), and values
+    // long enough for the transform's squares.
     for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 51ull, 52ull,
-                                 53ull, 100ull, 500ull, 870ull, 999ull, 1000ull, 1001ull, 4096ull, 30011ull,
-                                 200000ull}) {
+                                 53ull, 100ull, 199ull, 200ull, 201ull, 500ull, 870ull, 999ull, 1000ull, 1001ull,
+                                 4096ull, 30011ull, 200000ull}) {
         Mpz expected;
         mpz_fac_ui(expected.get(), n);
         const BigInt value = factpow::factorial(n);

@@ -68,8 +68,10 @@ constexpr std::size_t kProductLeafCells = 64;
 // natural/binomial.cpp) ---
 
 // n! below this n is the plain product of 2..n by a tree; from it on, the
-// product of its prime powers.
-constexpr uint64_t kFactorialByPrimesMinN = 1000;
+// product of its prime powers. Best of 5 calls (us, the product of 2..n
+// against the prime powers, on a loaded machine): 100 1.1 / 2.2, 200 4.5 /
+// 3.3, 300 6.2 / 4.2, 500 7.7 / 6.6, 700 15.5 / 8.5, 999 24.9 / 13.1.
+constexpr uint64_t kFactorialByPrimesMinN = 200;
 // C(n, k) comes from its prime powers when the sieve up to n takes at most
 // this many steps per factor of the falling product n (n-1) ... (n-k+1).
 constexpr uint64_t kBinomialSieveStepsPerFactor = 64;

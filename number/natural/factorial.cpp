@@ -8,6 +8,7 @@
 // prime_power_product.cpp multiplies out by squares over the bits of the
 // exponents. Small n take the plain product of 2..n by a tree, and n up
 // to 20 a machine word.
+#include <cmath>
 #include <stdexcept>
 
 #include "number/kernel/tuning.h"
@@ -41,7 +42,9 @@ DigitCells factorial_cells(uint64_t n) {
     if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
     std::vector<PrimePower> powers;
     for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) powers.push_back({p, legendre_exponent(n, p)});
-    return prime_power_product(std::move(powers));
+    // log10(n!) = lgamma(n + 1) / ln 10, with room for its rounding.
+    const double digits = std::lgamma(static_cast<double>(n) + 1) / std::log(10.0);
+    return prime_power_product(std::move(powers), static_cast<std::size_t>(digits * (1 + 1e-9)) + 2);
 }
 
 }  // namespace factpow::detail
