@@ -200,6 +200,17 @@ uint64_t divide_limbs_by(Limbs& a, uint64_t d) {
     return rem;
 }
 
+// a = floor(a / 10^4), the four digits dropped returned: each limb takes
+// the high half of its own and the low half of the limb above, with no
+// chain from step to step.
+uint32_t shift_down_four_digits(Limbs& a) {
+    const uint32_t dropped = a[0] % 10000;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) a[i] = a[i] / 10000 + a[i + 1] % 10000 * 10000;
+    a.back() /= 10000;
+    trim_limbs(a);
+    return dropped;
+}
+
 // a /= 2, the remainder returned: the bit a limb passes down is worth b / 2
 // in the limb below.
 uint32_t halve_limbs(Limbs& a) {
@@ -296,40 +307,44 @@ void normalized_limb_square_root(const uint32_t* a, std::size_t h, Limbs& root, 
 // and r = n - s^2.
 SqrtRemResult limb_square_root(const BigInt& n) {
     Limbs a = limbs_of_cells(n.digits);
-    uint64_t c = 1;
-    if (a.size() % 2 == 1) {
-        a.insert(a.begin(), 0);
-        c = 10000;
-    }
+    const bool shifted = a.size() % 2 == 1;
+    if (shifted) a.insert(a.begin(), 0);  // times b = (10^4)^2
     const double top = a.back() + static_cast<double>(a[a.size() - 2]) / kLimbBase;
     const double quarter = kLimbBase / 4;
-    // The smallest c0 that serves, from the double's estimate, which is
-    // within a unit of it: the first to bring the top limb to b/4.
-    uint64_t c0 = top >= quarter ? 1 : static_cast<uint64_t>(std::ceil(std::sqrt(quarter / top)));
-    c0 = std::max<uint64_t>(1, c0 - 1);
+    uint64_t c0 = 1;
     Limbs scaled;
-    for (;; ++c0) {
-        scaled = a;
-        multiply_limbs_by(scaled, c0 * c0);
-        if (scaled.size() > a.size()) throw std::logic_error("sqrtrem: normalizing factor too large");
-        if (scaled.back() >= kLimbBase / 4) break;
+    if (top >= quarter) {
+        scaled = std::move(a);
+    } else {
+        // The smallest c0 that serves, from the double's estimate, which is
+        // within a unit of it: the first to bring the top limb to b/4.
+        c0 = std::max<uint64_t>(2, static_cast<uint64_t>(std::ceil(std::sqrt(quarter / top))) - 1);
+        for (;; ++c0) {
+            scaled = a;
+            multiply_limbs_by(scaled, c0 * c0);
+            if (scaled.size() > a.size()) throw std::logic_error("sqrtrem: normalizing factor too large");
+            if (scaled.back() >= kLimbBase / 4) break;
+        }
     }
     Limbs root, remainder;
     normalized_limb_square_root(scaled.data(), scaled.size() / 2, root, remainder);
-    if (c * c0 != 1) {
+    if (shifted || c0 != 1) {
         // s = floor(s_c / c), t = s_c mod c, r = (r_c + 2 c s t + t^2) / c^2,
-        // where c^2 = c0^2 b when the odd length took a limb.
-        const uint64_t t = divide_limbs_by(root, c * c0);
+        // for c = c0 10^4 when the odd length took a limb (c^2 = c0^2 b),
+        // else c0: s_c = c0 x + t0 and x = 10^4 s + t1 give t = c0 t1 + t0.
+        const uint64_t c = shifted ? c0 * 10000 : c0;
+        uint64_t t = c0 != 1 ? divide_limbs_by(root, c0) : 0;
+        if (shifted) t += c0 * shift_down_four_digits(root);
         Limbs correction = root;
-        multiply_limbs_by(correction, 2 * c * c0);
+        multiply_limbs_by(correction, 2 * c);
         multiply_limbs_by(correction, t);
         add_limbs_into(remainder, correction);
         Limbs t_squared;
         for (uint64_t w = t * t; w != 0; w /= kLimbBase) t_squared.push_back(static_cast<uint32_t>(w % kLimbBase));
         if (!t_squared.empty()) add_limbs_into(remainder, t_squared);
-        if (c != 1) remainder.erase(remainder.begin());  // a zero limb: r_c + ... is a multiple of b
+        if (shifted) remainder.erase(remainder.begin());  // a zero limb: the sum is a multiple of b
         if (remainder.empty()) remainder.push_back(0);
-        divide_limbs_by(remainder, c0 * c0);
+        if (c0 != 1) divide_limbs_by(remainder, c0 * c0);
     }
     SqrtRemResult result;
     result.root.digits = cells_of_limbs(root);
