@@ -113,11 +113,12 @@ Limbs limb_sum(const Limbs& a, const Limbs& b) {
 // a - b - c for a >= b + c, c a small word below 10^8.
 Limbs limb_difference(const Limbs& a, const Limbs& b, uint32_t c = 0) {
     Limbs out(a.size());
-    uint32_t borrow = c;
+    int64_t borrow = c;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const uint32_t take = (i < b.size() ? b[i] : 0) + borrow;  // at most 2 * 10^8
-        borrow = a[i] < take ? 1 : 0;
-        out[i] = a[i] + borrow * kLimbBase - take;
+        int64_t difference = int64_t{a[i]} - (i < b.size() ? int64_t{b[i]} : 0) - borrow;
+        borrow = 0;
+        for (; difference < 0; ++borrow) difference += kLimbBase;  // at most twice
+        out[i] = static_cast<uint32_t>(difference);
     }
     trim_limbs(out);
     return out;

@@ -9,10 +9,10 @@
 //   - from the prime factorization: by Kummer's theorem p divides C(n, k)
 //     exactly e_p = sum over i of (floor(n/p^i) - floor(k/p^i) -
 //     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), and
-//     every p is at most n. Each carry takes a digit of n in base p, and the
-//     top digit can carry out only where n has one more, so p^e_p <= n: the
-//     prime powers are machine words, and product_tree.cpp multiplies them
-//     out as it does any words. The sieve up to n costs about n steps
+//     every p is at most n. A carry can leave each base-p digit of n but
+//     the top one (the sum is n, no longer), so e_p is at most n's count of
+//     digits less one and p^e_p <= n: the prime powers are machine words,
+//     and product_tree.cpp multiplies them out as it does any words. The sieve up to n costs about n steps
 //     whatever k is.
 //   - as the falling product n (n - 1) ... (n - k + 1), by a tree, divided
 //     exactly by k!. It costs products of about k log n digits and one

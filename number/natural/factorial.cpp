@@ -27,10 +27,10 @@ uint64_t legendre_exponent(uint64_t n, uint64_t p) {
     return exponent;
 }
 
-}  // namespace
-
 // 20! is the largest factorial below 2^64.
 constexpr uint64_t kLargestWordFactorialN = 20;
+
+}  // namespace
 
 DigitCells factorial_cells(uint64_t n) {
     if (n <= kLargestWordFactorialN) {

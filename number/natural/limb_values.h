@@ -23,12 +23,14 @@ inline void trim_limbs(Limbs& a) {
     while (a.size() > 1 && a.back() == 0) a.pop_back();
 }
 
-// The normalized cells of limbs (trimmed), in a buffer of the thread's
-// working memory.
+// The normalized cells of limbs (zero limbs on top are left out), in a
+// buffer of the thread's working memory.
 inline DigitCells cells_of_limbs(const Limbs& limbs) {
-    std::size_t cells = (limbs.size() - 1) * kLimbDigits;
-    for (uint32_t top = limbs.back(); top != 0; top /= 10) ++cells;
-    if (cells == 0) return DigitCells(1, 0);
+    std::size_t count = limbs.size();
+    while (count > 0 && limbs[count - 1] == 0) --count;
+    if (count == 0) return DigitCells(1, 0);
+    std::size_t cells = (count - 1) * kLimbDigits;
+    for (uint32_t top = limbs[count - 1]; top != 0; top /= 10) ++cells;
     DigitCells out = take_buffer<int32_t>(cells);
     out.resize(cells);
     unpack_limbs(limbs.data(), kLimbDigits, cells, out.data());
