@@ -42,8 +42,12 @@ DigitCells factorial_cells(uint64_t n) {
     if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
     std::vector<PrimePower> powers;
     for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) powers.push_back({p, legendre_exponent(n, p)});
-    // log10(n!) = lgamma(n + 1) / ln 10, with room for its rounding.
-    const double digits = std::lgamma(static_cast<double>(n) + 1) / std::log(10.0);
+    // Stirling's bound ln n! < n ln n - n + ln(2 pi n) / 2 + 1 / (12 n), in
+    // digits, with room for its rounding (std::lgamma would do, but may
+    // write the global signgam: a data race between threads).
+    const auto x = static_cast<double>(n);
+    const double natural_log = x * std::log(x) - x + 0.5 * std::log(2 * 3.141592653589793 * x) + 1 / (12 * x);
+    const double digits = natural_log / std::log(10.0);
     return prime_power_product(std::move(powers), static_cast<std::size_t>(digits * (1 + 1e-9)) + 2);
 }
 
