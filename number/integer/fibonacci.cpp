@@ -75,8 +75,8 @@ Limbs limb_product(const Limbs& a, const Limbs& b) {
 }
 
 // a * m + c for m <= 10^8 and c < 10^8. Each limb * m < 10^16 splits into
-// high 10^8 + low, both below 10^8, and the limb becomes low + the high part
-// of the limb below + a carry of 0 or 1: the steps do not wait on each
+// high 10^8 + low, both below 10^8, and the limb becomes low + the high of
+// the limb below + a carry of 0 or 1: the steps do not wait on each
 // other's divisions, only on that carry.
 Limbs limb_multiply_add(const Limbs& a, uint32_t m, uint32_t c) {
     Limbs out(a.size() + 1);

@@ -20,8 +20,8 @@
 //     product_of_cells, which takes the transform.
 //
 // The pass multiplies limb * m < 10^16, and splits it into high 10^8 + low,
-// both below 10^8; the limb becomes low + the high part of the limb below
-// + a carry of 0 or 1 (the sum is below 2 * 10^8 + 1). Only that one-bit
+// both below 10^8; the limb becomes low + the high of the limb below + a
+// carry of 0 or 1 (the sum is below 2 * 10^8 + 1). Only that one-bit
 // carry runs from step to step, so the processor overlaps the
 // multiplications and the divisions by the constant of neighbouring limbs.
 #include "number/natural/product_tree.h"
@@ -71,7 +71,7 @@ void multiply_limbs_by_wide(Limbs& limbs, uint64_t m) {
 }
 
 // limbs *= w for any word: beyond the wide pass's bound as w1 10^8 + w0, a
-// pass for each part and a sum.
+// pass for each of w1 and w0 and a sum.
 void multiply_limbs_by_word(Limbs& limbs, uint64_t w) {
     if (w <= kLimbBase) return multiply_limbs_by(limbs, static_cast<uint32_t>(w));
     if (w <= kWideMultiplierBound) return multiply_limbs_by_wide(limbs, w);
