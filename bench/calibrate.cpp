@@ -294,6 +294,23 @@ void calibrate_radix_conversion() {
                 });
 }
 
+// The square root's crossover from the recursion on limbs to the one on
+// decimal cells, timed on values of 6,000, 12,000 and 24,000 digits.
+void calibrate_square_root() {
+    std::vector<BigInt> values;
+    std::mt19937 generator(13);
+    for (std::size_t length : {6000, 12000, 24000}) {
+        std::string digits(length, '7');
+        for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
+        digits[0] = '3';
+        values.emplace_back(digits);
+    }
+    sweep_value("limb_root_digits", &tuning.limb_root_digits, kLimbRootDigits,
+                "square roots of values of 6,000, 12,000 and 24,000 digits", {3000, 6000, 10000, 16000, 25000}, [&] {
+                    for (const BigInt& value : values) static_cast<void>(factpow::sqrtrem(value));
+                });
+}
+
 // Text in the other bases: values of 10,000, 30,000 and 100,000 digits
 // written in bases 3 and 36 (divide and conquer over powers of the base),
 // and that text read.
@@ -380,6 +397,7 @@ int main(int argc, char** argv) {
             calibrate_division();
             calibrate_radix_conversion();
             calibrate_modular_powers();
+            calibrate_square_root();
         }
         calibrate_other_bases();
     }

@@ -255,8 +255,10 @@ void PrimeLengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {100, 300, 1000}) b->Arg(n);
 }
 
+// From the small end, where a call costs more than its digits, to the
+// transform's sizes.
 void Arguments(benchmark::internal::Benchmark* b) {
-    for (int64_t n : {100, 1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
+    for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000, 2000000}) b->Arg(n);
 }
 
 }  // namespace

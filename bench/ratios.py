@@ -78,10 +78,12 @@ for _label, _name in [("a * b + h", "BM_OpMultiplyAdd"), ("a / h", "BM_OpDivide"
     for _peer, _peer_type in [("mpz_class", "mpz_class"), ("cpp_int", "CppInt")]:
         LOOP_ROWS.append(("%s (operator) vs %s" % (_label, _peer), "%s<BigInt>" % _name,
                           "%s<%s>" % (_name, _peer_type), None))
-SIZES = [1000, 10000, 100000, 1000000]
+# The small sizes show what a call costs beside its digits (rows without
+# them show "-").
+SIZES = [10, 100, 1000, 10000, 100000, 1000000]
 # The loop table starts at one digit: there the cost of a call, not of its
 # digits, is measured (rows without the small sizes show "-").
-LOOP_SIZES = [1, 10, 50, 100, 300] + SIZES
+LOOP_SIZES = [1, 10, 50, 100, 300, 1000, 10000, 100000, 1000000]
 GROWTH = (1000000, 2000000)
 
 

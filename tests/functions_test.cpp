@@ -140,14 +140,22 @@ TEST(Invert, AgreesWithGmp) {
 
 // ---- isqrt, sqrtrem, root, is_perfect_square ----
 
-// Perfect squares, one below and one above them, and 10^(2k) - 1, at
-// lengths on either side of the double-precision start (30 digits) and deep
-// enough for several levels of precision doubling and Newton's division.
+// Perfect squares, one below and one above them, 10^(2k) - 1 and 10^(2k),
+// and a random value of odd length, at lengths on either side of where the
+// methods change: the two-limb root (16 digits), odd and even counts of
+// limbs of eight digits (an odd count takes a limb of zeros), several levels
+// of the recursion on limbs, and its crossover to the recursion on decimal
+// cells at 10,000 digits, with one and two levels of that above it; for
+// root(n, 3), roots on either side of 30 digits (n of 88 to 93 digits),
+// where the start from floating point gives way to one from the root's top
+// half.
 std::vector<std::string> root_arguments() {
-    std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "18446744073709551615",
-                                       "18446744073709551616"};
+    // A machine word's root up to 19 digits (below 2^64), limbs from 20.
+    std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "9999999999999999999",
+                                       "10000000000000000000", "18446744073709551615", "18446744073709551616"};
     Operands source(0x5a1);
-    for (std::size_t length : {1, 2, 7, 14, 15, 16, 29, 30, 31, 60, 61, 200, 1001, 5000, 24000}) {
+    for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 45, 46, 60, 61, 200, 1001, 4999, 5000,
+                               5001, 10001, 24000}) {
         const Mpz r(source.digits(length, Shape::kRandom));
         Mpz square, neighbour;
         mpz_mul(square.get(), r.get(), r.get());
@@ -157,7 +165,13 @@ std::vector<std::string> root_arguments() {
         mpz_add_ui(neighbour.get(), square.get(), 1);
         values.push_back(neighbour.text(10));
         values.push_back(std::string(2 * length, '9'));
+        values.push_back("1" + std::string(2 * length, '0'));
         values.push_back(source.digits(2 * length + 1, Shape::kRandom));
+    }
+    // The normalization of the top limb to b/4 = 25,000,000 or more: a top
+    // limb just below and at it, and the smallest (a factor c0 near 5,000).
+    for (const char* top : {"24999999", "25000000", "1", "10000000"}) {
+        for (std::size_t limbs : {1, 3, 4}) values.push_back(top + std::string(8 * limbs, '7'));
     }
     return values;
 }
@@ -418,9 +432,13 @@ TEST(Random, DigitsHaveExactLength) {
 // ---- factorial, binomial, fibonacci ----
 
 TEST(Factorial, AgreesWithGmp) {
-    // The tree of small products, the crossover to the prime powers at 1,000,
-    // and values long enough for the transform's squares.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 20ull, 21ull, 25ull, 999ull, 1000ull, 1001ull,
+    // A machine word up to 20! (21! is beyond 2^64), the first leaf of 64
+    // digits full (52! has 68), leaves joined on limbs, the crossover to the
+    // prime powers at 200, their products on cells past long
+    // multiplication's 2,304 digits (870! has 2,200, 999! 2,565), and values
+    // long enough for the transform's squares.
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 51ull, 52ull,
+                                 53ull, 100ull, 199ull, 200ull, 201ull, 500ull, 870ull, 999ull, 1000ull, 1001ull,
                                  4096ull, 30011ull, 200000ull}) {
         Mpz expected;
         mpz_fac_ui(expected.get(), n);
@@ -442,13 +460,26 @@ TEST(Binomial, AgreesWithGmp) {
         unsigned long long k;
     };
     const Case cases[] = {
-        {"0", 0}, {"0", 1}, {"5", 0}, {"5", 5}, {"5", 6}, {"5", 2}, {"5", 3}, {"52", 5}, {"67", 33}, {"68", 34},
+        {"0", 0}, {"0", 1}, {"1", 0}, {"1", 1}, {"1", 2}, {"2", 1}, {"5", 0}, {"5", 5}, {"5", 6}, {"5", 2},
+        {"5", 3}, {"52", 5},
+        // On a machine word up to n = 67 (C(67, 33) near 1.4 * 10^19, where
+        // the step's product overflows and the gcd's form serves); the prime
+        // powers from 68.
+        {"62", 31}, {"66", 33}, {"67", 33}, {"67", 34}, {"67", 1}, {"67", 66}, {"68", 34}, {"100", 50},
+        {"1000", 500}, {"10000", 5000},
+        // The prime powers by range: primes in (n - k, n] once, none in
+        // (n/2, n - k], one carry test above sqrt(n), Kummer's sum below.
+        {"1000", 100}, {"1001", 300}, {"10007", 2000}, {"10007", 4999},
         // Negative n: (-1)^k C(|n| + k - 1, k); k = 0 gives 1.
         {"-1", 0}, {"-1", 1}, {"-1", 7}, {"-5", 3}, {"-5", 4}, {"-1000", 501},
         // Either side of the choice between the prime powers and the falling
         // product (k = n / 64), and k near n.
         {"64000", 999}, {"64000", 1000}, {"64000", 1001}, {"100000", 99990}, {"100000", 50000},
         {"4294967295", 2}, {"4294967296", 3},
+        // Falling-product words beyond a gathered multiplier (10^8) and
+        // beyond one pass's bound (2^64 / 10^8, about 1.8 * 10^11).
+        {"100000001", 3}, {"184467440737", 2}, {"184467440738", 3}, {"1000000000000", 5},
+        {"9223372036854775807", 3},
         // n beyond a machine word: the falling product only.
         {"18446744073709551616", 4}, {"100000000000000000000000000000", 17},
         {"-100000000000000000000000000000", 17},
@@ -469,8 +500,13 @@ TEST(Binomial, EdgesBeyondGmpsArgument) {
 }
 
 TEST(Fibonacci, AgreesWithGmp) {
-    // 93 and 94: the last below 2^64 and the first above.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 93ull, 94ull, 1000ull, 4097ull, 100001ull}) {
+    // 93 and 94: the last below 2^64 and the first above; to 187 one step
+    // (the last, by one product), from 188 two; both parities of k and of
+    // the last bit; doubling on limbs up to about 2,300 digits (n near
+    // 11,000) and on cells beyond.
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 92ull, 93ull, 94ull, 95ull, 186ull, 187ull,
+                                 188ull, 189ull, 1000ull, 1023ull, 1024ull, 4097ull, 10000ull, 11000ull, 11500ull,
+                                 12000ull, 22001ull, 100001ull}) {
         Mpz expected;
         mpz_fib_ui(expected.get(), n);
         EXPECT_TRUE(same_text(state_of(factpow::fibonacci(n)), expected.text(10))) << "F(" << n << ")";

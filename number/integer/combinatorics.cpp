@@ -15,6 +15,10 @@ BigInt factorial(unsigned long long n) { return value_of_cells(factorial_cells(n
 // with m = -n + k - 1 = |n| + k - 1: the same factors, negated and reversed.
 BigInt binomial(const BigInt& n, unsigned long long k) {
     if (k == 0) return BigInt(1);
+    if (const std::optional<int64_t> small_n = to_int64(n); small_n && *small_n >= 0) {
+        const auto m = static_cast<uint64_t>(*small_n);
+        return m < k ? BigInt(0) : value_of_cells(binomial_cells(m, k), false);
+    }
     const bool n_negative = n < 0;
     const BigInt top = n_negative ? abs(n) + BigInt(k) - 1 : abs(n);
     const bool negative = n_negative && (k % 2 == 1);

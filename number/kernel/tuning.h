@@ -67,19 +67,37 @@ constexpr std::size_t kBinaryTransformThresholdWords = 64;
 
 // --- Products of many factors (natural/product_tree.cpp) ---
 
-// Runs of word factors are multiplied out one word at a time until they
-// reach this many digits, and the runs joined by a tree of products.
-constexpr std::size_t kProductLeafCells = 512;
+// Runs of word factors are multiplied out on limbs, a gathered multiplier
+// at a time, until they reach this many digits, and the runs joined by a
+// tree of products (long multiplication on the limbs, then the transform).
+// Measured with n! below the prime powers' crossover (us, 500! and 999!,
+// GMP's mpz_fac_ui 1.3 to 1.9 and 4.3 on the same loaded machine): leaves
+// of 32 digits 12.5 and 18.8, 64 5.6 and 15.4, 128 8.0 and 19.2.
+constexpr std::size_t kProductLeafCells = 64;
 
 // --- Factorials and binomial coefficients (natural/factorial.cpp,
 // natural/binomial.cpp) ---
 
 // n! below this n is the plain product of 2..n by a tree; from it on, the
-// product of its prime powers.
-constexpr uint64_t kFactorialByPrimesMinN = 1000;
+// product of its prime powers. Best of 5 calls (us, the product of 2..n
+// against the prime powers, on a loaded machine): 100 1.1 / 2.2, 200 4.5 /
+// 3.3, 300 6.2 / 4.2, 500 7.7 / 6.6, 700 15.5 / 8.5, 999 24.9 / 13.1.
+constexpr uint64_t kFactorialByPrimesMinN = 200;
 // C(n, k) comes from its prime powers when the sieve up to n takes at most
 // this many steps per factor of the falling product n (n-1) ... (n-k+1).
 constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
+
+// --- Square roots (integer/square_root.cpp) ---
+
+// Values of at most this many digits take the square root's recursion on
+// limbs of eight digits (long division and squares of the limb kernels);
+// longer ones the recursion on decimal cells with the library's division
+// and products, down to this length. Best of 5 calls of sqrtrem beside
+// mpz_sqrtrem on a loaded machine (ratios; thresholds 6,000 / 10,000 /
+// 16,000 digits): 6,000 digits 5.3 / 2.6 / 2.4, 10,000 2.8-3.0 / 3.0-3.4 /
+// 2.4-3.5, 14,000 2.5 / 3.2 / 2.3, 20,000 2.6 / 2.3 / 2.5, 30,000 2.7 / 2.5
+// / 2.5: flat within the noise from 10,000 on.
+constexpr std::size_t kLimbRootDigits = 10000;
 
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 
@@ -248,6 +266,7 @@ struct Tuning {
     std::size_t gcd_half_excess_bits = kGcdHalfExcessBits;
     std::size_t barrett_power_min_digits = kBarrettPowerMinDigits;
     std::size_t montgomery_square_min_bits = kMontgomerySquareMinBits;
+    std::size_t limb_root_digits = kLimbRootDigits;
 };
 
 inline Tuning tuning;

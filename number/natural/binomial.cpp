@@ -1,11 +1,19 @@
 // Binomial coefficients C(n, k) = n! / (k! (n - k)!), k <= n - k.
 //
-// Two ways, chosen by the cost of each:
+// Three ways, chosen by the cost of each:
+//   - a value below 2^64 (any n up to 67) by the running product
+//     C(n, i + 1) = C(n, i) (n - i) / (i + 1) on a machine word; where
+//     C(n, i) (n - i) would overflow, with g = gcd(C(n, i), i + 1), (i + 1)
+//     / g divides n - i, and the step (C(n, i) / g) ((n - i) / ((i + 1) /
+//     g)) has no factor beyond the result.
 //   - from the prime factorization: by Kummer's theorem p divides C(n, k)
 //     exactly e_p = sum over i of (floor(n/p^i) - floor(k/p^i) -
-//     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), every
-//     p is at most n, and prime_power_product.cpp multiplies the powers out.
-//     The sieve up to n costs about n steps whatever k is.
+//     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), and
+//     every p is at most n. A carry can leave each base-p digit of n but
+//     the top one (the sum is n, no longer), so e_p is at most n's count of
+//     digits less one and p^e_p <= n: the prime powers are machine words,
+//     and product_tree.cpp multiplies them out as it does any words. The sieve up to n costs about n steps
+//     whatever k is.
 //   - as the falling product n (n - 1) ... (n - k + 1), by a tree, divided
 //     exactly by k!. It costs products of about k log n digits and one
 //     division, nothing in n itself: the way for a small k (and for any n
@@ -17,7 +25,6 @@
 #include "number/natural/add.h"
 #include "number/natural/combinatorics.h"
 #include "number/natural/divide.h"
-#include "number/natural/prime_power_product.h"
 #include "number/natural/primes.h"
 #include "number/natural/product_tree.h"
 
@@ -33,13 +40,58 @@ uint64_t kummer_exponent(uint64_t n, uint64_t k, uint64_t p) {
     return exponent;
 }
 
-DigitCells binomial_by_primes(uint64_t n, uint64_t k) {
-    std::vector<PrimePower> powers;
-    for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) {
-        const uint64_t e = kummer_exponent(n, k, p);
-        if (e != 0) powers.push_back({p, e});
+// The prime powers p^e_p of C(n, k), k <= n - k, n below 2^32. Most
+// primes need no division: every p in (n - k, n] divides C(n, k) once (n/p
+// is 1, k/p and (n - k)/p are 0), no p in (n/2, n - k] divides it (n/p and
+// (n - k)/p are 1, k/p is 0), and a p above sqrt(n) divides it at most once,
+// where k + (n - k) carries in the last digit: k mod p > n mod p.
+DigitCells binomial_by_primes(uint64_t n_word, uint64_t k_word) {
+    const auto n = static_cast<uint32_t>(n_word);
+    const auto k = static_cast<uint32_t>(k_word);
+    const uint32_t m = n - k;
+    std::vector<uint64_t> powers;
+    for (uint32_t p : primes_up_to(n)) {
+        if (p > m) {
+            powers.push_back(p);
+        } else if (p > n / 2) {
+            continue;
+        } else if (uint64_t{p} * p > n) {
+            if (k % p > n % p) powers.push_back(p);
+        } else {
+            uint64_t power = 1;  // p^e_p <= n
+            for (uint64_t e = kummer_exponent(n, k, p); e != 0; --e) power *= p;
+            if (power != 1) powers.push_back(power);
+        }
     }
-    return prime_power_product(std::move(powers));
+    return product_of_words(powers);
+}
+
+// Every C(n, k) with n <= kLargestWordBinomialN is below 2^64 (C(67, 33)
+// is about 1.4 * 10^19; C(68, 34) is beyond).
+constexpr uint64_t kLargestWordBinomialN = 67;
+
+uint64_t word_gcd(uint64_t a, uint64_t b) {
+    while (b != 0) {
+        const uint64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// C(n, k) for k <= n - k, n <= kLargestWordBinomialN (see the top of the
+// file).
+uint64_t word_binomial(uint64_t n, uint64_t k) {
+    uint64_t value = 1;
+    for (uint64_t i = 0; i < k; ++i) {
+        if (value <= UINT64_MAX / (n - i)) {
+            value = value * (n - i) / (i + 1);  // C(n, i) (n - i) is a multiple of i + 1
+            continue;
+        }
+        const uint64_t g = word_gcd(value, i + 1);
+        value = (value / g) * ((n - i) / ((i + 1) / g));
+    }
+    return value;
 }
 
 DigitCells exact_quotient(const DigitCells& dividend, const DigitCells& divisor) {
@@ -70,6 +122,7 @@ DigitCells binomial_by_quotient(const DigitCells& n, uint64_t k) {
 DigitCells binomial_cells(uint64_t n, uint64_t k) {
     k = std::min(k, n - k);
     if (k == 0) return DigitCells(1, 1);
+    if (n <= kLargestWordBinomialN) return cells_of_word(word_binomial(n, k));
     if (primes_pay(n, k)) return binomial_by_primes(n, k);
     std::vector<uint64_t> falling;
     for (uint64_t i = 0; i < k; ++i) falling.push_back(n - i);

@@ -6,7 +6,9 @@
 // times (of 1..n, floor(n/p) are multiples of p, floor(n/p^2) of them
 // multiples of p^2, and so on), so n! = prod over p <= n of p^e_p, which
 // prime_power_product.cpp multiplies out by squares over the bits of the
-// exponents. Small n take the plain product of 2..n by a tree.
+// exponents. Small n take the plain product of 2..n by a tree, and n up
+// to 20 a machine word.
+#include <cmath>
 #include <stdexcept>
 
 #include "number/kernel/tuning.h"
@@ -25,20 +27,28 @@ uint64_t legendre_exponent(uint64_t n, uint64_t p) {
     return exponent;
 }
 
-DigitCells product_of_range(uint64_t first, uint64_t last) {
-    std::vector<uint64_t> words;
-    for (uint64_t i = first; i <= last; ++i) words.push_back(i);
-    return product_of_words(words);
-}
+// 20! is the largest factorial below 2^64.
+constexpr uint64_t kLargestWordFactorialN = 20;
 
 }  // namespace
 
 DigitCells factorial_cells(uint64_t n) {
+    if (n <= kLargestWordFactorialN) {
+        uint64_t value = 1;
+        for (uint64_t i = 2; i <= n; ++i) value *= i;
+        return cells_of_word(value);
+    }
     if (n < kFactorialByPrimesMinN) return product_of_range(2, n);
     if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
     std::vector<PrimePower> powers;
     for (uint32_t p : primes_up_to(static_cast<uint32_t>(n))) powers.push_back({p, legendre_exponent(n, p)});
-    return prime_power_product(std::move(powers));
+    // Stirling's bound ln n! < n ln n - n + ln(2 pi n) / 2 + 1 / (12 n), in
+    // digits, with room for its rounding (std::lgamma would do, but may
+    // write the global signgam: a data race between threads).
+    const auto x = static_cast<double>(n);
+    const double natural_log = x * std::log(x) - x + 0.5 * std::log(2 * 3.141592653589793 * x) + 1 / (12 * x);
+    const double digits = natural_log / std::log(10.0);
+    return prime_power_product(std::move(powers), static_cast<std::size_t>(digits * (1 + 1e-9)) + 2);
 }
 
 }  // namespace factpow::detail

@@ -44,7 +44,6 @@
 #include "number/natural/prime_power_product.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "number/natural/multiply.h"
@@ -88,19 +87,9 @@ std::vector<uint64_t> primes_with_bit(const std::vector<PrimePower>& powers, int
     return primes;
 }
 
-// At least the number of digits of the product: log10 of it, rounded up,
-// with room for the rounding of the logarithms.
-std::size_t most_digits(const std::vector<PrimePower>& powers) {
-    double digits = 1;
-    for (const PrimePower& power : powers) {
-        digits += static_cast<double>(power.exponent) * std::log10(static_cast<double>(power.prime));
-    }
-    return static_cast<std::size_t>(digits * (1 + 1e-9)) + 2;
-}
-
 }  // namespace
 
-DigitCells prime_power_product(std::vector<PrimePower> powers) {
+DigitCells prime_power_product(std::vector<PrimePower> powers, std::size_t most_digits) {
     const uint64_t tens = take_out_tens(powers);
     uint64_t largest_exponent = 0;
     for (const PrimePower& power : powers) largest_exponent = std::max(largest_exponent, power.exponent);
@@ -110,7 +99,7 @@ DigitCells prime_power_product(std::vector<PrimePower> powers) {
     // working memory when there is one): fresh storage for every step would
     // cost a page fault per 1,024 cells each time, about as much as the
     // products themselves.
-    const std::size_t room = most_digits(powers) + tens;
+    const std::size_t room = most_digits + 1;
     DigitCells x = take_buffer<int32_t>(room, most_kept_capacity(room));
     x.assign(1, 1);
     for (int k = highest_bit(largest_exponent); k >= 0; --k) {

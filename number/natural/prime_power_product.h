@@ -15,10 +15,11 @@ struct PrimePower {
     uint64_t exponent;
 };
 
-// The product of the powers, normalized (1 for none). Each prime appears
-// once; exponents of 0 are allowed. The powers are taken in increasing order
-// of prime only for speed (neighbours in the tree are then of like length).
-DigitCells prime_power_product(std::vector<PrimePower> powers);
+// The product of the powers, normalized (1 for none), of at most
+// most_digits digits (the room reserved for it). Each prime appears once;
+// exponents of 0 are allowed. The powers are taken in increasing order of
+// prime only for speed (neighbours in the tree are then of like length).
+DigitCells prime_power_product(std::vector<PrimePower> powers, std::size_t most_digits);
 
 }  // namespace factpow::detail
 

@@ -19,12 +19,16 @@ DigitCells cells_of_word(uint64_t word);
 DigitCells product_of_cells(std::vector<DigitCells>&& factors);
 
 // The product of words (none for 1). Words are gathered into runs of at
-// least kProductLeafCells digits, each run multiplied out by one-word
-// products, and the runs joined by product_of_cells.
+// least kProductLeafCells digits, each run multiplied out on limbs of nine
+// digits by one pass per multiplier of up to nine digits (small words
+// packed together), and the runs joined by product_of_cells.
 DigitCells product_of_words(const uint64_t* words, std::size_t count);
 inline DigitCells product_of_words(const std::vector<uint64_t>& words) {
     return product_of_words(words.data(), words.size());
 }
+// The product first (first + 1) ... last of consecutive words (1 for
+// last < first), the same way.
+DigitCells product_of_range(uint64_t first, uint64_t last);
 
 }  // namespace factpow::detail
 

@@ -105,10 +105,11 @@ struct SqrtRemResult {
     BigInt remainder;  ///< n - root^2
 };
 
-/// floor(sqrt(n)) and n - floor(sqrt(n))^2, as mpz_sqrtrem. By precision
-/// doubling: the root of the leading half of n, then one Newton step (a
-/// division of n by a value half its length) and a square to settle it; the
-/// levels halve, so about twice the cost of that division and square.
+/// floor(sqrt(n)) and n - floor(sqrt(n))^2, as mpz_sqrtrem. By Zimmermann's
+/// recursion: the root of the leading half of n, then one Newton step (a
+/// division of three quarters of n by that root) and a square of a quarter
+/// of n's length to settle it; the levels halve, so about twice the cost of
+/// that division and square.
 /// Throws std::domain_error for a negative n.
 FACTPOW_API SqrtRemResult sqrtrem(const BigInt& n);
 
@@ -117,9 +118,10 @@ FACTPOW_API SqrtRemResult sqrtrem(const BigInt& n);
 FACTPOW_API BigInt isqrt(const BigInt& n);
 
 /// The k-th root truncated toward zero, as mpz_root: for a negative n and
-/// odd k, -root(-n, k). Newton's method from an overestimate good to 15
-/// digits: log2(digits / 15k) steps of a power and a division. Throws
-/// std::domain_error for k = 0 and for an even root of a negative n.
+/// odd k, -root(-n, k). Newton's method from the root of n's top half
+/// (found the same way), so two or three steps of a power and a division at
+/// full length, and as much again below. Throws std::domain_error for k = 0
+/// and for an even root of a negative n.
 FACTPOW_API BigInt root(const BigInt& n, unsigned long long k);
 /// root with k of any other integer type; a negative k throws std::domain_error.
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
@@ -134,7 +136,8 @@ FACTPOW_API bool is_perfect_square(const BigInt& n);
 
 // ---- Factorials, binomial coefficients, Fibonacci numbers ----
 
-/// n! (0! = 1! = 1), as mpz_fac_ui. Computed from the prime factorization
+/// n! (0! = 1! = 1), as mpz_fac_ui. Up to 20! on a machine word, below 200
+/// the product of 2..n by a tree; beyond, from the prime factorization
 /// (Legendre's formula) by squares over the bits of the exponents, with the
 /// factors 10 as a shift: about the cost of one square of half the result's
 /// n log10(n) digits and a few products. std::length_error for n >= 2^32
@@ -149,9 +152,10 @@ BigInt factorial(Integer n) {
 
 /// The binomial coefficient C(n, k), as mpz_bin_ui: 0 when 0 <= n < k, and
 /// for a negative n, C(n, k) = (-1)^k C(-n + k - 1, k). C(n, 0) = 1 for every
-/// n. For n up to 2^32 and k not far below n/64, from the prime
-/// factorization (Kummer's theorem; the sieve costs about n steps);
-/// otherwise n (n-1) ... (n-k+1) by a product tree, divided exactly by k!.
+/// n. Up to n = 67 on a machine word; for n up to 2^32 and k not far below
+/// n/64, as the product of the prime powers p^e <= n of its factorization
+/// (Kummer's theorem; the sieve costs about n steps); otherwise n (n-1) ...
+/// (n-k+1) by a product tree, divided exactly by k!.
 /// A negative k of a signed type throws std::domain_error.
 FACTPOW_API BigInt binomial(const BigInt& n, unsigned long long k);
 /// binomial with k of any other integer type (see above).
@@ -161,8 +165,9 @@ BigInt binomial(const BigInt& n, Integer k) {
 }
 
 /// The Fibonacci number F(n) (F(0) = 0, F(1) = 1), as mpz_fib_ui, by
-/// doubling: two squares per bit of n, so about the cost of a few squares
-/// of the result's 0.209 n digits. A negative n of a signed type throws
+/// doubling from a machine word's F(k): two squares per bit of n, the last
+/// bit one product, so about the cost of a few squares of the result's
+/// 0.209 n digits. A negative n of a signed type throws
 /// std::domain_error.
 FACTPOW_API BigInt fibonacci(unsigned long long n);
 /// fibonacci of any other integer type (see above).
