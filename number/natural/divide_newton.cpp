@@ -315,13 +315,16 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
     }
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
     DigitCells top_reciprocal = reciprocal(d + (p - h), h);
+    // Taken while this level holds no other buffer: among the correction's,
+    // a warm call (more buffers kept) could hand it one that a later request
+    // of the call needs, which would then take fresh memory.
+    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
 
     SignedCells correction = newton_correction(d, p, top_reciprocal, h);
     drop_low_digits(correction.magnitude, h - 2);
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
 
-    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
     result.magnitude.assign(top_reciprocal.begin(), top_reciprocal.end());
     give_back_buffer(std::move(top_reciprocal));
     append_low_zeros(result.magnitude, p - h);
@@ -489,11 +492,9 @@ void NewtonDivider::subtract_product(SignedCells& c, const DigitCells& quotient)
 // c -= quotient * D as well, for a result known to lie in [-D, 2D): its
 // residue modulo m = 10^L - 1 nearest 0 (see above).
 void NewtonDivider::subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const {
-    DigitCells residue = take_buffer<int32_t>(divisor_.count + 1);
+    // In C's own cells, which are read first.
     c.negative = wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
-                                            CellRange{quotient.data(), quotient.size()}, residue);
-    c.magnitude.swap(residue);
-    give_back_buffer(std::move(residue));
+                                            CellRange{quotient.data(), quotient.size()}, c.magnitude);
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
@@ -510,21 +511,21 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     // The top n - 1 digits are below D; each piece brings down the next
     // digits, most significant first.
     std::size_t position = a_count - (n - 1);
-    // With room for a piece's remainder, which takes its place.
-    DigitCells rest = slice(a, position, a_count, n + 1);
+    // C, and then its remainder, in one buffer with room for the longest C:
+    // a remainder (below D) and a piece's digits below it, and for a
+    // product of a piece's quotient and D subtracted in place.
+    SignedCells c{slice(a, position, a_count, piece_length_ + n + 1), false};
+    DigitCells& rest = c.magnitude;
     while (position > 0) {
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
-        SignedCells chunk{slice(a, position, position + count, count + rest.size() + 1), false};
-        if (!is_zero_magnitude(rest)) {
-            chunk.magnitude.resize(count, 0);  // pad the low part to its width
-            chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
-        }
-        DigitCells piece = divide_piece(chunk);
+        // C = the remainder * 10^count + the next count digits.
+        if (is_zero_magnitude(rest)) rest.clear();
+        rest.insert(rest.begin(), a + position, a + position + count);
+        trim_zero_cells(rest);
+        DigitCells piece = divide_piece(c);
         if (quotient) write_piece(piece, quotient->data() + position, count);
         give_back_buffer(std::move(piece));
-        rest.swap(chunk.magnitude);
-        give_back_buffer(std::move(chunk.magnitude));
     }
     if (quotient) trim_zero_cells(*quotient);
     // Into the remainder's own storage when it has the room.

@@ -115,7 +115,8 @@ public:
     void product(CellRange a, DigitCells& out) const;
     // The residue s of c - a * factor modulo m = 10^L - 1 nearest zero,
     // -m/2 < s < m/2: out = |s|, normalized, and whether s < 0. c of at
-    // most 2L cells, a of at most L.
+    // most 2L cells, a of at most L; c is read before out is written, so
+    // out may be c's storage.
     bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
 
 private:

@@ -194,7 +194,7 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
     wrapped_limbs<K>(factor, a, n, *limbs);
-    subtract_from<K>(c, n, *limbs);
+    subtract_from<K>(c, n, *limbs);  // the last read of c: out may be its storage
     const bool negative = (*limbs)[n - 1] > kTopLimb / 2;
     if (negative) {
         for (uint32_t& limb : *limbs) limb = kTopLimb - limb;
