@@ -125,6 +125,9 @@ namespace {
 // Digits of the reciprocal beyond half the precision, and of the divisor
 // beyond a quotient piece's length; the bounds above rely on 3.
 constexpr std::size_t kGuardDigits = 3;
+// The most cells beyond its result that a wrap-around product that drops
+// low digits writes (WrappedMultiplier::product_dropping_low).
+constexpr std::size_t kMaxDigitsPerLimbUnpacked = 6;
 static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
 
 // A signed value: F and a piece's running remainder may fall below zero.
@@ -444,14 +447,18 @@ DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
         zero.assign(1, 0);
         return zero;
     }
-    // Room for the whole product of C's top and Y.
-    DigitCells quotient = take_buffer<int32_t>(c.size() - dropped + reciprocal_.size());
+    const CellRange top{c.data() + dropped, c.size() - dropped};
+    const std::size_t product_cells = top.count + reciprocal_.size();
     if (estimator_) {
-        estimator_->product(CellRange{c.data() + dropped, c.size() - dropped}, quotient);
-    } else {
-        quotient.assign(c.begin() + static_cast<std::ptrdiff_t>(dropped), c.end());
-        multiply_cells_into(quotient, reciprocal_);
+        // Only the kept digits written: room for them and a limb's more.
+        const std::size_t kept = product_cells > precision_ + 2 ? product_cells - (precision_ + 2) : 1;
+        DigitCells quotient = take_buffer<int32_t>(kept + kMaxDigitsPerLimbUnpacked);
+        estimator_->product_dropping_low(top, precision_ + 2, quotient);
+        return quotient;
     }
+    DigitCells quotient = take_buffer<int32_t>(product_cells);
+    quotient.assign(top.cells, top.cells + top.count);
+    multiply_cells_into(quotient, reciprocal_);
     drop_low_digits(quotient, precision_ + 2);
     return quotient;
 }
