@@ -87,7 +87,9 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
 
 template <typename T>
 void give_back_buffer(std::vector<T>&& buffer) {
-    if (buffer.capacity() == 0) return;
+    // A buffer past the bound is freed as it comes: kept, it would free
+    // every other buffer before itself.
+    if (buffer.capacity() == 0 || bytes_of(buffer) > kKeptWorkingBytes) return;
     std::vector<std::vector<T>>& kept = kept_buffers<T>();
     buffer.clear();
     kept_bytes() += bytes_of(buffer);
