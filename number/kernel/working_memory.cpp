@@ -124,4 +124,3 @@ template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
 template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);
 
 }  // namespace factpow::detail
-

@@ -114,7 +114,6 @@
 #include "number/kernel/digit_sums.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
-#include "number/natural/add.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
 
