@@ -283,7 +283,8 @@ std::string gmp_wrapped_difference(const std::string& z, const std::string& x, c
 // residue of c - a * b nearest 0 with the same factors, for c of 0, 1, the
 // product itself and one more (differences 0 and 1 whatever the wraps),
 // and c of 2L nines and 2L random digits (the largest sums of c's two
-// halves).
+// halves), also written over c's own cells; and the product with its low
+// digits dropped.
 TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
     std::mt19937_64 random(16);
     struct Case {
@@ -328,6 +329,16 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
             EXPECT_EQ(text_of(out), gmp_wrapped_difference(product, "0", "0", length, false))
                 << x.substr(0, 20) << " x " << y.substr(0, 20);
             const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, c.modulus);
+            // The same residue with its low digits dropped: within the
+            // lowest limb, at limb edges, and all but one or all of them.
+            const std::string residue = text_of(out);
+            const std::size_t k = static_cast<std::size_t>(c.modulus.digits_per_limb);
+            for (std::size_t dropped : {std::size_t{1}, k - 1, k, k + 1, residue.size() - 1, residue.size()}) {
+                DigitCells top;
+                multiplier.product_dropping_low(CellRange{a.data(), a.size()}, dropped, top);
+                EXPECT_EQ(text_of(top), dropped >= residue.size() ? "0" : residue.substr(0, residue.size() - dropped))
+                    << x.substr(0, 20) << " x " << y.substr(0, 20) << " / 10^" << dropped;
+            }
             std::vector<std::string> minuends = {"0", "1", std::string(2 * length, '9'),
                                                  operand(2 * length, Kind::kRandom, random)};
             if (product.size() <= 2 * length) minuends.push_back(product);
@@ -339,8 +350,15 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
                 const DigitCells minuend = cells_of(z);
                 const bool negative = multiplier.subtract_product(CellRange{minuend.data(), minuend.size()},
                                                                   CellRange{a.data(), a.size()}, out);
-                EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
+                const std::string expected = gmp_wrapped_difference(z, x, y, length, true);
+                EXPECT_EQ((negative ? "-" : "") + text_of(out), expected)
                     << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
+                // Written over the minuend's own cells, which are read first.
+                DigitCells in_place = minuend;
+                const bool in_place_negative = multiplier.subtract_product(
+                    CellRange{in_place.data(), in_place.size()}, CellRange{a.data(), a.size()}, in_place);
+                EXPECT_EQ((in_place_negative ? "-" : "") + text_of(in_place), expected)
+                    << "in place: " << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
             }
         }
     }

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "number/kernel/check.h"
-#include "number/kernel/huge_pages.h"
 #include "number/kernel/twins.h"
 #include "number/kernel/working_memory.h"
 
@@ -135,13 +134,19 @@ TransformScratch& transform_scratch() {
     return scratch;
 }
 
-// Scratch vectors longer than this (4 MiB each) are released after use.
+// Scratch vectors longer than this (4 MiB each) go to the thread's working
+// memory after use (kernel/working_memory.h): the next product of the call
+// takes them again with their pages touched, and the working memory's bound
+// frees them once other buffers are used more recently.
 constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
 
 void release_large_scratch(TransformScratch& scratch) {
     for (std::vector<uint32_t>* v :
          {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.low[0], &scratch.low[1]}) {
-        if (v->capacity() > kKeptScratchValues) std::vector<uint32_t>().swap(*v);
+        if (v->capacity() > kKeptScratchValues) {
+            give_back_buffer(std::move(*v));
+            *v = std::vector<uint32_t>();
+        }
     }
     for (TwistTables& tables : scratch.twists) {
         if (tables.powers.capacity() > kKeptScratchValues) tables = TwistTables();
@@ -156,9 +161,8 @@ void release_large_scratch(TransformScratch& scratch) {
 void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::size_t extra = 0) {
     const std::size_t most = length + std::max(extra, max_wrapped(length));
     if (scratch.capacity() < most) {
-        scratch.clear();
-        scratch.reserve(most <= kKeptScratchValues / 2 ? 2 * most : most);
-        advise_huge_pages(scratch);
+        give_back_buffer(std::move(scratch));
+        scratch = take_buffer<uint32_t>(most <= kKeptScratchValues / 2 ? 2 * most : most);
     }
 }
 

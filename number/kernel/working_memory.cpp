@@ -48,6 +48,14 @@ void release_all() {
     std::vector<std::vector<T>>().swap(kept);
 }
 
+// The elements of whole 4 KiB pages that hold `count` of them, for buffers
+// of a page and more.
+template <typename T>
+std::size_t whole_pages_of(std::size_t count) {
+    constexpr std::size_t kPage = 4096 / sizeof(T);
+    return count < kPage ? count : (count + kPage - 1) / kPage * kPage;
+}
+
 }  // namespace
 
 template <typename T>
@@ -61,10 +69,15 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
         }
     }
     // None fits: a fresh one, and the kept ones stay for the requests they
-    // fit (growing one would free it to the allocator).
+    // fit (growing one would free it to the allocator). A working buffer's
+    // room (not a value's storage, which is asked for with a bound) is
+    // rounded up to whole pages, which costs no memory: requests a few elements
+    // apart (a value and the same value with a carry cell) then take each
+    // other's buffers, so that a call that repeats the last one's requests
+    // finds a buffer for each, whichever took which the first time.
     if (fitting == kept.size()) {
         std::vector<T> fresh;
-        fresh.reserve(count);
+        fresh.reserve(most_capacity == SIZE_MAX ? whole_pages_of<T>(count) : count);
         advise_huge_pages(fresh);
         largest_fresh_bytes() = std::max(largest_fresh_bytes(), bytes_of(fresh));
         return fresh;
@@ -74,7 +87,9 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
 
 template <typename T>
 void give_back_buffer(std::vector<T>&& buffer) {
-    if (buffer.capacity() == 0) return;
+    // A buffer past the bound is freed as it comes: kept, it would free
+    // every other buffer before itself.
+    if (buffer.capacity() == 0 || bytes_of(buffer) > kKeptWorkingBytes) return;
     std::vector<std::vector<T>>& kept = kept_buffers<T>();
     buffer.clear();
     kept_bytes() += bytes_of(buffer);

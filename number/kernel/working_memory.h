@@ -32,9 +32,9 @@ constexpr std::size_t kKeptWorkingBytes = std::size_t{128} << 20;  // 128 MiB pe
 constexpr std::size_t kKeptWorkingBuffers = 32;                   // per element type
 
 // An empty vector with room for at least `count` elements: the smallest kept
-// buffer that has the room, else a fresh one of exactly `count`. A buffer
-// with more room than `most_capacity` is not taken (a value's own storage
-// has a bound).
+// buffer that has the room, else a fresh one: of exactly `count` when a
+// bound is given, else rounded up to whole pages. A buffer with more room
+// than `most_capacity` is not taken (a value's own storage has a bound).
 template <typename T>
 std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity = SIZE_MAX);
 

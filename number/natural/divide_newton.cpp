@@ -111,9 +111,9 @@
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/digit_sums.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
-#include "number/natural/add.h"
 #include "number/natural/divide.h"
 #include "number/natural/multiply.h"
 
@@ -124,6 +124,9 @@ namespace {
 // Digits of the reciprocal beyond half the precision, and of the divisor
 // beyond a quotient piece's length; the bounds above rely on 3.
 constexpr std::size_t kGuardDigits = 3;
+// The most cells beyond its result that a wrap-around product that drops
+// low digits writes (WrappedMultiplier::product_dropping_low).
+constexpr std::size_t kMaxDigitsPerLimbUnpacked = 6;
 static_assert(kGuardDigits == 3, "the error bounds above are derived for 3");
 
 // A signed value: F and a piece's running remainder may fall below zero.
@@ -163,21 +166,95 @@ void append_low_zeros(DigitCells& value, std::size_t count) {
     value.insert(value.begin(), count, 0);
 }
 
-// value += (term_negative ? -1 : 1) * term, with a zero that is not
-// negative.
-void add_term(SignedCells& value, const DigitCells& term, bool term_negative) {
-    DigitCells result;
+// The working values below change in their own storage, which is never
+// given back while they shrink (F and a piece's remainder are far shorter
+// than the values they come from): the kernels of kernel/digit_sums.h on the
+// cells, and room from the thread's working memory when a value must grow.
+
+// Room for `count` cells, the cells kept and the new ones zero.
+void grow_to(DigitCells& value, std::size_t count) {
+    if (value.size() >= count) return;
+    if (value.capacity() < count) {
+        DigitCells grown = take_buffer<int32_t>(count);
+        grown.assign(value.begin(), value.end());
+        value.swap(grown);
+        give_back_buffer(std::move(grown));
+    }
+    value.resize(count, 0);
+}
+
+// -1, 0 or 1 as the magnitude is below, equal to or above the normalized
+// term.
+int compare_with(const DigitCells& value, CellRange term) {
+    const std::size_t n = significant_length(value);
+    if (n != term.count) return n < term.count ? -1 : 1;
+    for (std::size_t i = n; i > 0; --i) {
+        if (value[i - 1] != term.cells[i - 1]) return value[i - 1] < term.cells[i - 1] ? -1 : 1;
+    }
+    return 0;
+}
+
+// value += term.
+void add_magnitude(DigitCells& value, CellRange term) {
+    const std::size_t length = std::max(significant_length(value), term.count) + 1;
+    grow_to(value, length);
+    if (add_digit_cells(value.data(), term.cells, term.count, 0, value.data()) != 0) {
+        static_cast<void>(increment_digit_cells(value.data() + term.count, length - term.count));
+    }
+    trim_zero_cells(value);
+}
+
+// value -= term, for value >= term.
+void subtract_magnitude(DigitCells& value, CellRange term) {
+    const std::size_t n = significant_length(value);
+    if (subtract_digit_cells(value.data(), term.cells, term.count, 0, value.data()) != 0) {
+        static_cast<void>(decrement_digit_cells(value.data() + term.count, n - term.count));
+    }
+    trim_zero_cells(value);
+}
+
+// value = term - value, for term > value.
+void subtract_magnitude_from(DigitCells& value, CellRange term) {
+    grow_to(value, term.count);
+    static_cast<void>(subtract_digit_cells(term.cells, value.data(), term.count, 0, value.data()));
+    trim_zero_cells(value);
+}
+
+CellRange range_of(const DigitCells& cells) { return CellRange{cells.data(), significant_length(cells)}; }
+
+// value += (term_negative ? -1 : 1) * term (normalized), with a zero that
+// is not negative.
+void add_term(SignedCells& value, CellRange term, bool term_negative) {
+    if (term.count == 0) return;
+    if (is_zero_magnitude(value.magnitude)) value.negative = term_negative;
     if (value.negative == term_negative) {
-        result = add_cells(value.magnitude, term);
-    } else if (compare_magnitudes(value.magnitude, term) >= 0) {
-        result = subtract_cells(value.magnitude, term);
+        add_magnitude(value.magnitude, term);
+    } else if (compare_with(value.magnitude, term) >= 0) {
+        subtract_magnitude(value.magnitude, term);
     } else {
-        result = subtract_cells(term, value.magnitude);
+        subtract_magnitude_from(value.magnitude, term);
         value.negative = term_negative;
     }
-    value.magnitude.swap(result);
-    give_back_buffer(std::move(result));
     if (is_zero_magnitude(value.magnitude)) value.negative = false;
+}
+
+// 10^e - value, in value's storage.
+SignedCells difference_from_power(DigitCells&& value, std::size_t e) {
+    const std::size_t n = significant_length(value);
+    SignedCells difference{std::move(value), n > e};
+    DigitCells& cells = difference.magnitude;
+    if (n > e) {
+        // value - 10^e: one off the cells from the e-th up.
+        static_cast<void>(decrement_digit_cells(cells.data() + e, n - e));
+    } else {
+        // (10^e - 1 - value) + 1: the nines' complement of e cells, and one.
+        grow_to(cells, e + 1);
+        for (std::size_t i = 0; i < e; ++i) cells[i] = 9 - cells[i];
+        static_cast<void>(increment_digit_cells(cells.data(), e + 1));
+    }
+    trim_zero_cells(cells);
+    if (is_zero_magnitude(cells)) difference.negative = false;
+    return difference;
 }
 
 // value + 1 and value - 1 (value > 0) for normalized cells.
@@ -210,12 +287,9 @@ SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells&
     const WrapModulus modulus = wrap_modulus(p + 2);
     if (top_reciprocal.size() < tuning.newton_wrapped_min_cells ||
         !wrapped_product_pays(p, top_reciprocal.size(), modulus, 1)) {
-        SignedCells correction{ten_to_the(p + h), false};
-        DigitCells low = slice(d, 0, p);
-        multiply_cells_into(low, top_reciprocal);
-        add_term(correction, low, true);
-        give_back_buffer(std::move(low));
-        return correction;
+        DigitCells product = slice(d, 0, p, p + top_reciprocal.size());
+        multiply_cells_into(product, top_reciprocal);
+        return difference_from_power(std::move(product), p + h);
     }
     // 10^(p+h) = 10^((p+h) mod L) modulo 10^L - 1.
     DigitCells power = ten_to_the((p + h) % modulus.digits());
@@ -243,17 +317,20 @@ DigitCells reciprocal(const int32_t* d, std::size_t p) {
     }
     const std::size_t h = (p + 1) / 2 + kGuardDigits;  // < p, since p is large
     DigitCells top_reciprocal = reciprocal(d + (p - h), h);
+    // Taken while this level holds no other buffer: among the correction's,
+    // a warm call (more buffers kept) could hand it one that a later request
+    // of the call needs, which would then take fresh memory.
+    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
 
     SignedCells correction = newton_correction(d, p, top_reciprocal, h);
     drop_low_digits(correction.magnitude, h - 2);
     multiply_cells_into(correction.magnitude, top_reciprocal);
     drop_low_digits(correction.magnitude, h + 2);  // Y_h * F / 10^(2h) in all
 
-    SignedCells result{take_buffer<int32_t>(p - h + top_reciprocal.size() + 1), false};
     result.magnitude.assign(top_reciprocal.begin(), top_reciprocal.end());
     give_back_buffer(std::move(top_reciprocal));
     append_low_zeros(result.magnitude, p - h);
-    add_term(result, correction.magnitude, correction.negative);
+    add_term(result, range_of(correction.magnitude), correction.negative);
     give_back_buffer(std::move(correction.magnitude));
     return std::move(result.magnitude);
 }
@@ -284,7 +361,7 @@ private:
     void subtract_product(SignedCells& c, const DigitCells& quotient) const;
     void subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const;
 
-    DigitCells divisor_;
+    CellRange divisor_;  // the caller's cells, read while it divides
     std::size_t piece_length_;
     std::size_t precision_;
     DigitCells reciprocal_;
@@ -316,7 +393,7 @@ void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
 }  // namespace
 
 NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t piece_length, std::size_t pieces)
-    : divisor_(slice(d, 0, d_count)),
+    : divisor_{d, d_count},
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
       reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
@@ -334,7 +411,6 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
 }
 
 NewtonDivider::~NewtonDivider() {
-    give_back_buffer(std::move(divisor_));
     give_back_buffer(std::move(reciprocal_));
 }
 
@@ -364,18 +440,24 @@ std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t 
 // The estimate of C / D: the top of C times Y, with the low digits dropped
 // (see above).
 DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
-    const std::size_t dropped = divisor_.size() - 2;
-    DigitCells quotient = take_buffer<int32_t>(c.size() + reciprocal_.size());
+    const std::size_t dropped = divisor_.count - 2;
     if (c.size() <= dropped) {
-        quotient.assign(1, 0);
+        DigitCells zero = take_buffer<int32_t>(1);
+        zero.assign(1, 0);
+        return zero;
+    }
+    const CellRange top{c.data() + dropped, c.size() - dropped};
+    const std::size_t product_cells = top.count + reciprocal_.size();
+    if (estimator_) {
+        // Only the kept digits written: room for them and a limb's more.
+        const std::size_t kept = product_cells > precision_ + 2 ? product_cells - (precision_ + 2) : 1;
+        DigitCells quotient = take_buffer<int32_t>(kept + kMaxDigitsPerLimbUnpacked);
+        estimator_->product_dropping_low(top, precision_ + 2, quotient);
         return quotient;
     }
-    if (estimator_) {
-        estimator_->product(CellRange{c.data() + dropped, c.size() - dropped}, quotient);
-    } else {
-        quotient.assign(c.begin() + static_cast<std::ptrdiff_t>(dropped), c.end());
-        multiply_cells_into(quotient, reciprocal_);
-    }
+    DigitCells quotient = take_buffer<int32_t>(product_cells);
+    quotient.assign(top.cells, top.cells + top.count);
+    multiply_cells_into(quotient, reciprocal_);
     drop_low_digits(quotient, precision_ + 2);
     return quotient;
 }
@@ -396,10 +478,8 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
         decrement(quotient);
         ++rounds;
     }
-    while (compare_magnitudes(c.magnitude, divisor_) >= 0) {
-        DigitCells difference = subtract_cells(c.magnitude, divisor_);
-        c.magnitude.swap(difference);
-        give_back_buffer(std::move(difference));
+    while (compare_with(c.magnitude, divisor_) >= 0) {
+        subtract_magnitude(c.magnitude, divisor_);
         increment(quotient);
         ++rounds;
     }
@@ -409,26 +489,23 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
 
 // c -= quotient * D.
 void NewtonDivider::subtract_product(SignedCells& c, const DigitCells& quotient) const {
-    DigitCells product = take_buffer<int32_t>(quotient.size() + divisor_.size());
-    product.assign(quotient.begin(), quotient.end());
-    multiply_cells_into(product, divisor_);
-    add_term(c, product, true);
+    DigitCells product = slice(divisor_.cells, 0, divisor_.count, divisor_.count + quotient.size());
+    multiply_cells_into(product, quotient);
+    add_term(c, range_of(product), true);
     give_back_buffer(std::move(product));
 }
 
 // c -= quotient * D as well, for a result known to lie in [-D, 2D): its
 // residue modulo m = 10^L - 1 nearest 0 (see above).
 void NewtonDivider::subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const {
-    DigitCells residue = take_buffer<int32_t>(divisor_.size() + 1);
+    // In C's own cells, which are read first.
     c.negative = wrapped_->subtract_product(CellRange{c.magnitude.data(), c.magnitude.size()},
-                                            CellRange{quotient.data(), quotient.size()}, residue);
-    c.magnitude.swap(residue);
-    give_back_buffer(std::move(residue));
+                                            CellRange{quotient.data(), quotient.size()}, c.magnitude);
 }
 
 void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* quotient,
                            DigitCells& remainder) const {
-    const std::size_t n = divisor_.size();
+    const std::size_t n = divisor_.count;
     if (a_count < n) {
         if (quotient) quotient->assign(1, 0);
         remainder.assign(a, a + a_count);
@@ -440,20 +517,21 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     // The top n - 1 digits are below D; each piece brings down the next
     // digits, most significant first.
     std::size_t position = a_count - (n - 1);
-    DigitCells rest = slice(a, position, a_count);
+    // C, and then its remainder, in one buffer with room for the longest C:
+    // a remainder (below D) and a piece's digits below it, and for a
+    // product of a piece's quotient and D subtracted in place.
+    SignedCells c{slice(a, position, a_count, piece_length_ + n + 1), false};
+    DigitCells& rest = c.magnitude;
     while (position > 0) {
         const std::size_t count = std::min(piece_length_, position);
         position -= count;
-        SignedCells chunk{slice(a, position, position + count, count + rest.size() + 1), false};
-        if (!is_zero_magnitude(rest)) {
-            chunk.magnitude.resize(count, 0);  // pad the low part to its width
-            chunk.magnitude.insert(chunk.magnitude.end(), rest.begin(), rest.end());
-        }
-        DigitCells piece = divide_piece(chunk);
+        // C = the remainder * 10^count + the next count digits.
+        if (is_zero_magnitude(rest)) rest.clear();
+        rest.insert(rest.begin(), a + position, a + position + count);
+        trim_zero_cells(rest);
+        DigitCells piece = divide_piece(c);
         if (quotient) write_piece(piece, quotient->data() + position, count);
         give_back_buffer(std::move(piece));
-        rest.swap(chunk.magnitude);
-        give_back_buffer(std::move(chunk.magnitude));
     }
     if (quotient) trim_zero_cells(*quotient);
     // Into the remainder's own storage when it has the room.
@@ -469,6 +547,10 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder) {
     FACTPOW_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
+    // The divisor's cells are read until the last piece, after the
+    // quotient's are first written.
+    FACTPOW_CHECK(quotient == nullptr || quotient->data() + quotient->capacity() <= d ||
+                  d + d_count <= quotient->data());
     const std::size_t quotient_count = a_count - d_count + 1;
     const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
     const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;

@@ -113,9 +113,13 @@ public:
     // out = a * factor mod (10^L - 1), the least residue, normalized. a of
     // at most L cells.
     void product(CellRange a, DigitCells& out) const;
+    // The same divided by 10^dropped, truncated: out needs room for the
+    // result's cells and six more only.
+    void product_dropping_low(CellRange a, std::size_t dropped, DigitCells& out) const;
     // The residue s of c - a * factor modulo m = 10^L - 1 nearest zero,
     // -m/2 < s < m/2: out = |s|, normalized, and whether s < 0. c of at
-    // most 2L cells, a of at most L.
+    // most 2L cells, a of at most L; c is read before out is written, so
+    // out may be c's storage.
     bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
 
 private:

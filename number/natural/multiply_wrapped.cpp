@@ -153,19 +153,26 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
 // out = the cells of the limbs, normalized. Exactly as many cells as the
 // value has digits are written: a caller sizes `out` by the value's bound,
 // and growing it past that would take fresh memory on every call.
+// With `dropped` > 0, the value / 10^dropped: the limbs below the dropped
+// digits are not unpacked, and out needs room for K - 1 cells more than
+// the result only.
 template <int K>
-void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out) {
+void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out, std::size_t dropped = 0) {
     std::size_t count = limbs.size();
     while (count > 0 && limbs[count - 1] == 0) --count;
-    if (count == 0) {
+    std::size_t top_digits = 1;
+    if (count > 0) {
+        for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
+    }
+    const std::size_t cells = count == 0 ? 0 : (count - 1) * K + top_digits;
+    if (cells <= dropped) {
         out.assign(1, 0);
         return;
     }
-    std::size_t top_digits = 1;
-    for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
-    const std::size_t cells = (count - 1) * K + top_digits;
-    out.resize(cells);
-    unpack_limbs(limbs.data(), K, cells, out.data());
+    const std::size_t first_limb = dropped / K;
+    out.resize(cells - first_limb * K);
+    unpack_limbs(limbs.data() + first_limb, K, out.size(), out.data());
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(dropped % K));
 }
 
 // Whether every limb is B - 1: the number B^n - 1, the residue 0.
@@ -176,12 +183,12 @@ bool is_modulus(const std::vector<uint32_t>& limbs) {
 }
 
 template <int K>
-void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, DigitCells& out) {
+void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, std::size_t dropped, DigitCells& out) {
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
     wrapped_limbs<K>(factor, a, n, *limbs);
     if (is_modulus<K>(*limbs)) limbs->assign(n, 0);
-    write_cells<K>(*limbs, out);
+    write_cells<K>(*limbs, out, dropped);
 }
 
 // The residue r of c - a * factor in [0, B^n - 1] (B^n - 1 standing for 0)
@@ -194,7 +201,7 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
     wrapped_limbs<K>(factor, a, n, *limbs);
-    subtract_from<K>(c, n, *limbs);
+    subtract_from<K>(c, n, *limbs);  // the last read of c: out may be its storage
     const bool negative = (*limbs)[n - 1] > kTopLimb / 2;
     if (negative) {
         for (uint32_t& limb : *limbs) limb = kTopLimb - limb;
@@ -231,13 +238,15 @@ WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : mo
 
 WrappedMultiplier::~WrappedMultiplier() { delete factor_; }
 
-void WrappedMultiplier::product(CellRange a, DigitCells& out) const {
+void WrappedMultiplier::product(CellRange a, DigitCells& out) const { product_dropping_low(a, 0, out); }
+
+void WrappedMultiplier::product_dropping_low(CellRange a, std::size_t dropped, DigitCells& out) const {
     FACTPOW_CHECK(a.count <= modulus_.digits());
     switch (modulus_.digits_per_limb) {
-        case 7: product_of<7>(factor_, a, modulus_, out); break;
-        case 6: product_of<6>(factor_, a, modulus_, out); break;
-        case 5: product_of<5>(factor_, a, modulus_, out); break;
-        default: product_of<4>(factor_, a, modulus_, out); break;
+        case 7: product_of<7>(factor_, a, modulus_, dropped, out); break;
+        case 6: product_of<6>(factor_, a, modulus_, dropped, out); break;
+        case 5: product_of<5>(factor_, a, modulus_, dropped, out); break;
+        default: product_of<4>(factor_, a, modulus_, dropped, out); break;
     }
 }
 
