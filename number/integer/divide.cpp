@@ -41,15 +41,6 @@ void store_quotient(DigitCells& cells, DigitCells&& quotient) {
     release_excess_storage(cells);
 }
 
-// Room for `count` cells, the contents dropped: the value's own storage, or
-// new storage of exactly `count` (the old, too short, is freed).
-void reserve_own_storage(DigitCells& cells, std::size_t count) {
-    if (cells.capacity() >= count) return;
-    DigitCells own;
-    own.reserve(count);
-    own.swap(cells);
-}
-
 // A divisor of one machine word divides the dividend's cells in place, and
 // the remainder is a machine word: no buffer, no method to choose. The
 // signs as BigInt::divide gives them.
@@ -129,9 +120,9 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         divide_cells(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &quotient, *dropped);
     } else {
         // Short of room (never when it is the divisor) the remainder gets
-        // storage of its own, not a buffer of the working memory: the
-        // division's buffers stay there for the next call of a loop.
-        reserve_own_storage(remainder.digits, divisor_length);
+        // its storage before the division, not from the buffers the
+        // division gives back: those stay for the next call of a loop.
+        make_room_for_refill(remainder.digits, divisor_length);
         divide_cells(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &quotient,
                      remainder.digits);
         release_excess_storage(remainder.digits);
