@@ -235,7 +235,9 @@ TEST(GmpAgreement, LongDivisionsIntoTheOperandsPlaces) {
 
         BigInt filled = dec(x), used_remainder = dec(x);  // the remainder's storage already long
         ASSERT_TRUE(filled.divide(divisor, used_remainder)) << label;
+        EXPECT_TRUE(same_text(state_of(filled), quotient)) << label << " (remainder with storage)";
         EXPECT_TRUE(same_text(state_of(used_remainder), remainder)) << label << " (remainder with storage)";
+        EXPECT_TRUE(within_storage_bound(filled)) << label << " (remainder with storage)";
         EXPECT_TRUE(within_storage_bound(used_remainder)) << label << " (remainder with storage)";
 
         BigInt reduced = dec(x);

@@ -109,7 +109,8 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
             trim_within_bound(remainder.digits);
             remainder.negative = dividend_negative;
         }
-        digits.assign(1, 0);
+        digits.assign(1, 0);  // in the remainder's old storage, if it was swapped
+        release_excess_storage(digits);
         negative = false;
         return true;
     }
