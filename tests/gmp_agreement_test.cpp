@@ -163,6 +163,102 @@ TEST(GmpAgreement, DivisorIsTheReceiver) {
     }
 }
 
+// Whether a value holds no more storage than its cells and the larger of
+// four pages and an eighth of its cells.
+::testing::AssertionResult within_storage_bound(const BigInt& value) {
+    const std::size_t size = value.digits.size();
+    const std::size_t capacity = value.digits.capacity();
+    if (capacity <= size + std::max<std::size_t>(4096, size / 8)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "capacity " << capacity << " for " << size << " cells";
+}
+
+// Divisions by recursive division and Newton's method with the results in
+// the operands' places: the remainder into the divisor or into storage it
+// already has, the receiver as the remainder (the quotient kept), the
+// receiver as the divisor, a receiver with spare room and zero cells on
+// top, and the operators. Every sign pair in turn, remainders of zero, and
+// dividends shorter than the divisor.
+TEST(GmpAgreement, LongDivisionsIntoTheOperandsPlaces) {
+    struct Case {
+        std::size_t dividend;
+        std::size_t divisor;
+        bool exact;  // the dividend a multiple of the divisor
+    };
+    const Case shapes[] = {
+        {9000, 4500, false},    // recursive division
+        {9000, 4500, true},
+        {24000, 12000, false},  // Newton's method, a quotient in pieces
+        {40000, 9000, true},
+        {30000, 12000, false},
+        {5000, 9000, false},    // dividend below the divisor
+    };
+    Operands source(0x5eed0007);
+    int signs = 0;
+    for (const Case& shape : shapes) {
+        const std::string d_digits = source.digits(shape.divisor, Shape::kRandom);
+        std::string x_digits = source.digits(shape.dividend, Shape::kRandom);
+        if (shape.exact) {
+            Mpz product, d_value(d_digits), factor(source.digits(shape.dividend - shape.divisor, Shape::kRandom));
+            mpz_mul(product.get(), d_value.get(), factor.get());
+            x_digits = product.text(10);
+        }
+        const bool x_negative = (signs & 1) != 0, d_negative = (signs & 2) != 0;
+        ++signs;
+        const std::string x = (x_negative ? "-" : "") + x_digits;
+        const std::string d = (d_negative ? "-" : "") + d_digits;
+        Mpz x_value(x), d_value(d), q_value, r_value;
+        mpz_tdiv_qr(q_value.get(), r_value.get(), x_value.get(), d_value.get());
+        const std::string quotient = expected_state(q_value, false);
+        const std::string remainder = expected_state(r_value, x_negative);
+        const std::string label = std::to_string(x.size()) + " / " + std::to_string(d.size()) + " characters" +
+                                  (shape.exact ? ", exact" : "");
+        const BigInt divisor = dec(d);
+
+        BigInt roomy = dec(x);  // spare room and zero cells on top
+        roomy.digits.reserve(3 * roomy.digits.size());
+        roomy.digits.resize(roomy.digits.size() + 40, 0);
+        BigInt r;
+        ASSERT_TRUE(roomy.divide(divisor, r)) << label;
+        EXPECT_TRUE(same_text(state_of(roomy), quotient)) << label << " (quotient)";
+        EXPECT_TRUE(same_text(state_of(r), remainder)) << label << " (remainder)";
+        EXPECT_TRUE(within_storage_bound(roomy)) << label << " (quotient)";
+        EXPECT_TRUE(within_storage_bound(r)) << label << " (remainder)";
+
+        BigInt into_divisor = dec(x), also_divisor = divisor;
+        ASSERT_TRUE(into_divisor.divide(also_divisor, also_divisor)) << label;
+        EXPECT_TRUE(same_text(state_of(into_divisor), quotient)) << label << " (remainder into the divisor)";
+        EXPECT_TRUE(same_text(state_of(also_divisor), remainder)) << label << " (remainder into the divisor)";
+
+        BigInt keeps_quotient = dec(x);
+        ASSERT_TRUE(keeps_quotient.divide(divisor, keeps_quotient)) << label;
+        EXPECT_TRUE(same_text(state_of(keeps_quotient), quotient)) << label << " (remainder is the receiver)";
+
+        BigInt filled = dec(x), used_remainder = dec(x);  // the remainder's storage already long
+        ASSERT_TRUE(filled.divide(divisor, used_remainder)) << label;
+        EXPECT_TRUE(same_text(state_of(filled), quotient)) << label << " (remainder with storage)";
+        EXPECT_TRUE(same_text(state_of(used_remainder), remainder)) << label << " (remainder with storage)";
+        EXPECT_TRUE(within_storage_bound(filled)) << label << " (remainder with storage)";
+        EXPECT_TRUE(within_storage_bound(used_remainder)) << label << " (remainder with storage)";
+
+        BigInt reduced = dec(x);
+        reduced.digits.resize(reduced.digits.size() + 40, 0);
+        ASSERT_TRUE(reduced.modulo(divisor)) << label;
+        EXPECT_TRUE(same_text(state_of(reduced), remainder)) << label << " (modulo)";
+        EXPECT_TRUE(within_storage_bound(reduced)) << label << " (modulo)";
+
+        const BigInt dividend = dec(x);
+        const BigInt q = dividend / divisor, m = dividend % divisor;
+        EXPECT_TRUE(same_text(state_of(q), quotient)) << label << " (operator /)";
+        EXPECT_TRUE(same_text(state_of(m), expected_state(r_value, false))) << label << " (operator %)";
+        EXPECT_TRUE(within_storage_bound(m)) << label << " (operator %)";
+
+        BigInt self = dec(x), self_remainder;
+        ASSERT_TRUE(self.divide(self, self_remainder)) << label;
+        EXPECT_EQ(state_of(self), "1") << label << " (divisor is the receiver)";
+        EXPECT_EQ(state_of(self_remainder), x_negative ? "-0" : "0") << label << " (divisor is the receiver)";
+    }
+}
+
 TEST(GmpAgreement, DecimalParseAndPrint) {
     Operands source(0x5eed0007);
     Mpz value;

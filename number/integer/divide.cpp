@@ -11,13 +11,6 @@ using namespace detail;
 
 namespace {
 
-// The cells a quotient can need: the dividend's less the divisor's, and one.
-std::size_t quotient_room(const DigitCells& dividend, const DigitCells& divisor) {
-    const std::size_t a = significant_length(dividend);
-    const std::size_t d = significant_length(divisor);
-    return a >= d ? a - d + 1 : 1;
-}
-
 // The remainder's cells from a machine word, in the value's own storage.
 void store_word(uint64_t value, DigitCells& cells) {
     int32_t digits[20];
@@ -25,10 +18,26 @@ void store_word(uint64_t value, DigitCells& cells) {
     release_excess_storage(cells);
 }
 
-// Gives back the storage beyond the slack of a value an operation shortened;
-// for a short value it is one comparison.
-void keep_quotient_within_bound(DigitCells& cells) {
+// Trims a value an operation shortened and gives back its storage beyond
+// the slack; for a short value it is one comparison.
+void trim_within_bound(DigitCells& cells) {
     trim_zero_cells(cells);
+    release_excess_storage(cells);
+}
+
+// The receiver's cells = the quotient's. Its own storage when that holds
+// the quotient within a value's bound; otherwise the quotient's buffer
+// becomes its storage, without a copy, and the old storage (as long as the
+// dividend) goes to the working memory, where the next refill of a loop
+// finds it. Either way the working memory gets back one buffer for the one
+// taken.
+void store_quotient(DigitCells& cells, DigitCells&& quotient) {
+    if (cells.capacity() >= quotient.size() && cells.capacity() <= most_kept_capacity(quotient.size())) {
+        cells.assign(quotient.begin(), quotient.end());
+    } else {
+        cells.swap(quotient);
+    }
+    give_back_buffer(std::move(quotient));
     release_excess_storage(cells);
 }
 
@@ -41,7 +50,7 @@ void divide_by_word(BigInt& dividend, uint64_t divisor, bool divisor_negative, B
     const std::size_t length = significant_length(cells);
     const uint64_t rest = word_divide_in_place(cells.data(), length, divisor);
     cells.resize(length);
-    keep_quotient_within_bound(cells);
+    trim_within_bound(cells);
     dividend.negative = dividend_negative != divisor_negative && !is_zero_magnitude(cells);
     if (&remainder != &dividend) {
         store_word(rest, remainder.digits);
@@ -86,19 +95,41 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         negative = signs_differ && !is_zero_magnitude(digits);
         return true;
     }
-    // Read everything before writing: the divisor may be the receiver.
+    // Recursive division or Newton's method. The remainder goes straight to
+    // the remainder's own cells (every method writes it only after reading
+    // both operands, so it may be the divisor); the quotient to a buffer of
+    // its own, since Newton's method writes it while it still reads the
+    // dividend. No copy of the dividend, and nothing zero-filled here.
     const bool dividend_negative = negative;
     const bool signs_differ = negative != divisor.negative;
-    // Computed in buffers of the thread's working memory, then stored in the
-    // values' own room where they have it.
-    DigitCells quotient_cells = take_buffer<int32_t>(quotient_room(digits, divisor.digits));
-    DigitCells remainder_cells = take_buffer<int32_t>(divisor.digits.size());
-    divide_magnitudes(digits, divisor.digits, &quotient_cells, remainder_cells);
-    store_cells(remainder.digits, std::move(remainder_cells));
-    remainder.negative = dividend_negative;
-    store_cells(digits, std::move(quotient_cells));
-    release_excess_storage(digits);  // room for a quotient as long as the dividend
-    release_excess_storage(remainder.digits);  // room for one as long as the divisor
+    if (dividend_length < divisor_length) {
+        // Quotient 0; the dividend's cells are the remainder.
+        if (&remainder != this) {
+            remainder.digits.swap(digits);
+            trim_within_bound(remainder.digits);
+            remainder.negative = dividend_negative;
+        }
+        digits.assign(1, 0);  // in the remainder's old storage, if it was swapped
+        release_excess_storage(digits);
+        negative = false;
+        return true;
+    }
+    const std::size_t quotient_length = dividend_length - divisor_length + 1;
+    DigitCells quotient = take_buffer<int32_t>(quotient_length, most_kept_capacity(quotient_length));
+    if (&remainder == this) {
+        ScratchBuffer<int32_t> dropped(divisor_length);
+        divide_cells(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &quotient, *dropped);
+    } else {
+        // Short of room (never when it is the divisor) the remainder gets
+        // its storage before the division, not from the buffers the
+        // division gives back: those stay for the next call of a loop.
+        make_room_for_refill(remainder.digits, divisor_length);
+        divide_cells(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &quotient,
+                     remainder.digits);
+        release_excess_storage(remainder.digits);
+        remainder.negative = dividend_negative;
+    }
+    store_quotient(digits, std::move(quotient));
     negative = signs_differ && !is_zero_magnitude(digits);
     return true;
 }
@@ -120,10 +151,13 @@ bool BigInt::modulo(const BigInt& divisor) {
         release_excess_storage(digits);
         return true;
     }
-    DigitCells remainder_cells = take_buffer<int32_t>(divisor.digits.size());
-    divide_magnitudes(digits, divisor.digits, nullptr, remainder_cells);
-    store_cells(digits, std::move(remainder_cells));  // keeps the dividend's sign
-    release_excess_storage(digits);
+    // The remainder over the dividend's own cells, which every method has
+    // read by the time it writes the remainder; the sign stays the
+    // dividend's. A dividend shorter than the divisor is its own remainder.
+    if (dividend_length >= divisor_length) {
+        divide_cells(digits.data(), dividend_length, divisor.digits.data(), divisor_length, nullptr, digits);
+    }
+    trim_within_bound(digits);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // run the in-place members and then apply the built-in integers'
 // conventions on top: a zero divisor throws, and a zero result is plain
 // zero, never negative zero or an empty value.
+#include <algorithm>
 #include <stdexcept>
 
 #include "factpow/big_int.h"
@@ -76,7 +77,12 @@ BigInt operator*(const BigInt& a, const BigInt& b) {
 BigInt operator%(const BigInt& a, const BigInt& divisor) {
     refuse_zero_divisor(divisor);
     BigInt remainder;
+    // Storage for the longest remainder, so that every method writes into
+    // it (Newton's method would otherwise hand over its working buffer,
+    // with room for a piece of quotient too, and lose it to the next call).
+    remainder.digits.reserve(std::min(significant_length(a.digits), significant_length(divisor.digits)));
     divide_magnitudes(a.digits, divisor.digits, nullptr, remainder.digits);
+    release_excess_storage(remainder.digits);  // a remainder far below the divisor
     remainder.negative = a.negative;
     make_zero_plain(remainder);
     return remainder;

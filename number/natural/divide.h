@@ -77,7 +77,9 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
 // crossovers in kernel/tuning.h (divide.cpp). long_division_chosen says
 // whether it takes basecase_divide for these significant lengths, which
 // reads both operands before it writes anything, so that its quotient and
-// remainder may go straight to the operands' own storage.
+// remainder may go straight to the operands' own storage. Every method
+// writes the remainder only after it has read both operands, so the
+// remainder may be either operand's storage (the quotient may not).
 bool long_division_chosen(std::size_t a_count, std::size_t d_count);
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder);
