@@ -38,7 +38,6 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 
 #include "factpow/big_int.h"
 #include "number/natural/cells.h"
@@ -55,8 +54,9 @@ double log10_root(const BigInt& n, unsigned long long k, double extra) {
     const std::size_t length = significant_length(n.digits);
     const std::size_t lead = std::min<std::size_t>(length, 17);
     const std::size_t e = length - lead;
-    const std::string text = to_string(n).substr(0, lead);
-    return (std::log10(std::stod(text) + extra) + static_cast<double>(e)) / static_cast<double>(k);
+    uint64_t m = 0;  // below 10^17 < 2^64
+    for (std::size_t i = length; i > e; --i) m = 10 * m + static_cast<uint64_t>(n.digits[i - 1]);
+    return (std::log10(static_cast<double>(m) + extra) + static_cast<double>(e)) / static_cast<double>(k);
 }
 
 // A value at least floor(n^(1/k)), for n >= 1, k >= 3: 10^log10_root
@@ -102,6 +102,17 @@ std::size_t decimal_digits(unsigned long long v) {
 // Newton's steps.
 constexpr double kSearchedRootBound = 1e12;
 
+// Whether x^k <= n, for x >= 1, on machine words (a product above n ends
+// the loop before it could wrap).
+bool power_at_most(uint64_t x, unsigned long long k, uint64_t n) {
+    uint64_t power = 1;
+    for (unsigned long long i = 0; i < k; ++i) {
+        if (power > n / x) return false;
+        power *= x;
+    }
+    return true;
+}
+
 // floor(n^(1/k)) for a root of at most kFloatingStartRootDigits digits.
 // Below 10^12 the root through floating point is off by well under a unit:
 // its logarithm, (log10(m) + e) / k below 12, carries the rounding of a sum
@@ -114,6 +125,15 @@ constexpr double kSearchedRootBound = 1e12;
 // steps from the floating-point overestimate until they stop falling.
 BigInt small_root(const BigInt& n, unsigned long long k) {
     const double estimate = std::pow(10.0, log10_root(n, k, 0));
+    if (estimate < kSearchedRootBound && significant_length(n.digits) <= 19) {
+        // n below 10^19 < 2^64: the search on machine words.
+        uint64_t value = 0;
+        for (std::size_t i = significant_length(n.digits); i > 0; --i) value = 10 * value + static_cast<uint64_t>(n.digits[i - 1]);
+        uint64_t x = static_cast<uint64_t>(estimate);
+        while (x > 1 && !power_at_most(x, k, value)) --x;
+        while (power_at_most(x + 1, k, value)) ++x;
+        return BigInt(static_cast<unsigned long long>(x));
+    }
     if (estimate < kSearchedRootBound) {
         BigInt x(static_cast<unsigned long long>(estimate));
         while (x > 1 && pow(x, k) > n) x -= 1;
