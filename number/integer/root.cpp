@@ -178,9 +178,12 @@ BigInt root_within_one(const BigInt& n, std::size_t zeros, unsigned long long k,
     const std::size_t h = (root_digits - 1 - g) / 2;
     const BigInt b = root_within_one(shifted_down(n, k * h - zeros), 0, k, root_digits - h) + 1;
     const BigInt quotient = shifted_down(n, (k - 1) * h - zeros) / pow(b, k - 1);
-    BigInt sum = b * BigInt(k - 1);
-    sum.digits.insert(sum.digits.begin(), h, 0);  // times 10^h: (k - 1) y
-    return (sum + quotient) / BigInt(k);
+    // x' = floor(((k - 1) y + q) / k) = y - ceil((y - q) / k), where y - q
+    // > 0 (q <= n / y^(k-1) < n^(1/k) < y) is short: below about 2k 10^h.
+    BigInt y = b;
+    y.digits.insert(y.digits.begin(), h, 0);  // times 10^h
+    const BigInt fall = (y - quotient + BigInt(k - 1)) / BigInt(k);
+    return y - fall;
 }
 
 // Guard digits below the root: x in {r', r' + 1} for r' = floor(n^(1/k)
