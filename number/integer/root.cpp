@@ -118,17 +118,19 @@ bool power_at_most(uint64_t x, unsigned long long k, uint64_t n) {
 // its logarithm, (log10(m) + e) / k below 12, carries the rounding of a sum
 // near e, a relative 10^-16 of e, divided by k, so a few units in its last
 // place, a relative few 10^-15 of the root. So r^k <= n < (r + 1)^k is
-// checked by powers: two of them, where
-// Newton's steps from above would take one for each step, and many steps
-// for a large k (a step from x near the root falls by about (x - r) 2/k
-// of the way when x - r is not small beside r / k). Above it, Newton's
+// checked by powers: two of them (on machine words for n below 10^19),
+// where Newton's steps from above would take one for each step, and many
+// steps for a large k (a step from x near the root falls by about (x - r)
+// 2/k of the way when x - r is not small beside r / k). Above it, Newton's
 // steps from the floating-point overestimate until they stop falling.
 BigInt small_root(const BigInt& n, unsigned long long k) {
     const double estimate = std::pow(10.0, log10_root(n, k, 0));
     if (estimate < kSearchedRootBound && significant_length(n.digits) <= 19) {
         // n below 10^19 < 2^64: the search on machine words.
         uint64_t value = 0;
-        for (std::size_t i = significant_length(n.digits); i > 0; --i) value = 10 * value + static_cast<uint64_t>(n.digits[i - 1]);
+        for (std::size_t i = significant_length(n.digits); i > 0; --i) {
+            value = 10 * value + static_cast<uint64_t>(n.digits[i - 1]);
+        }
         uint64_t x = static_cast<uint64_t>(estimate);
         while (x > 1 && !power_at_most(x, k, value)) --x;
         while (power_at_most(x + 1, k, value)) ++x;
@@ -199,7 +201,7 @@ BigInt positive_root(const BigInt& n, unsigned long long k) {
     const std::size_t root_digits = (length - 1) / k + 1;
     if (root_digits <= kFloatingStartRootDigits) return small_root(n, k);
     // The root of n 10^(kc), of 33 digits or more: root_within_one's h is
-    // (32 - g) / 2 >= 6 or more there (2(k - 1) < 2^65 has g <= 20 digits).
+    // at least (32 - g) / 2 >= 6 there (2(k - 1) < 2^65 has g <= 20 digits).
     const BigInt x = root_within_one(n, k * kRootGuardDigits, k, root_digits + kRootGuardDigits);
     const bool ends_in_zeros = std::all_of(x.digits.begin(), x.digits.begin() + kRootGuardDigits,
                                            [](int32_t cell) { return cell == 0; });
