@@ -117,14 +117,22 @@ bool power_at_most(uint64_t x, unsigned long long k, uint64_t n) {
 // Below 10^12 the root through floating point is off by well under a unit:
 // its logarithm, (log10(m) + e) / k below 12, carries the rounding of a sum
 // near e, a relative 10^-16 of e, divided by k, so a few units in its last
-// place, a relative few 10^-15 of the root. So r^k <= n < (r + 1)^k is
-// checked by powers: two of them (on machine words for n below 10^19),
+// place, a relative few 10^-15 of the root. Its floor is the root unless
+// it comes that close to an integer; then r^k <= n < (r + 1)^k is checked
+// by powers: two of them (on machine words for n below 10^19),
 // where Newton's steps from above would take one for each step, and many
 // steps for a large k (a step from x near the root falls by about (x - r)
 // 2/k of the way when x - r is not small beside r / k). Above it, Newton's
 // steps from the floating-point overestimate until they stop falling.
 BigInt small_root(const BigInt& n, unsigned long long k) {
     const double estimate = std::pow(10.0, log10_root(n, k, 0));
+    // Off by at most a relative 10^-14: an estimate that far from the
+    // integers on either side has the root's floor.
+    const double error = 1e-13 * estimate;
+    const double fraction = estimate - std::floor(estimate);
+    if (estimate < kSearchedRootBound && fraction > error && fraction < 1 - error) {
+        return BigInt(static_cast<unsigned long long>(estimate));
+    }
     if (estimate < kSearchedRootBound && significant_length(n.digits) <= 19) {
         // n below 10^19 < 2^64: the search on machine words.
         uint64_t value = 0;
