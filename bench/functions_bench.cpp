@@ -241,6 +241,24 @@ void BM_GmpSqrtrem(benchmark::State& state) {
     mpz_clears(n, root, remainder, nullptr);
 }
 
+// The k-th root (range(1)) of a random value of range(0) digits.
+void BM_Root(benchmark::State& state) {
+    const BigInt n(random_digits(static_cast<std::size_t>(state.range(0)), 4));
+    const auto k = static_cast<unsigned long long>(state.range(1));
+    for (auto _ : state) {
+        BigInt r = factpow::root(n, k);
+        benchmark::DoNotOptimize(r.digits.data());
+    }
+}
+
+void BM_GmpRoot(benchmark::State& state) {
+    mpz_t n, root;
+    mpz_init_set_str(n, random_digits(static_cast<std::size_t>(state.range(0)), 4).c_str(), 10);
+    mpz_init(root);
+    for (auto _ : state) mpz_root(root, n, static_cast<unsigned long>(state.range(1)));
+    mpz_clears(n, root, nullptr);
+}
+
 // Lengths for gcd and gcdext, from a few words to the half-gcd's 10^6 digits.
 void Lengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10, 100, 1000, 10000, 100000, 1000000}) b->Arg(n);
@@ -253,6 +271,13 @@ void ModulusLengths(benchmark::internal::Benchmark* b) {
 // Primes of n digits (finding one of 3,000 digits would take seconds).
 void PrimeLengths(benchmark::internal::Benchmark* b) {
     for (int64_t n : {100, 300, 1000}) b->Arg(n);
+}
+
+// Root lengths to 10^5 digits, for k = 3, 5 and 100 (past 10^5 digits a
+// root of degree 3 or more is rarely asked for).
+void RootShapes(benchmark::internal::Benchmark* b) {
+    for (int64_t k : {3, 5, 100})
+        for (int64_t n : {10, 100, 1000, 10000, 100000}) b->Args({n, k});
 }
 
 // From the small end, where a call costs more than its digits, to the
@@ -275,6 +300,8 @@ BENCHMARK(BM_ProbablePrime)->Apply(PrimeLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpProbablePrime)->Apply(PrimeLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpSqrtrem)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Root)->Apply(RootShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpRoot)->Apply(RootShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpFactorial)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FactorialText)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

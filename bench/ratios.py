@@ -32,6 +32,7 @@ import sys
 # (row label, BigInt benchmark, GMP benchmark, extra argument after the size
 # [, the row's sizes when they are not SIZES])
 MODULUS_SIZES = [100, 300, 1000, 3000]
+ROOT_SIZES = [10, 100, 1000, 10000, 100000]
 ROWS = [
     ("multiply n x n", "BM_Multiply", "BM_GmpMultiply", None),
     ("divide n by n/2", "BM_Divide", "BM_GmpDivide", 2),
@@ -51,6 +52,9 @@ ROWS = [
     ("gcd n, n", "BM_Gcd", "BM_GmpGcd", None),
     ("gcdext n, n", "BM_GcdExt", "BM_GmpGcdExt", None),
     ("sqrtrem n", "BM_Sqrtrem", "BM_GmpSqrtrem", None),
+    ("root n, 3 (k-th root of n digits; only to 10^5)", "BM_Root", "BM_GmpRoot", 3, ROOT_SIZES),
+    ("root n, 5", "BM_Root", "BM_GmpRoot", 5, ROOT_SIZES),
+    ("root n, 100", "BM_Root", "BM_GmpRoot", 100, ROOT_SIZES),
     ("powm n, n, n (odd modulus; only to 3,000 digits)", "BM_Powm", "BM_GmpPowm", None, MODULUS_SIZES),
     ("powm n, n, n (even modulus)", "BM_PowmEven", "BM_GmpPowmEven", None, MODULUS_SIZES),
     ("probable prime n (25 Miller-Rabin rounds; GMP: the same over mpz_powm)", "BM_ProbablePrime",

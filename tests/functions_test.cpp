@@ -222,6 +222,54 @@ TEST(Root, AgreesWithGmp) {
     EXPECT_THROW(factpow::root(BigInt(8), -3), std::domain_error);
 }
 
+// Exact k-th powers, one below and one above them. Roots below 10^12 come
+// from floating point, whose floor is taken unless it lies within its error
+// of an integer, as it does here (both sides of 10^12 too, and large k).
+// Above 30 digits the root comes from a Newton step on n 10^(2k) (two guard
+// digits) and only a result ending in two zeros is checked by a power.
+// Roots ending in zeros (r 100, and 10^m) make both answers of that check;
+// nines and random roots the rest. Root lengths on either side of 30 and
+// 31 + 2 digits, and enough for several levels of the recursion.
+TEST(Root, PowersAgreeWithGmp) {
+    for (unsigned long k : {3ul, 7ul, 50ul, 100ul}) {
+        for (const char* r : {"2", "7", "10", "99", "123456", "999999999999", "1000000000000", "1000000000001"}) {
+            Mpz power;
+            mpz_pow_ui(power.get(), Mpz(r).get(), k);
+            for (long offset : {-1l, 0l, 1l}) {
+                Mpz n, expected;
+                if (offset < 0) mpz_sub_ui(n.get(), power.get(), 1);
+                else mpz_add_ui(n.get(), power.get(), static_cast<unsigned long>(offset));
+                mpz_root(expected.get(), n.get(), k);
+                EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(n.text(10)), k)), expected.text(10)))
+                    << "root " << k << " of " << r << "^" << k << " + " << offset;
+            }
+        }
+    }
+    Operands source(0x3007);
+    for (unsigned long k : {3ul, 4ul, 5ul, 7ul, 31ul}) {
+        for (std::size_t length : {29, 30, 31, 32, 33, 34, 61, 62, 130, 700, 2500}) {
+            if (k > 7 && length > 130) continue;
+            const std::vector<std::string> roots = {source.digits(length, Shape::kRandom),
+                                                    source.digits(length - 2, Shape::kRandom) + "00",
+                                                    std::string(length, '9'), "1" + std::string(length - 1, '0')};
+            for (const std::string& r : roots) {
+                Mpz power;
+                mpz_pow_ui(power.get(), Mpz(r).get(), k);
+                for (long offset : {-1l, 0l, 1l}) {
+                    Mpz n, expected;
+                    if (offset < 0) mpz_sub_ui(n.get(), power.get(), 1);
+                    else mpz_add_ui(n.get(), power.get(), static_cast<unsigned long>(offset));
+                    mpz_root(expected.get(), n.get(), k);
+                    const std::string text = n.text(10);
+                    EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(text), k)), expected.text(10)))
+                        << "root " << k << " of " << r.substr(0, 20) << "...^" << k << " + " << offset << " (root of "
+                        << length << " digits)";
+                }
+            }
+        }
+    }
+}
+
 // ---- powm, is_probable_prime ----
 
 TEST(Powm, AgreesWithGmp) {

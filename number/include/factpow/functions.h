@@ -118,10 +118,11 @@ FACTPOW_API SqrtRemResult sqrtrem(const BigInt& n);
 FACTPOW_API BigInt isqrt(const BigInt& n);
 
 /// The k-th root truncated toward zero, as mpz_root: for a negative n and
-/// odd k, -root(-n, k). Newton's method from the root of n's top half
-/// (found the same way), so two or three steps of a power and a division at
-/// full length, and as much again below. Throws std::domain_error for k = 0
-/// and for an even root of a negative n.
+/// odd k, -root(-n, k). One Newton step from the root of n's top half
+/// (found the same way): a power to half of n's length and a division of
+/// about (k + 1)/2 root lengths by (k - 1)/2, and as much again below; two
+/// guard digits leave r^k to be checked for one root in a hundred. Throws
+/// std::domain_error for k = 0 and for an even root of a negative n.
 FACTPOW_API BigInt root(const BigInt& n, unsigned long long k);
 /// root with k of any other integer type; a negative k throws std::domain_error.
 template <typename Integer, std::enable_if_t<detail::is_other_integer_v<Integer>, int> = 0>
