@@ -7,7 +7,11 @@ library's template code it instantiates. A static library (.a) may hold
 anything in namespace factpow, and weak or unique (W, V, u) instances of
 templates and their statics, which never collide with a user's own
 definitions; any other strong global symbol
-would clash with a user's function of the same name.
+would clash with a user's function of the same name. Nor may a name be
+defined both strongly and weakly (T and W) in a static library: that is two
+different functions of one signature (an inline one in a header and an
+out-of-line one elsewhere, say), and the linker silently keeps one of them
+for every caller; unoptimised builds, which do not inline, show it.
 
 Usage: exported_symbols.py NM LIBRARY
 """
@@ -52,6 +56,12 @@ def main():
                         if kind not in "WVwvu" and not name.startswith(("factpow::",) + ABI_RECORDS + COMPILER_HELPERS)})
     if stray:
         sys.exit("FAIL: %s offers symbols outside its interface:\n  %s" % (library, "\n  ".join(stray)))
+    if not dynamic:
+        strong = {name for kind, name in symbols if kind in "TDBR"}
+        twice = sorted({name for kind, name in symbols if kind in "Ww" and name in strong})
+        if twice:
+            sys.exit("FAIL: %s defines these both strongly and weakly (two functions, one name):\n  %s"
+                     % (library, "\n  ".join(twice)))
     names = {name for _, name in symbols}
     # A name matches with its arguments, or without them ("factpow::to_string"
     # stands for every overload, whatever tags the compiler adds).

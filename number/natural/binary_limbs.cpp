@@ -212,12 +212,12 @@ Limbs64 limbs_power_of_two(std::size_t bits) {
     return out;
 }
 
-Limbs64 limbs_of_cells(const DigitCells& cells) {
+Limbs64 binary_limbs_of_cells(const DigitCells& cells) {
     if (significant_length(cells) == 0) return Limbs64();
     return limbs_of_words(binary_words_of_cells(cells));
 }
 
-DigitCells cells_of_limbs(const Limbs64& limbs) {
+DigitCells cells_of_binary_limbs(const Limbs64& limbs) {
     if (limbs.empty()) return DigitCells(1, 0);
     return cells_of_binary_words(words_of_limbs(limbs));
 }

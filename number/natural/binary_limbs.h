@@ -65,8 +65,8 @@ uint64_t limbs_word_at(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_power_of_two(std::size_t bits);
 
 // Normalized decimal cells <-> binary limbs (hex_text.h's conversions).
-Limbs64 limbs_of_cells(const DigitCells& cells);
-DigitCells cells_of_limbs(const Limbs64& limbs);
+Limbs64 binary_limbs_of_cells(const DigitCells& cells);
+DigitCells cells_of_binary_limbs(const Limbs64& limbs);
 
 }  // namespace factpow::detail
 

@@ -135,17 +135,17 @@ GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, bool wa
     if (lb != 0 && la > lb + kDivideFirstDigits) {
         DigitCells remainder;  // a = q b + r: the matrix (1 q; 0 1), bottom row (0, 1)
         divide_magnitudes(a_cells, b_cells, nullptr, remainder);
-        a = limbs_of_cells(remainder);
-        b = limbs_of_cells(b_cells);
+        a = binary_limbs_of_cells(remainder);
+        b = binary_limbs_of_cells(b_cells);
     } else if (la != 0 && lb > la + kDivideFirstDigits) {
         DigitCells quotient, remainder;  // b = q a + r: the matrix (1 0; q 1), bottom row (q, 1)
         divide_magnitudes(b_cells, a_cells, want_cofactor ? &quotient : nullptr, remainder);
-        a = limbs_of_cells(a_cells);
-        b = limbs_of_cells(remainder);
-        if (want_cofactor) row.left = limbs_of_cells(quotient);
+        a = binary_limbs_of_cells(a_cells);
+        b = binary_limbs_of_cells(remainder);
+        if (want_cofactor) row.left = binary_limbs_of_cells(quotient);
     } else {
-        a = limbs_of_cells(a_cells);
-        b = limbs_of_cells(b_cells);
+        a = binary_limbs_of_cells(a_cells);
+        b = binary_limbs_of_cells(b_cells);
     }
     const ReductionRecord record{nullptr, want_cofactor ? &row : nullptr};
     while (!a.empty() && !b.empty() && length_of_pair(a, b) >= tuning.gcd_half_bits) {
@@ -167,12 +167,12 @@ GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, bool wa
     GcdCells result;
     result.cofactor_negative = false;
     if (b.empty()) {
-        result.gcd = cells_of_limbs(a);
-        if (want_cofactor) result.cofactor = cells_of_limbs(row.right);
+        result.gcd = cells_of_binary_limbs(a);
+        if (want_cofactor) result.cofactor = cells_of_binary_limbs(row.right);
     } else {
-        result.gcd = cells_of_limbs(b);
+        result.gcd = cells_of_binary_limbs(b);
         if (want_cofactor) {
-            result.cofactor = cells_of_limbs(row.left);
+            result.cofactor = cells_of_binary_limbs(row.left);
             result.cofactor_negative = !row.left.empty();
         }
     }
