@@ -86,16 +86,24 @@ FACTPOW_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
 }
 
-// The byte weights of pack_limbs_avx2's pairs: byte b of a 128-bit lane L
-// holds digit (b mod 4) + 4L of some limb; an even digit below k weighs 1,
-// an odd one 10, and digits from k on (the next limb's cells) 0.
-FACTPOW_VECTOR_TARGET __m256i digit_pair_weights(std::size_t k) {
-    alignas(32) int8_t weights[32];
-    for (std::size_t b = 0; b < 32; ++b) {
-        const std::size_t digit = b % 4 + 4 * (b / 16);
-        weights[b] = static_cast<int8_t>(digit >= k ? 0 : digit % 2 == 0 ? 1 : 10);
+// The byte weights of pack_limbs_avx2's pairs, by k: byte b of a 128-bit
+// lane L holds digit (b mod 4) + 4L of some limb; an even digit below k
+// weighs 1, an odd one 10, and digits from k on (the next limb's cells) 0.
+struct PairWeights {
+    alignas(32) int8_t bytes[9][32];
+    constexpr PairWeights() : bytes{} {
+        for (std::size_t k = 0; k < 9; ++k) {
+            for (std::size_t b = 0; b < 32; ++b) {
+                const std::size_t digit = b % 4 + 4 * (b / 16);
+                bytes[k][b] = static_cast<int8_t>(digit >= k ? 0 : digit % 2 == 0 ? 1 : 10);
+            }
+        }
     }
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+};
+constexpr PairWeights kPairWeights;
+
+FACTPOW_VECTOR_TARGET __m256i digit_pair_weights(std::size_t k) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairWeights.bytes[k]));
 }
 
 // The 32-bit lanes of `fours` for four limbs, low lane first, from the
