@@ -106,10 +106,10 @@ FACTPOW_VECTOR_TARGET __m256i digit_pair_weights(std::size_t k) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairWeights.bytes[k]));
 }
 
-// The 32-bit lanes of `fours` for four limbs, low lane first, from the
-// eight cells at each limb's first (in `from`, limbs k cells apart): the
-// 128-bit lane 0 holds each limb's digits 0..3 as one number, lane 1 its
-// digits 4..7. Two narrowing packs put the four limbs' cells into bytes,
+// Four limbs' digits as numbers of four, from the eight cells at each
+// limb's first (limbs k cells apart from `from`): 32-bit lane j of the
+// 128-bit lane 0 holds digits 0..3 of limb j, of lane 1 its digits 4..7, each
+// as one number below 10^4. Two narrowing packs put the four limbs' cells into bytes,
 // lane 0 digits 0..3 of each limb in turn and lane 1 digits 4..7 (packs
 // work within 128-bit lanes); a multiply-add of byte pairs by pair_weights
 // makes pairs of digits, and one of 16-bit pairs by (1, 100) fours.
@@ -182,7 +182,7 @@ FACTPOW_VECTOR_TARGET __m256i hundreds_to_bytes(__m256i v, const ByteSplits& spl
 }
 
 // Each 16-bit lane v < 100 as the two bytes v mod 10, v / 10: with t = v / 10
-// = (v * 6554) >> 16 (exact up to 16,383), v + 246 t = (v - 10 t) + 256 t.
+// = (v * 6554) >> 16 (exact up to 16,388), v + 246 t = (v - 10 t) + 256 t.
 FACTPOW_VECTOR_TARGET __m256i tens_to_bytes(__m256i v, const ByteSplits& splits) {
     const __m256i t = _mm256_mulhi_epu16(v, splits.tenth);
     return _mm256_add_epi16(v, _mm256_mullo_epi16(t, splits.tens_shift));
@@ -211,9 +211,11 @@ FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
         const __m256i high = divide_by_10000(limb);
         const __m256i low = _mm256_add_epi32(limb, _mm256_madd_epi16(high, minus_ten_thousand));
-        const __m256i pairs = hundreds_to_bytes(_mm256_or_si256(low, _mm256_slli_epi32(high, 16)), splits);
+        const __m256i halves = _mm256_or_si256(low, _mm256_slli_epi32(high, 16));  // digits 0..3, 4..7
+        const __m256i pairs = hundreds_to_bytes(halves, splits);  // digits 0-1, 2-3, 4-5, 6-7
         const __m256i zero = _mm256_setzero_si256();
-        _mm256_store_si256(reinterpret_cast<__m256i*>(digits), tens_to_bytes(_mm256_unpacklo_epi8(pairs, zero), splits));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(digits),
+                           tens_to_bytes(_mm256_unpacklo_epi8(pairs, zero), splits));
         _mm256_store_si256(reinterpret_cast<__m256i*>(digits + 32),
                            tens_to_bytes(_mm256_unpackhi_epi8(pairs, zero), splits));
         // Widening each limb's bytes straight from memory costs one
