@@ -82,6 +82,13 @@ void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) 
 #if FACTPOW_VECTOR_KERNELS
 namespace {
 
+// How many limbs of k digits have their eight cells from their first
+// inside `count` cells: the limbs the vector loops below may read or write
+// whole. They do them eight at a time, and a last eight that overlaps the
+// eight before where the number is not a multiple of eight (limbs and cells
+// are distinct arrays, so doing a limb twice writes the same value twice).
+constexpr std::size_t windows_inside(std::size_t count, std::size_t k) { return count < 8 ? 0 : (count - 8) / k + 1; }
+
 FACTPOW_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
 }
@@ -129,18 +136,21 @@ FACTPOW_VECTOR_TARGET __m256i pack_fours(const int32_t* from, std::size_t k, __m
 
 FACTPOW_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k,
                                                  uint32_t* limbs) {
+    const std::size_t fitting = windows_inside(count, k);
+    if (fitting < 8) return 0;
     const __m256i pair_weights = digit_pair_weights(k);
     const __m256i ten_thousand = _mm256_set1_epi32(10000);
-    std::size_t i = 0;
-    for (; k * (i + 7) + 8 <= count; i += 8) {
+    const auto pack_eight = [&](std::size_t i) FACTPOW_VECTOR_TARGET {
         const __m256i first = pack_fours(cells + k * i, k, pair_weights);         // limbs 0..3
         const __m256i second = pack_fours(cells + k * (i + 4), k, pair_weights);  // limbs 4..7
         const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
         const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(limbs + i),
                             _mm256_add_epi32(low, _mm256_madd_epi16(high, ten_thousand)));
-    }
-    return i;
+    };
+    for (std::size_t i = 0; i + 8 <= fitting; i += 8) pack_eight(i);
+    if (fitting % 8 != 0) pack_eight(fitting - 8);
+    return fitting;
 }
 
 namespace {
@@ -206,8 +216,9 @@ FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::
     const __m256i minus_ten_thousand = _mm256_set1_epi32(0x10000 - 10000);  // the word pair (-10000, 0)
     const ByteSplits splits = byte_splits();
     alignas(32) uint8_t digits[64];
-    std::size_t i = 0;
-    for (; k * (i + 7) + 8 <= cell_count; i += 8) {
+    const std::size_t fitting = windows_inside(cell_count, k);
+    if (fitting < 8) return 0;
+    const auto unpack_eight = [&](std::size_t i) FACTPOW_VECTOR_TARGET {
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
         const __m256i high = divide_by_10000(limb);
         const __m256i low = _mm256_add_epi32(limb, _mm256_madd_epi16(high, minus_ten_thousand));
@@ -226,8 +237,10 @@ FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(digits + 8 * kSlot[j]));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j), _mm256_cvtepu8_epi32(bytes));
         }
-    }
-    return i;
+    };
+    for (std::size_t i = 0; i + 8 <= fitting; i += 8) unpack_eight(i);
+    if (fitting % 8 != 0) unpack_eight(fitting - 8);
+    return fitting;
 }
 #endif
 
