@@ -18,6 +18,7 @@
 #include "number/natural/divide.h"
 #include "number/natural/hex_text.h"
 #include "number/natural/multiply.h"
+#include "number/kernel/limbs.h"
 #include "number/kernel/ntt.h"
 #include "number/kernel/vector.h"
 
@@ -571,6 +572,24 @@ void Shapes(benchmark::internal::Benchmark* b, int64_t most) {
     }
 }
 
+// Decimal cells into limbs of K digits and back (state.range(1) = K), the
+// step under every long multiplication and division: digits/s counts the
+// cells packed and unpacked.
+void BM_PackUnpackLimbs(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    const int k = static_cast<int>(state.range(1));
+    const std::string text = random_digits(count, 11);
+    std::vector<int32_t> cells(count);
+    for (std::size_t i = 0; i < count; ++i) cells[i] = text[count - 1 - i] - '0';
+    std::vector<uint32_t> limbs(limb_count(count, k));
+    for (auto _ : state) {
+        pack_limbs(cells.data(), count, k, limbs.data());
+        unpack_limbs(limbs.data(), k, count, cells.data());
+        benchmark::ClobberMemory();
+    }
+    set_digit_throughput(state, count);
+}
+
 void CrossoverShapes(benchmark::internal::Benchmark* b) { Shapes(b, 16384); }
 // Long multiplication of limbs, up to shorter operands of 4,096 cells.
 void PackedShapes(benchmark::internal::Benchmark* b) { Shapes(b, 4096); }
@@ -589,6 +608,7 @@ BENCHMARK_TEMPLATE(BM_Method, basecase_product)->Apply(PackedShapes)->Unit(bench
 BENCHMARK_TEMPLATE(BM_Method, ntt_product)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpMultiplyShape)->Apply(CrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackUnpackLimbs)->ArgsProduct({{1000, 10000, 100000}, {8, 7}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformRoundTrip)->DenseRange(10, 20, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloByWord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

@@ -226,27 +226,37 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
 }
 
 // Packing cells into limbs of K digits and back, for every limb size the
-// methods use, lengths around the vector loops' blocks of eight limbs, and
-// the vector and portable loops alike. Each limb is checked against the
-// number its K digits spell.
+// methods use, every length up to 70 cells (the vector loops take eight
+// limbs while the eighth limb's eight cells from its first fit, so the
+// vector/scalar boundary falls at 7K + 8 cells) and a few longer ones, with
+// random digits and all nines (the largest sums in every step of the
+// packing), on the vector and portable loops alike. Each limb is checked
+// against the number its K digits spell, by Horner's rule.
 TEST_P(MultiplyMethods, LimbsHoldTheirDigits) {
     std::mt19937_64 random(5);
+    std::vector<std::size_t> counts;
+    for (std::size_t count = 0; count <= 70; ++count) counts.push_back(count);
+    for (std::size_t count : {127, 128, 129, 200, 1000, 1001}) counts.push_back(count);
     for (int k = 4; k <= 9; ++k) {
-        for (std::size_t count : {1, 7, 8, 9, 55, 56, 57, 63, 64, 65, 127, 200}) {
+        for (std::size_t count : counts) {
             for (bool nines : {false, true}) {
                 DigitCells cells(count);
                 for (int32_t& cell : cells) cell = nines ? 9 : static_cast<int32_t>(random() % 10);
-                std::vector<uint32_t> limbs(limb_count(count, k));
+                std::vector<uint32_t> limbs(limb_count(count, k) + 1, 0xDEADBEEF);
                 pack_limbs(cells.data(), count, k, limbs.data());
-                for (std::size_t i = 0; i < limbs.size(); ++i) {
-                    const std::size_t first = i * k;
-                    const std::size_t last = std::min(count, first + k);
-                    const std::string digits = text_of(DigitCells(cells.begin() + first, cells.begin() + last));
-                    ASSERT_EQ(limbs[i], std::stoul(digits)) << "K = " << k << ", " << count << " cells, limb " << i;
+                for (std::size_t i = 0; i < limb_count(count, k); ++i) {
+                    uint64_t expected = 0;
+                    for (std::size_t cell = std::min(count, (i + 1) * k); cell-- > i * k;) {
+                        expected = 10 * expected + static_cast<uint64_t>(cells[cell]);
+                    }
+                    ASSERT_EQ(limbs[i], expected) << "K = " << k << ", " << count << " cells, limb " << i;
                 }
-                DigitCells back(count, -1);
+                ASSERT_EQ(limbs.back(), 0xDEADBEEF) << "K = " << k << ", " << count << " cells";
+                DigitCells back(count + 8, -1);
                 unpack_limbs(limbs.data(), k, count, back.data());
-                ASSERT_EQ(back, cells) << "K = " << k << ", " << count << " cells";
+                ASSERT_EQ(DigitCells(back.begin(), back.begin() + count), cells) << "K = " << k << ", " << count;
+                ASSERT_EQ(DigitCells(back.begin() + count, back.end()), DigitCells(8, -1))
+                    << "K = " << k << ", " << count << " cells: written past the end";
             }
         }
     }

@@ -82,113 +82,165 @@ void write_eight_digits(const uint32_t* limbs, std::size_t count, int32_t* out) 
 #if FACTPOW_VECTOR_KERNELS
 namespace {
 
+// How many limbs of k digits have their eight cells from their first
+// inside `count` cells: the limbs the vector loops below may read or write
+// whole. They do them eight at a time, and a last eight that overlaps the
+// eight before where the number is not a multiple of eight (limbs and cells
+// are distinct arrays, so doing a limb twice writes the same value twice).
+constexpr std::size_t windows_inside(std::size_t count, std::size_t k) { return count < 8 ? 0 : (count - 8) / k + 1; }
+
 FACTPOW_VECTOR_TARGET __m256i load_cells(const int32_t* cells) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
 }
 
-// Lane i: 10^i for i < k, 0 above.
-FACTPOW_VECTOR_TARGET __m256i digit_weights(std::size_t k) {
-    alignas(32) int32_t weights[8];
-    for (std::size_t i = 0; i < 8; ++i) {
-        weights[i] = i < k ? static_cast<int32_t>(power_of_ten_u32(static_cast<int>(i))) : 0;
+// The byte weights of pack_limbs_avx2's pairs, by k: byte b of a 128-bit
+// lane L holds digit (b mod 4) + 4L of some limb; an even digit below k
+// weighs 1, an odd one 10, and digits from k on (the next limb's cells) 0.
+struct PairWeights {
+    alignas(32) int8_t bytes[9][32];
+    constexpr PairWeights() : bytes{} {
+        for (std::size_t k = 0; k < 9; ++k) {
+            for (std::size_t b = 0; b < 32; ++b) {
+                const std::size_t digit = b % 4 + 4 * (b / 16);
+                bytes[k][b] = static_cast<int8_t>(digit >= k ? 0 : digit % 2 == 0 ? 1 : 10);
+            }
+        }
     }
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+};
+constexpr PairWeights kPairWeights;
+
+FACTPOW_VECTOR_TARGET __m256i digit_pair_weights(std::size_t k) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairWeights.bytes[k]));
+}
+
+// Four limbs' digits as numbers of four, from the eight cells at each
+// limb's first (limbs k cells apart from `from`): 32-bit lane j of the
+// 128-bit lane 0 holds digits 0..3 of limb j, of lane 1 its digits 4..7, each
+// as one number below 10^4. Two narrowing packs put the four limbs' cells into bytes,
+// lane 0 digits 0..3 of each limb in turn and lane 1 digits 4..7 (packs
+// work within 128-bit lanes); a multiply-add of byte pairs by pair_weights
+// makes pairs of digits, and one of 16-bit pairs by (1, 100) fours.
+FACTPOW_VECTOR_TARGET __m256i pack_fours(const int32_t* from, std::size_t k, __m256i pair_weights) {
+    const __m256i words01 = _mm256_packs_epi32(load_cells(from), load_cells(from + k));
+    const __m256i words23 = _mm256_packs_epi32(load_cells(from + 2 * k), load_cells(from + 3 * k));
+    const __m256i pairs = _mm256_maddubs_epi16(_mm256_packus_epi16(words01, words23), pair_weights);
+    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 << 16 | 1));
 }
 
 // Packs limbs of k <= 8 digits eight at a time while each limb's eight cells
-// from its first lie inside `count`; returns how many limbs it packed. Each
-// limb is the sum of its cells times `weights`: eight products added across
-// lanes by a tree of horizontal additions.
+// from its first lie inside `count`; returns how many limbs it packed. Every
+// sum stays exact: a pair is at most 99 (maddubs saturates at 2^15), a four
+// at most 9,999, and the last step multiplies the high four (a 16-bit lane
+// over a zero one) by the word pair (10000, 0).
 }  // namespace
 
 FACTPOW_VECTOR_TARGET std::size_t pack_limbs_avx2(const int32_t* cells, std::size_t count, std::size_t k,
                                                  uint32_t* limbs) {
-    const __m256i weights = digit_weights(k);
-    std::size_t i = 0;
-    for (; k * (i + 7) + 8 <= count; i += 8) {
-        __m256i m[8];
-        for (std::size_t j = 0; j < 8; ++j) m[j] = _mm256_mullo_epi32(load_cells(cells + k * (i + j)), weights);
-        // Lane j of `low` sums lanes 0..3 of m[j], of `high` lanes 4..7.
-        const __m256i first = _mm256_hadd_epi32(_mm256_hadd_epi32(m[0], m[1]), _mm256_hadd_epi32(m[2], m[3]));
-        const __m256i second = _mm256_hadd_epi32(_mm256_hadd_epi32(m[4], m[5]), _mm256_hadd_epi32(m[6], m[7]));
+    const std::size_t fitting = windows_inside(count, k);
+    if (fitting < 8) return 0;
+    const __m256i pair_weights = digit_pair_weights(k);
+    const __m256i ten_thousand = _mm256_set1_epi32(10000);
+    const auto pack_eight = [&](std::size_t i) FACTPOW_VECTOR_TARGET {
+        const __m256i first = pack_fours(cells + k * i, k, pair_weights);         // limbs 0..3
+        const __m256i second = pack_fours(cells + k * (i + 4), k, pair_weights);  // limbs 4..7
         const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
         const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(limbs + i), _mm256_add_epi32(low, high));
-    }
-    return i;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(limbs + i),
+                            _mm256_add_epi32(low, _mm256_madd_epi16(high, ten_thousand)));
+    };
+    for (std::size_t i = 0; i + 8 <= fitting; i += 8) pack_eight(i);
+    if (fitting % 8 != 0) pack_eight(fitting - 8);
+    return fitting;
 }
 
 namespace {
 
 // v / 10000 lane by lane for v < 2^32: (v * 3518437209) >> 45, the 64-bit
-// products formed for the even and the odd lanes apart.
+// products formed for the even and the odd lanes apart. An odd lane's
+// quotient is the high half of its product shifted right by 13.
 FACTPOW_VECTOR_TARGET __m256i divide_by_10000(__m256i v) {
     const __m256i magic = _mm256_set1_epi64x(3518437209u);
     const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, magic), 45);
-    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), magic), 45);
-    return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), magic), 13);
+    return _mm256_blend_epi32(even, odd, 0xAA);
 }
 
-// v * factor lane by lane, for products below 2^16: one 16-bit multiply,
-// whose upper halves multiply zeros.
-FACTPOW_VECTOR_TARGET __m256i small_times(__m256i v, int factor) {
-    return _mm256_mullo_epi16(v, _mm256_set1_epi32(factor));
+// `value`, hidden from the optimizer: GCC turns a 16-bit multiplication by
+// a known constant into shifts and subtractions, four or five instructions
+// where vpmullw is one.
+FACTPOW_VECTOR_TARGET __m256i opaque(__m256i value) {
+    __asm__("" : "+x"(value));
+    return value;
 }
 
-// The four digits of each lane's v < 10^4 into d[0..3], as
-// eight_digits_body does; (v * 5243) >> 19 is the high 16 bits of v * 5243
-// shifted by 3 more.
-FACTPOW_VECTOR_TARGET void four_digits(__m256i v, __m256i* d) {
-    const __m256i hundreds = _mm256_srli_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(5243)), 3);
-    const __m256i low_pair = _mm256_sub_epi32(v, small_times(hundreds, 100));
-    const __m256i low_tens = _mm256_srli_epi32(small_times(low_pair, 103), 10);
-    const __m256i high_tens = _mm256_srli_epi32(small_times(hundreds, 103), 10);
-    d[0] = _mm256_sub_epi32(low_pair, small_times(low_tens, 10));
-    d[1] = low_tens;
-    d[2] = _mm256_sub_epi32(hundreds, small_times(high_tens, 10));
-    d[3] = high_tens;
+// The multipliers of the two steps below, made once outside the loop.
+struct ByteSplits {
+    __m256i hundredth, hundreds_shift, tenth, tens_shift;
+};
+
+FACTPOW_VECTOR_TARGET ByteSplits byte_splits() {
+    return {_mm256_set1_epi16(5243), opaque(_mm256_set1_epi16(156)), _mm256_set1_epi16(6554),
+            opaque(_mm256_set1_epi16(246))};
+}
+
+// Each 16-bit lane v < 10^4 as the two bytes v mod 100, v / 100: with q =
+// v / 100 = (v * 5243) >> 19 (exact up to 43,698), v + 156 q = (v - 100 q) +
+// 256 q.
+FACTPOW_VECTOR_TARGET __m256i hundreds_to_bytes(__m256i v, const ByteSplits& splits) {
+    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(v, splits.hundredth), 3);
+    return _mm256_add_epi16(v, _mm256_mullo_epi16(q, splits.hundreds_shift));
+}
+
+// Each 16-bit lane v < 100 as the two bytes v mod 10, v / 10: with t = v / 10
+// = (v * 6554) >> 16 (exact up to 16,388), v + 246 t = (v - 10 t) + 256 t.
+FACTPOW_VECTOR_TARGET __m256i tens_to_bytes(__m256i v, const ByteSplits& splits) {
+    const __m256i t = _mm256_mulhi_epu16(v, splits.tenth);
+    return _mm256_add_epi16(v, _mm256_mullo_epi16(t, splits.tens_shift));
 }
 
 // Writes limbs of k <= 8 digits eight at a time while each limb's eight
 // cells from its first lie inside cell_count; returns how many limbs it
-// wrote. The digits come out digit by digit for eight limbs, a transpose
-// turns them into one register per limb, and each limb's register is stored
-// k cells after the one before: its lanes from k on are zeros (the limb is
-// below 10^k), which the next store overwrites.
+// wrote. Each limb becomes eight digit bytes in three splits that keep
+// every lane in place: into 16-bit halves below 10^4 in its own 32-bit lane,
+// each half into bytes below 100, then (widened to 16 bits, which sends
+// limbs 0, 1, 4, 5 to one register and 2, 3, 6, 7 to another) each byte
+// into its two digits. A limb's eight bytes then widen to its eight cells,
+// stored k cells after the one before: the cells from k on are zeros (the
+// limb is below 10^k), which the next store overwrites.
 }  // namespace
 
 FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
                                                    int32_t* out) {
-    std::size_t i = 0;
-    for (; k * (i + 7) + 8 <= cell_count; i += 8) {
+    // Where limb j's eight bytes land in `digits`, in eights.
+    constexpr int kSlot[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    const __m256i minus_ten_thousand = _mm256_set1_epi32(0x10000 - 10000);  // the word pair (-10000, 0)
+    const ByteSplits splits = byte_splits();
+    alignas(32) uint8_t digits[64];
+    const std::size_t fitting = windows_inside(cell_count, k);
+    if (fitting < 8) return 0;
+    const auto unpack_eight = [&](std::size_t i) FACTPOW_VECTOR_TARGET {
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
         const __m256i high = divide_by_10000(limb);
-        __m256i d[8];
-        four_digits(_mm256_sub_epi32(limb, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000))), d);
-        four_digits(high, d + 4);
-        __m256i t[8];
-        for (int j = 0; j < 8; j += 2) {
-            t[j] = _mm256_unpacklo_epi32(d[j], d[j + 1]);
-            t[j + 1] = _mm256_unpackhi_epi32(d[j], d[j + 1]);
-        }
-        __m256i u[8];
-        for (int j = 0; j < 8; j += 4) {
-            u[j] = _mm256_unpacklo_epi64(t[j], t[j + 2]);      // limbs 0, 4: digits j..j+3
-            u[j + 1] = _mm256_unpackhi_epi64(t[j], t[j + 2]);  // limbs 1, 5
-            u[j + 2] = _mm256_unpacklo_epi64(t[j + 1], t[j + 3]);  // limbs 2, 6
-            u[j + 3] = _mm256_unpackhi_epi64(t[j + 1], t[j + 3]);  // limbs 3, 7
-        }
+        const __m256i low = _mm256_add_epi32(limb, _mm256_madd_epi16(high, minus_ten_thousand));
+        const __m256i halves = _mm256_or_si256(low, _mm256_slli_epi32(high, 16));  // digits 0..3, 4..7
+        const __m256i pairs = hundreds_to_bytes(halves, splits);  // digits 0-1, 2-3, 4-5, 6-7
+        const __m256i zero = _mm256_setzero_si256();
+        _mm256_store_si256(reinterpret_cast<__m256i*>(digits),
+                           tens_to_bytes(_mm256_unpacklo_epi8(pairs, zero), splits));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(digits + 32),
+                           tens_to_bytes(_mm256_unpackhi_epi8(pairs, zero), splits));
+        // Widening each limb's bytes straight from memory costs one
+        // instruction a limb, fewer than moving them out of the registers.
+        __asm__("" : "+m"(digits));
         int32_t* cells = out + k * i;
-        for (int j = 0; j < 4; ++j) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j),
-                                _mm256_permute2x128_si256(u[j], u[j + 4], 0x20));
+        for (int j = 0; j < 8; ++j) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(digits + 8 * kSlot[j]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j), _mm256_cvtepu8_epi32(bytes));
         }
-        for (int j = 0; j < 4; ++j) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * (j + 4)),
-                                _mm256_permute2x128_si256(u[j], u[j + 4], 0x31));
-        }
-    }
-    return i;
+    };
+    for (std::size_t i = 0; i + 8 <= fitting; i += 8) unpack_eight(i);
+    if (fitting % 8 != 0) unpack_eight(fitting - 8);
+    return fitting;
 }
 #endif
 

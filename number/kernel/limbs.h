@@ -25,12 +25,13 @@ constexpr std::size_t limb_count(std::size_t cells, int digits_per_limb) {
 // limbs[i] = the K cells from cells[K * i] as one number, K =
 // digits_per_limb from 4 to 9, for the limb_count(count, K) limbs that hold
 // `count` cells (the top one partial); vectorized where the processor
-// allows (limbs.cpp).
+// allows (limbs.cpp). The cells and the limbs must not overlap.
 void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, uint32_t* limbs);
 
 // out[0, cell_count) = the cells of limbs of 4 to 9 digits (digits_per_limb),
 // the limb_count(cell_count, digits_per_limb) limbs that hold them; the top
-// limb's digits beyond cell_count must be zero (limbs.cpp).
+// limb's digits beyond cell_count must be zero (limbs.cpp). The limbs and
+// the cells must not overlap.
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out);
 
 // cells[0, 8) = the eight digits of limb < 10^8, lowest first, for a few
