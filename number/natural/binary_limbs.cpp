@@ -3,6 +3,7 @@
 #include "number/natural/binary_limbs.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "number/kernel/check.h"
 #include "number/natural/binary_multiply.h"
@@ -212,13 +213,76 @@ Limbs64 limbs_power_of_two(std::size_t bits) {
     return out;
 }
 
+namespace {
+
+// Values up to this many limbs (154 digits) are converted directly, by
+// Horner's rule on 19-digit chunks one way and by divisions by 10^9 the
+// other: quadratic, but without the fast conversions' buffers and tables,
+// which cost more than the work at these lengths.
+constexpr std::size_t kShortConversionLimbs = 8;
+constexpr std::size_t kShortConversionDigits = kShortConversionLimbs * 19;
+
+// x <- x 10^19 + chunk.
+void times_ten_to_19_plus(Limbs64& x, uint64_t chunk) {
+    constexpr uint64_t kTenTo19 = 10000000000000000000u;
+    uint64_t carry = chunk;
+    for (uint64_t& limb : x) {
+        uint64_t high;
+        const uint64_t low = multiply_wide(limb, kTenTo19, high);
+        limb = low + carry;
+        carry = high + (limb < low);
+    }
+    if (carry != 0) x.push_back(carry);
+}
+
+Limbs64 limbs_of_short_cells(const DigitCells& cells, std::size_t length) {
+    Limbs64 x;
+    x.reserve(length / 19 + 1);
+    std::size_t top = length;
+    const std::size_t first = length % 19 == 0 ? 19 : length % 19;
+    times_ten_to_19_plus(x, word_value(cells.data() + top - first, first));
+    for (top -= first; top != 0; top -= 19) times_ten_to_19_plus(x, word_value(cells.data() + top - 19, 19));
+    return x;
+}
+
+// The 32-bit halves of x, least significant first, divided by 10^9 while
+// not zero: each remainder is nine digits of the value.
+DigitCells cells_of_short_limbs(const Limbs64& limbs) {
+    uint32_t halves[2 * kShortConversionLimbs];
+    std::size_t count = 0;
+    for (uint64_t limb : limbs) {
+        halves[count++] = static_cast<uint32_t>(limb);
+        halves[count++] = static_cast<uint32_t>(limb >> 32);
+    }
+    DigitCells cells;
+    cells.reserve(count * 10);
+    while (count != 0 && halves[count - 1] == 0) --count;
+    while (count != 0) {
+        uint64_t remainder = 0;
+        for (std::size_t i = count; i-- > 0;) {
+            const uint64_t current = remainder << 32 | halves[i];
+            halves[i] = static_cast<uint32_t>(current / 1000000000u);
+            remainder = current % 1000000000u;
+        }
+        while (count != 0 && halves[count - 1] == 0) --count;
+        for (int digit = 0; digit < 9; ++digit, remainder /= 10) cells.push_back(static_cast<int32_t>(remainder % 10));
+    }
+    trim_zero_cells(cells);
+    return cells;
+}
+
+}  // namespace
+
 Limbs64 limbs_of_cells(const DigitCells& cells) {
-    if (significant_length(cells) == 0) return Limbs64();
+    const std::size_t length = significant_length(cells);
+    if (length == 0) return Limbs64();
+    if (length <= kShortConversionDigits) return limbs_of_short_cells(cells, length);
     return limbs_of_words(binary_words_of_cells(cells));
 }
 
 DigitCells cells_of_limbs(const Limbs64& limbs) {
     if (limbs.empty()) return DigitCells(1, 0);
+    if (limbs.size() <= kShortConversionLimbs) return cells_of_short_limbs(limbs);
     return cells_of_binary_words(words_of_limbs(limbs));
 }
 
