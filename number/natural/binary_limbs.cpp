@@ -138,34 +138,6 @@ Limbs64 limbs_times_word(const Limbs64& x, uint64_t w) {
     return out;
 }
 
-Limbs64 limbs_sum_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, uint64_t q) {
-    const std::size_t n = std::max(x.size(), y.size());
-    Limbs64 out(n + 1);
-    uint64_t carry_high = 0, carry = 0;  // the carry into the next column: below 2^66
-    for (std::size_t i = 0; i < n; ++i) {
-        uint64_t xh = 0, yh = 0;
-        const uint64_t xl = i < x.size() ? multiply_wide(x[i], p, xh) : 0;
-        const uint64_t yl = i < y.size() ? multiply_wide(y[i], q, yh) : 0;
-        uint64_t low = xl + yl;
-        uint64_t c = low < xl;
-        low += carry;
-        c += low < carry;
-        uint64_t high = xh + c;
-        uint64_t high_carry = high < xh;
-        high += yh;
-        high_carry += high < yh;
-        high += carry_high;
-        high_carry += high < carry_high;
-        out[i] = low;
-        carry = high;
-        carry_high = high_carry;
-    }
-    out[n] = carry;
-    if (carry_high != 0) out.push_back(carry_high);
-    trim_limbs(out);
-    return out;
-}
-
 Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits) {
     const std::size_t limbs = bits / 64, shift = bits % 64;
     if (limbs >= x.size()) return Limbs64();
