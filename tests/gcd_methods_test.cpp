@@ -101,6 +101,47 @@ TEST_P(GcdMethods, AgreesWithGmp) {
     }
 }
 
+// gcdext's cofactors in all four sign combinations, where the binary gcd
+// gives them: from 19 digits (one past the word shortcut) up, lengths that
+// differ by 40 and 41 digits (the decimal division first, which gives the
+// matrix's first quotient), |b| = 2g and |a| = 2g (GMP's special cofactors,
+// which the binary gcd's do not meet) and b a multiple of a and of a + 1.
+TEST_P(GcdMethods, SignedCofactorsAgreeWithGmp) {
+    Operands source(0x5e9d);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t length : {19, 20, 21, 40, 100, 500}) {
+        pairs.emplace_back(source.digits(length, Shape::kRandom), source.digits(length, Shape::kRandom));
+        pairs.emplace_back(source.digits(length + 40, Shape::kRandom), source.digits(length, Shape::kRandom));
+        pairs.emplace_back(source.digits(length, Shape::kRandom), source.digits(length + 41, Shape::kRandom));
+        const BigInt g(source.digits(length, Shape::kRandom));
+        const BigInt odd = BigInt(source.digits(length, Shape::kRandom)) * 2 + 1;
+        pairs.emplace_back(text_of(odd * g), text_of(g * 2));
+        pairs.emplace_back(text_of(g * 2), text_of(odd * g));
+        pairs.emplace_back(text_of(g), text_of(g * odd));
+        pairs.emplace_back(text_of(g + 1), text_of(g * odd));
+    }
+    for (const auto& [x, y] : pairs) {
+        for (int signs = 0; signs < 4; ++signs) {
+            check_pair((signs & 1) != 0 ? "-" + x : x, (signs & 2) != 0 ? "-" + y : y);
+        }
+    }
+}
+
+// Values and gcds either side of the direct conversions' bounds between
+// decimal and binary (152 digits one way, eight limbs, below 2^512, the
+// other): the gcd g is 2^512 - 1, 2^512, 10^152 - 1, 10^152 or 10^153 - 1,
+// the cofactors near them.
+TEST_P(GcdMethods, AgreesWithGmpAcrossDirectConversionBounds) {
+    Operands source(0xc0b);
+    const BigInt two_512 = factpow::pow(BigInt(2), 512);
+    for (const BigInt& g : {two_512 - 1, two_512, factpow::pow(BigInt(10), 152) - 1, factpow::pow(BigInt(10), 152),
+                            factpow::pow(BigInt(10), 153) - 1}) {
+        check_pair(text_of(g * BigInt(source.digits(2, Shape::kRandom))), text_of(g * 89));
+        check_pair(text_of(g), text_of(g + BigInt(source.digits(40, Shape::kRandom))));
+        check_pair(text_of(g - 12345), text_of(g * g + 1));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, GcdMethods, ::testing::Values(true, false), kernels_name);
 
 }  // namespace

@@ -1,11 +1,13 @@
 // gcd, lcm, gcdext and invert: the signs and GMP's choice of cofactors; the
 // gcd of the magnitudes is natural/gcd_binary_half.cpp's; words take a shortcut.
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <utility>
 
 #include "factpow/big_int.h"
 #include "number/integer/value_support.h"
+#include "number/kernel/tuning.h"
 #include "number/natural/gcd.h"
 
 namespace factpow {
@@ -74,7 +76,7 @@ BigInt symmetric_residue(const BigInt& x, const BigInt& m) {
 BigInt gcd(const BigInt& a, const BigInt& b) {
     uint64_t x, y;
     if (word_magnitudes(a, b, x, y)) return BigInt(std::gcd(x, y));
-    return value_of_cells(gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), false).gcd, false);
+    return value_of_cells(gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), Cofactors::none).gcd, false);
 }
 
 BigInt lcm(const BigInt& a, const BigInt& b) {
@@ -87,18 +89,31 @@ BigInt lcm(const BigInt& a, const BigInt& b) {
 // GMP's cofactors: |s| < |b| / (2g) and |t| < |a| / (2g), which fix them,
 // except that s = 0, t = sgn(b) where |a| = |b|; s = sgn(a) where b = 0 or
 // |b| = 2g; t = sgn(b) where a = 0 or |a| = 2g. Any s with g = s a + t b
-// for some t is congruent to the one wanted modulo |b| / g, so s is reduced
-// into (-|b|/2g, |b|/2g] (where |b| = 2g, the only residue in that range
-// coprime to 2 is 1, made sgn(a) below) and t follows as (g - s a) / b.
+// for some t is congruent to the one wanted modulo |b| / g, so only one s
+// has 2 |s| g < |b|: the cofactors of the binary gcd, which nearly always
+// have it, are then the ones wanted, checked by one product (below
+// tuning's length, where t is had from the binary gcd's matrix). Otherwise s
+// is reduced into (-|b|/2g, |b|/2g] (where |b| = 2g, the only residue in
+// that range coprime to 2 is 1, made sgn(a) below) and t follows as
+// (g - s a) / b.
 GcdExtResult gcdext(const BigInt& a, const BigInt& b) {
     if (is_zero(b)) return {abs(a), BigInt(sign(a)), BigInt(0)};
     if (is_zero(a)) return {abs(b), BigInt(0), BigInt(sign(b))};
     if (compare_magnitudes(a.digits, b.digits) == 0) return {abs(b), BigInt(0), BigInt(sign(b))};
     int64_t x, y;
     if (small_value(a, x) && small_value(b, y)) return word_gcdext(x, y);
-    GcdCells found = gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), true);
+    const bool both = std::max(significant_length(a.digits), significant_length(b.digits)) < kGcdExtBothCofactorsDigits;
+    GcdCells found = gcd_cells(cells_or_zero(a.digits), cells_or_zero(b.digits), both ? Cofactors::both : Cofactors::of_a);
     BigInt g = value_of_cells(std::move(found.gcd), false);
     BigInt s = value_of_cells(std::move(found.cofactor), found.cofactor_negative != a.negative);
+    if (both) {
+        BigInt twice_s_g = abs(s) * g;
+        twice_s_g += twice_s_g;
+        if (compare_magnitudes(twice_s_g.digits, b.digits) < 0) {
+            BigInt t = value_of_cells(std::move(found.cofactor_b), found.cofactor_b_negative != b.negative);
+            return {std::move(g), std::move(s), std::move(t)};
+        }
+    }
     const BigInt period = abs(b) / g;
     s = period == 2 ? BigInt(sign(a)) : symmetric_residue(s, period);
     BigInt t = (g - a * s) / b;
@@ -119,7 +134,7 @@ std::optional<BigInt> invert(const BigInt& a, const BigInt& m) {
         if (found.g != 1) return std::nullopt;
         return found.s < 0 ? found.s + modulus : found.s;
     }
-    GcdCells found = gcd_cells(reduced.digits, modulus.digits, true);
+    GcdCells found = gcd_cells(reduced.digits, modulus.digits, Cofactors::of_a);
     if (!(found.gcd.size() == 1 && found.gcd[0] == 1)) return std::nullopt;
     BigInt s = value_of_cells(std::move(found.cofactor), found.cofactor_negative);
     s %= modulus;

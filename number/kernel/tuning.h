@@ -237,6 +237,13 @@ constexpr std::size_t kGcdHalfBits = 64 * 800;
 // (on the leading part of twice the excess), a larger one by recursion.
 // At 10^5 digits, 4,000 to 16,000 bits gave the same time within the noise.
 constexpr std::size_t kGcdHalfExcessBits = 64 * 125;
+// gcdext (integer/gcd.cpp) keeps the binary gcd's whole matrix, and so both
+// cofactors, for values shorter than this many digits; on longer ones the
+// second row of the matrix costs more than the one division that finds the
+// second cofactor from the first. Measured (best of 3, loaded machine): at
+// 1,000 digits 51 us with both rows, 53 us with one and the division; at
+// 10^4 digits 3.1 to 4.4 ms with both, 1.8 to 1.9 ms with one.
+constexpr std::size_t kGcdExtBothCofactorsDigits = 2000;
 
 // The crossovers in use. They start at the defaults above, and only the
 // calibration program changes them, before it computes anything and with

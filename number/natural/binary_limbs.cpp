@@ -3,6 +3,7 @@
 #include "number/natural/binary_limbs.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "number/kernel/check.h"
 #include "number/natural/binary_multiply.h"
@@ -137,34 +138,6 @@ Limbs64 limbs_times_word(const Limbs64& x, uint64_t w) {
     return out;
 }
 
-Limbs64 limbs_sum_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, uint64_t q) {
-    const std::size_t n = std::max(x.size(), y.size());
-    Limbs64 out(n + 1);
-    uint64_t carry_high = 0, carry = 0;  // the carry into the next column: below 2^66
-    for (std::size_t i = 0; i < n; ++i) {
-        uint64_t xh = 0, yh = 0;
-        const uint64_t xl = i < x.size() ? multiply_wide(x[i], p, xh) : 0;
-        const uint64_t yl = i < y.size() ? multiply_wide(y[i], q, yh) : 0;
-        uint64_t low = xl + yl;
-        uint64_t c = low < xl;
-        low += carry;
-        c += low < carry;
-        uint64_t high = xh + c;
-        uint64_t high_carry = high < xh;
-        high += yh;
-        high_carry += high < yh;
-        high += carry_high;
-        high_carry += high < carry_high;
-        out[i] = low;
-        carry = high;
-        carry_high = high_carry;
-    }
-    out[n] = carry;
-    if (carry_high != 0) out.push_back(carry_high);
-    trim_limbs(out);
-    return out;
-}
-
 Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits) {
     const std::size_t limbs = bits / 64, shift = bits % 64;
     if (limbs >= x.size()) return Limbs64();
@@ -212,13 +185,76 @@ Limbs64 limbs_power_of_two(std::size_t bits) {
     return out;
 }
 
+namespace {
+
+// Values up to this many limbs (154 digits) are converted directly, by
+// Horner's rule on 19-digit chunks one way and by divisions by 10^9 the
+// other: quadratic, but without the fast conversions' buffers and tables,
+// which cost more than the work at these lengths.
+constexpr std::size_t kShortConversionLimbs = 8;
+constexpr std::size_t kShortConversionDigits = kShortConversionLimbs * 19;
+
+// x <- x 10^19 + chunk.
+void times_ten_to_19_plus(Limbs64& x, uint64_t chunk) {
+    constexpr uint64_t kTenTo19 = 10000000000000000000u;
+    uint64_t carry = chunk;
+    for (uint64_t& limb : x) {
+        uint64_t high;
+        const uint64_t low = multiply_wide(limb, kTenTo19, high);
+        limb = low + carry;
+        carry = high + (limb < low);
+    }
+    if (carry != 0) x.push_back(carry);
+}
+
+Limbs64 limbs_of_short_cells(const DigitCells& cells, std::size_t length) {
+    Limbs64 x;
+    x.reserve(length / 19 + 1);
+    std::size_t top = length;
+    const std::size_t first = length % 19 == 0 ? 19 : length % 19;
+    times_ten_to_19_plus(x, word_value(cells.data() + top - first, first));
+    for (top -= first; top != 0; top -= 19) times_ten_to_19_plus(x, word_value(cells.data() + top - 19, 19));
+    return x;
+}
+
+// The 32-bit halves of x, least significant first, divided by 10^9 while
+// not zero: each remainder is nine digits of the value.
+DigitCells cells_of_short_limbs(const Limbs64& limbs) {
+    uint32_t halves[2 * kShortConversionLimbs];
+    std::size_t count = 0;
+    for (uint64_t limb : limbs) {
+        halves[count++] = static_cast<uint32_t>(limb);
+        halves[count++] = static_cast<uint32_t>(limb >> 32);
+    }
+    DigitCells cells;
+    cells.reserve(count * 10);
+    while (count != 0 && halves[count - 1] == 0) --count;
+    while (count != 0) {
+        uint64_t remainder = 0;
+        for (std::size_t i = count; i-- > 0;) {
+            const uint64_t current = remainder << 32 | halves[i];
+            halves[i] = static_cast<uint32_t>(current / 1000000000u);
+            remainder = current % 1000000000u;
+        }
+        while (count != 0 && halves[count - 1] == 0) --count;
+        for (int digit = 0; digit < 9; ++digit, remainder /= 10) cells.push_back(static_cast<int32_t>(remainder % 10));
+    }
+    trim_zero_cells(cells);
+    return cells;
+}
+
+}  // namespace
+
 Limbs64 binary_limbs_of_cells(const DigitCells& cells) {
-    if (significant_length(cells) == 0) return Limbs64();
+    const std::size_t length = significant_length(cells);
+    if (length == 0) return Limbs64();
+    if (length <= kShortConversionDigits) return limbs_of_short_cells(cells, length);
     return limbs_of_words(binary_words_of_cells(cells));
 }
 
 DigitCells cells_of_binary_limbs(const Limbs64& limbs) {
     if (limbs.empty()) return DigitCells(1, 0);
+    if (limbs.size() <= kShortConversionLimbs) return cells_of_short_limbs(limbs);
     return cells_of_binary_words(words_of_limbs(limbs));
 }
 

@@ -50,9 +50,6 @@ void subtract_limbs(Limbs64& x, const Limbs64& y);
 Limbs64 limbs_product(const Limbs64& x, const Limbs64& y);
 Limbs64 limbs_times_word(const Limbs64& x, uint64_t w);
 
-// x p + y q.
-Limbs64 limbs_sum_of_products(const Limbs64& x, uint64_t p, const Limbs64& y, uint64_t q);
-
 // floor(x / 2^bits), x mod 2^bits, x 2^bits.
 Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_low_bits(const Limbs64& x, std::size_t bits);

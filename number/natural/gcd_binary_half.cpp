@@ -64,7 +64,8 @@
 // all the matrices, (a'; b') = (m11 a - m01 b; m00 b - m10 a); when b' = 0,
 // g = a' and s = m11; when a' = 0, g = b' and s = -m10. So only M's bottom
 // row (m10, m11) is kept, multiplied on the right by each matrix, and s is
-// at most b / g.
+// at most b / g; where t is wanted too, (a'; b') read the other way gives it
+// from the top row (m00, m01), and the whole matrix is kept.
 #include <algorithm>
 #include <cstdint>
 
@@ -125,57 +126,60 @@ bool half_gcd_reduce(Limbs64& a, Limbs64& b, std::size_t t, ReductionRecord reco
     return half_gcd_reduce(a, b, t, record) || reduced;
 }
 
-GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, bool want_cofactor) {
-    // The cofactor s of a is the bottom row (m10, m11) of the matrix.
-    MatrixRow row{Limbs64(), Limbs64{1}};
+GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, Cofactors wanted) {
+    // The cofactor s of a is read from the bottom row (m10, m11) of the
+    // matrix, t from the top row (m00, m01): only the rows asked for are kept.
+    const bool want_s = wanted != Cofactors::none, want_t = wanted == Cofactors::both;
+    ReductionMatrix m;
     // Values of very different lengths: one decimal division first.
     const std::size_t la = significant_length(a_cells), lb = significant_length(b_cells);
     constexpr std::size_t kDivideFirstDigits = 40;
     Limbs64 a, b;
     if (lb != 0 && la > lb + kDivideFirstDigits) {
-        DigitCells remainder;  // a = q b + r: the matrix (1 q; 0 1), bottom row (0, 1)
-        divide_magnitudes(a_cells, b_cells, nullptr, remainder);
+        DigitCells quotient, remainder;  // a = q b + r: the matrix (1 q; 0 1)
+        divide_magnitudes(a_cells, b_cells, want_t ? &quotient : nullptr, remainder);
         a = binary_limbs_of_cells(remainder);
         b = binary_limbs_of_cells(b_cells);
+        if (want_t) m.top.right = binary_limbs_of_cells(quotient);
     } else if (la != 0 && lb > la + kDivideFirstDigits) {
-        DigitCells quotient, remainder;  // b = q a + r: the matrix (1 0; q 1), bottom row (q, 1)
-        divide_magnitudes(b_cells, a_cells, want_cofactor ? &quotient : nullptr, remainder);
+        DigitCells quotient, remainder;  // b = q a + r: the matrix (1 0; q 1)
+        divide_magnitudes(b_cells, a_cells, want_s ? &quotient : nullptr, remainder);
         a = binary_limbs_of_cells(a_cells);
         b = binary_limbs_of_cells(remainder);
-        if (want_cofactor) row.left = binary_limbs_of_cells(quotient);
+        if (want_s) m.bottom.left = binary_limbs_of_cells(quotient);
     } else {
         a = binary_limbs_of_cells(a_cells);
         b = binary_limbs_of_cells(b_cells);
     }
-    const ReductionRecord record{nullptr, want_cofactor ? &row : nullptr};
+    const ReductionRecord record = want_t ? ReductionRecord{&m, nullptr}
+                                          : ReductionRecord{nullptr, want_s ? &m.bottom : nullptr};
     while (!a.empty() && !b.empty() && length_of_pair(a, b) >= tuning.gcd_half_bits) {
         if (!half_gcd_reduce(a, b, (length_of_pair(a, b) + 1) / 2 + 1, record)) {
             reduction_step(a, b, kNoFloor, record);
         }
     }
-    if (want_cofactor && !(row.left.empty() && row.right == Limbs64{1})) {
-        // The row's entries are as long as the values have shrunk, which
+    const bool identity = m.bottom.left.empty() && m.bottom.right == Limbs64{1} && m.top.right.empty();
+    if (want_s && !identity) {
+        // The matrix's entries are as long as the values have shrunk, which
         // is long against what is left: the steps that remain are recorded
         // in a matrix of their own, whose entries stay short, and it is
-        // applied to the row once.
+        // applied to the record once.
         ReductionMatrix rest;
         reduce_by_steps(a, b, kNoFloor, {&rest, nullptr});
         record_matrix(record, rest);
     } else {
         reduce_by_steps(a, b, kNoFloor, record);
     }
+    // With (a'; b') = (m11 a - m01 b; m00 b - m10 a): where b' = 0 the gcd
+    // is a' and (s, t) = (m11, -m01); where a' = 0 it is b' and
+    // (s, t) = (-m10, m00).
     GcdCells result;
-    result.cofactor_negative = false;
-    if (b.empty()) {
-        result.gcd = cells_of_binary_limbs(a);
-        if (want_cofactor) result.cofactor = cells_of_binary_limbs(row.right);
-    } else {
-        result.gcd = cells_of_binary_limbs(b);
-        if (want_cofactor) {
-            result.cofactor = cells_of_binary_limbs(row.left);
-            result.cofactor_negative = !row.left.empty();
-        }
-    }
+    const bool gcd_is_a = b.empty();
+    result.gcd = cells_of_binary_limbs(gcd_is_a ? a : b);
+    result.cofactor_negative = !gcd_is_a && !m.bottom.left.empty();
+    result.cofactor_b_negative = gcd_is_a && !m.top.right.empty();
+    if (want_s) result.cofactor = cells_of_binary_limbs(gcd_is_a ? m.bottom.right : m.bottom.left);
+    if (want_t) result.cofactor_b = cells_of_binary_limbs(gcd_is_a ? m.top.right : m.top.left);
     return result;
 }
 

@@ -252,12 +252,50 @@ void apply_step_matrix(Limbs64& a, Limbs64& b, const StepMatrix& s) {
     trim_limbs(b);
 }
 
+// One limb of x p + y q plus the carry (carry, carry_high) from the limb
+// below, which is then the carry into the next: below 2^66.
+FACTPOW_ALWAYS_INLINE uint64_t sum_of_products_limb(uint64_t x, uint64_t p, uint64_t y, uint64_t q, uint64_t& carry,
+                                                    uint64_t& carry_high) {
+    uint64_t xh, yh;
+    const uint64_t xl = multiply_wide(x, p, xh), yl = multiply_wide(y, q, yh);
+    uint64_t low = xl + yl;
+    uint64_t c = low < xl;
+    low += carry;
+    c += low < carry;
+    uint64_t high = xh + c;
+    uint64_t high_carry = high < xh;
+    high += yh;
+    high_carry += high < yh;
+    high += carry_high;
+    high_carry += high < carry_high;
+    carry = high;
+    carry_high = high_carry;
+    return low;
+}
+
+// row <- row S, (left, right) <- (left u00 + right u10, left u01 + right u11),
+// in place: each limb is read before it is written, and the vectors keep
+// their memory from step to step.
+void row_times_step(MatrixRow& row, const StepMatrix& s) {
+    const std::size_t n = std::max(row.left.size(), row.right.size());
+    row.left.resize(n, 0);
+    row.right.resize(n, 0);
+    uint64_t left_carry = 0, left_carry_high = 0, right_carry = 0, right_carry_high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t x = row.left[i], y = row.right[i];
+        row.left[i] = sum_of_products_limb(x, s.u00, y, s.u10, left_carry, left_carry_high);
+        row.right[i] = sum_of_products_limb(x, s.u01, y, s.u11, right_carry, right_carry_high);
+    }
+    row.left.push_back(left_carry);
+    row.left.push_back(left_carry_high);
+    row.right.push_back(right_carry);
+    row.right.push_back(right_carry_high);
+    trim_limbs(row.left);
+    trim_limbs(row.right);
+}
+
 void record_step(ReductionRecord record, const StepMatrix& s) {
-    const auto times = [&s](MatrixRow& row) {
-        Limbs64 left = limbs_sum_of_products(row.left, s.u00, row.right, s.u10);
-        row.right = limbs_sum_of_products(row.left, s.u01, row.right, s.u11);
-        row.left.swap(left);
-    };
+    const auto times = [&s](MatrixRow& row) { row_times_step(row, s); };
     if (record.matrix != nullptr) {
         times(record.matrix->top);
         times(record.matrix->bottom);
