@@ -1,7 +1,7 @@
 // BigInt through fmt (factpow/fmt.h) against fmt's own formatting of a long
 // long of the same value, byte for byte, over values and every combination
 // of fill and alignment, sign, '#', '0', width and integer type; values
-// beyond a long long against GMP's digits; and the format specs refused.
+// beyond a long long against GMP's digits; and the format options refused.
 #include <fmt/format.h>
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -17,18 +17,18 @@ using factpow::BigInt;
 
 namespace {
 
-// A format spec, and the one that gives a long long the same text. They
+// A format options, and the one that gives a long long the same text. They
 // differ where fmt before version 10 departs from std::format: given an
 // alignment, std::format (and fmt since 10) ignores a '0' flag, which fmt 9
 // takes as a fill of zeros ("{:<04}" of 1 is "1000"). BigInt writes what
-// std::format writes, so the model there is the format spec without the
+// std::format writes, so the model there is the format options without the
 // '0'.
 struct Case {
-    std::string spec;
+    std::string options;
     std::string model;
 };
 
-std::vector<Case> every_spec() {
+std::vector<Case> every_format() {
     std::vector<Case> all;
     for (const char* align : {"", "<", ">", "^", "*<", "*>", "*^", "\xC3\xA9^", "0>"}) {
         for (const char* sign : {"", "+", "-", " "}) {
@@ -52,11 +52,11 @@ std::vector<Case> every_spec() {
 
 TEST(FmtFormatter, FormatsAsFmtFormatsALongLong) {
     const long long values[] = {0, 1, 7, 8, 15, 16, 255, -1, -8, -255, 123456789, -987654321, LLONG_MAX, LLONG_MIN};
-    const std::vector<Case> specs = every_spec();
+    const std::vector<Case> options_list = every_format();
     for (const long long v : values) {
         const BigInt big(v);
-        for (const Case& c : specs) {
-            const std::string format = "{:" + c.spec + "}|{}";
+        for (const Case& c : options_list) {
+            const std::string format = "{:" + c.options + "}|{}";
             const std::string model = "{:" + c.model + "}|{}";
             EXPECT_EQ(fmt::format(fmt::runtime(format), big, big), fmt::format(fmt::runtime(model), v, v))
                 << v << " with " << format;

@@ -1,4 +1,4 @@
-// format_text: a BigInt written by a format spec, as std::format
+// format_text: a BigInt written by format options, as std::format
 // and fmt write an int (the formatters in big_int.h and factpow/fmt.h).
 #include <string>
 
@@ -24,9 +24,9 @@ int base_of_type(char type) {
 
 // The prefix '#' asks for: none in decimal, and none for octal zero (whose
 // one digit is already a leading 0).
-std::string prefix_of(const FormatSpec& spec, bool zero) {
-    if (!spec.alternate) return "";
-    switch (spec.type) {
+std::string prefix_of(const FormatOptions& options, bool zero) {
+    if (!options.alternate) return "";
+    switch (options.type) {
         case 'x': return "0x";
         case 'X': return "0X";
         case 'b': return "0b";
@@ -36,29 +36,29 @@ std::string prefix_of(const FormatSpec& spec, bool zero) {
     }
 }
 
-std::string fill_of(const FormatSpec& spec, std::size_t count) {
+std::string fill_of(const FormatOptions& options, std::size_t count) {
     std::string fill;
-    fill.reserve(count * static_cast<std::size_t>(spec.fill_size));
-    for (std::size_t i = 0; i < count; ++i) fill.append(spec.fill, static_cast<std::size_t>(spec.fill_size));
+    fill.reserve(count * static_cast<std::size_t>(options.fill_size));
+    for (std::size_t i = 0; i < count; ++i) fill.append(options.fill, static_cast<std::size_t>(options.fill_size));
     return fill;
 }
 
 }  // namespace
 
-std::string format_text(const BigInt& value, const FormatSpec& spec) {
+std::string format_text(const BigInt& value, const FormatOptions& options) {
     const DigitCells& cells = cells_or_zero(value.digits);
     const bool zero = is_zero_magnitude(cells);
-    const bool upper_case = spec.type == 'X' || spec.type == 'B';
-    const std::string sign = value.negative && !zero ? "-" : spec.sign == '+' ? "+" : spec.sign == ' ' ? " " : "";
-    const std::string head = sign + prefix_of(spec, zero);
-    const std::string digits = radix_text_of_cells(cells, base_of_type(spec.type), upper_case);
+    const bool upper_case = options.type == 'X' || options.type == 'B';
+    const std::string sign = value.negative && !zero ? "-" : options.sign == '+' ? "+" : options.sign == ' ' ? " " : "";
+    const std::string head = sign + prefix_of(options, zero);
+    const std::string digits = radix_text_of_cells(cells, base_of_type(options.type), upper_case);
     const std::size_t length = head.size() + digits.size();
-    if (spec.width <= length) return head + digits;
-    const std::size_t padding = spec.width - length;
-    if (spec.align == 0 && spec.zero_pad) return head + std::string(padding, '0') + digits;
-    if (spec.align == '<') return head + digits + fill_of(spec, padding);
-    if (spec.align == '^') return fill_of(spec, padding / 2) + head + digits + fill_of(spec, padding - padding / 2);
-    return fill_of(spec, padding) + head + digits;
+    if (options.width <= length) return head + digits;
+    const std::size_t padding = options.width - length;
+    if (options.align == 0 && options.zero_pad) return head + std::string(padding, '0') + digits;
+    if (options.align == '<') return head + digits + fill_of(options, padding);
+    if (options.align == '^') return fill_of(options, padding / 2) + head + digits + fill_of(options, padding - padding / 2);
+    return fill_of(options, padding) + head + digits;
 }
 
 }  // namespace factpow

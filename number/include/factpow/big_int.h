@@ -733,12 +733,12 @@ FACTPOW_API std::from_chars_result from_chars(const char* first, const char* las
 /// base outside 2..36.
 FACTPOW_API std::to_chars_result to_chars(char* first, char* last, const BigInt& value, int base = 10);
 
-/// A format spec for a BigInt, in the grammar std::format and fmt
+/// The format options for a BigInt, in the grammar std::format and fmt
 /// give the built-in integers: [[fill]align][sign][#][0][width][type].
-/// parse_format_spec fills it in; format_text writes a value by it. The
+/// parse_format_options fills it in; format_text writes a value by it. The
 /// formatters for std::format (below, where the standard library has
 /// `<format>`) and for fmt (`<factpow/fmt.h>`) are made of these two.
-struct FormatSpec {
+struct FormatOptions {
     char fill[4] = {' ', 0, 0, 0};  ///< the fill character, one code point of UTF-8
     int fill_size = 1;              ///< its bytes
     char align = 0;                 ///< '<', '>' or '^'; 0 when none is given (right)
@@ -749,22 +749,22 @@ struct FormatSpec {
     char type = 'd';                ///< 'd', 'x', 'X', 'b', 'B' or 'o'
 };
 
-/// Where parse_format_spec stopped, and why it refused (null when it did not).
+/// Where parse_format_options stopped, and why it refused (null when it did not).
 template <typename Iterator>
-struct FormatSpecParse {
-    Iterator end;       ///< the '}' that closes the format spec, or where it went wrong
+struct FormatOptionsParse {
+    Iterator end;       ///< the '}' that closes the format options, or where it went wrong
     const char* error;  ///< why it was refused, or null
 };
 
-/// Reads a format spec from [first, last) up to its closing '}'
-/// (or last) into `spec`, as std::format reads one for an int; usable in
+/// Reads format options from [first, last) up to its closing '}'
+/// (or last) into `options`, as std::format reads one for an int; usable in
 /// constant expressions, so that format strings are checked as they are
 /// compiled. Refuses (error set, at the offending character) a precision,
 /// the 'L' option, a width taken from an argument ("{:{}}"), the types 'c'
 /// and others that are not integer types, and '{' or '}' as fill. Throws
 /// nothing: a formatter throws its library's error with the message.
 template <typename Iterator>
-constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator last, FormatSpec& spec) {
+constexpr FormatOptionsParse<Iterator> parse_format_options(Iterator first, Iterator last, FormatOptions& options) {
     const auto is_align = [](char c) { return c == '<' || c == '>' || c == '^'; };
     Iterator it = first;
     if (it == last || *it == '}') return {it, nullptr};
@@ -777,36 +777,36 @@ constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator l
     for (; taken < length && after != last; ++taken) ++after;
     if (taken == length && after != last && is_align(*after)) {
         if (*it == '{' || *it == '}') return {it, "BigInt format: '{' and '}' cannot be the fill"};
-        for (int i = 0; i < length; ++i, ++it) spec.fill[i] = *it;
-        spec.fill_size = length;
-        spec.align = *it++;
+        for (int i = 0; i < length; ++i, ++it) options.fill[i] = *it;
+        options.fill_size = length;
+        options.align = *it++;
     } else if (is_align(*it)) {
-        spec.align = *it++;
+        options.align = *it++;
     }
-    if (it != last && (*it == '+' || *it == '-' || *it == ' ')) spec.sign = *it++;
+    if (it != last && (*it == '+' || *it == '-' || *it == ' ')) options.sign = *it++;
     if (it != last && *it == '#') {
-        spec.alternate = true;
+        options.alternate = true;
         ++it;
     }
     if (it != last && *it == '0') {
-        spec.zero_pad = true;
+        options.zero_pad = true;
         ++it;
     }
     for (; it != last && *it >= '0' && *it <= '9'; ++it) {
-        if (spec.width > (std::size_t{1} << 30)) return {it, "BigInt format: the width is too large"};
-        spec.width = spec.width * 10 + static_cast<std::size_t>(*it - '0');
+        if (options.width > (std::size_t{1} << 30)) return {it, "BigInt format: the width is too large"};
+        options.width = options.width * 10 + static_cast<std::size_t>(*it - '0');
     }
     if (it != last && *it == '{') return {it, "BigInt format: a width from an argument is not supported"};
     if (it != last && *it == '.') return {it, "BigInt format: an integer takes no precision"};
     if (it != last && *it == 'L') return {it, "BigInt format: the locale's form ('L') is not supported"};
     if (it != last && (*it == 'd' || *it == 'x' || *it == 'X' || *it == 'b' || *it == 'B' || *it == 'o')) {
-        spec.type = *it++;
+        options.type = *it++;
     }
-    if (it != last && *it != '}') return {it, "BigInt format: not a format spec for an integer"};
+    if (it != last && *it != '}') return {it, "BigInt format: not format options for an integer"};
     return {it, nullptr};
 }
 
-/// The value's text by the format spec, as std::format writes an int
+/// The value's text by the format options, as std::format writes an int
 /// (fmt writes the same): the sign ('-' for a negative value, never for
 /// zero; '+' or ' ' before any other when asked), the prefix of '#' (none
 /// for decimal, none for octal zero), the digits in the type's base
@@ -815,7 +815,7 @@ constexpr FormatSpecParse<Iterator> parse_format_spec(Iterator first, Iterator l
 /// the fill, right-aligned unless '<' or '^' (the odd one of the centred
 /// padding goes after). A negative value in hex, binary or octal is a sign
 /// and its magnitude ("-0xff"), as for an int.
-FACTPOW_API std::string format_text(const BigInt& value, const FormatSpec& spec);
+FACTPOW_API std::string format_text(const BigInt& value, const FormatOptions& options);
 
 /// The value as an int64_t, or nothing when it does not fit.
 FACTPOW_API std::optional<int64_t> to_int64(const BigInt& value);
@@ -990,8 +990,8 @@ struct std::hash<factpow::BigInt> {
 };
 
 // std::format support, where the standard library has it (C++20 with
-// <format>): std::format("{:#x}", x) takes the format specs of
-// parse_format_spec and writes what format_text writes.
+// <format>): std::format("{:#x}", x) takes the format options of
+// parse_format_options and writes what format_text writes.
 #if defined(__has_include)
 #if __has_include(<version>)
 #include <version>
@@ -1002,21 +1002,21 @@ struct std::hash<factpow::BigInt> {
 #include <format>
 
 /// BigInt for std::format: the integer presentation types d, x, X, b, B, o
-/// with fill, alignment, sign, '#', '0' and width (see parse_format_spec
-/// and format_text); std::format_error for any other format spec.
+/// with fill, alignment, sign, '#', '0' and width (see parse_format_options
+/// and format_text); std::format_error for any other format options.
 template <>
 struct std::formatter<factpow::BigInt, char> {
-    factpow::FormatSpec spec;
+    factpow::FormatOptions options;
 
     constexpr auto parse(std::format_parse_context& context) {
-        const auto parsed = factpow::parse_format_spec(context.begin(), context.end(), spec);
+        const auto parsed = factpow::parse_format_options(context.begin(), context.end(), options);
         if (parsed.error != nullptr) throw std::format_error(parsed.error);
         return parsed.end;
     }
 
     template <typename FormatContext>
     auto format(const factpow::BigInt& value, FormatContext& context) const {
-        const std::string text = factpow::format_text(value, spec);
+        const std::string text = factpow::format_text(value, options);
         return std::copy(text.begin(), text.end(), context.out());
     }
 };

@@ -16,24 +16,24 @@ namespace fmt {
 
 /// BigInt for fmt: the integer presentation types d, x, X, b, B, o with
 /// fill, alignment, sign, '#', '0' and width, written as fmt writes a long
-/// long (see factpow::parse_format_spec and factpow::format_text). Format
+/// long (see factpow::parse_format_options and factpow::format_text). Format
 /// strings are checked as they are compiled where fmt checks them
-/// (FMT_STRING, or C++20); fmt::format_error for any other format spec.
+/// (FMT_STRING, or C++20); fmt::format_error for any other format options.
 template <>
 struct formatter<factpow::BigInt> {
-    factpow::FormatSpec spec;  ///< what parse read, for format to write by
+    factpow::FormatOptions options;  ///< what parse read, for format to write by
 
-    /// Reads the format spec after the ':' of a replacement field.
+    /// Reads the format options after the ':' of a replacement field.
     constexpr auto parse(format_parse_context& context) -> decltype(context.begin()) {
-        const auto parsed = factpow::parse_format_spec(context.begin(), context.end(), spec);
+        const auto parsed = factpow::parse_format_options(context.begin(), context.end(), options);
         if (parsed.error != nullptr) throw format_error(parsed.error);
         return parsed.end;
     }
 
-    /// Writes the value by the format spec parse read.
+    /// Writes the value by the format options parse read.
     template <typename FormatContext>
     auto format(const factpow::BigInt& value, FormatContext& context) const -> decltype(context.out()) {
-        const std::string text = factpow::format_text(value, spec);
+        const std::string text = factpow::format_text(value, options);
         return std::copy(text.begin(), text.end(), context.out());
     }
 };
