@@ -18,17 +18,6 @@ namespace {
 // 4.9 us at 64 limbs, 12 and 8 us at 100).
 constexpr std::size_t kLongProductLimbs = 64;
 
-int leading_zeros(uint64_t x) {
-    int n = 0;
-    for (int step = 32; step > 0; step /= 2) {
-        if ((x >> (64 - step)) == 0) {
-            n += step;
-            x <<= step;
-        }
-    }
-    return n;
-}
-
 Words words_of_limbs(const Limbs64& x) {
     Words words(2 * x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -67,6 +56,17 @@ Limbs64 long_product(const Limbs64& x, const Limbs64& y) {
 }
 
 }  // namespace
+
+int leading_zeros(uint64_t x) {
+    int n = 0;
+    for (int step = 32; step > 0; step /= 2) {
+        if ((x >> (64 - step)) == 0) {
+            n += step;
+            x <<= step;
+        }
+    }
+    return n;
+}
 
 void trim_limbs(Limbs64& x) {
     while (!x.empty() && x.back() == 0) x.pop_back();

@@ -55,6 +55,9 @@ Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_low_bits(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_shifted_left(const Limbs64& x, std::size_t bits);
 
+// The number of zero bits above the highest one bit of x, for x != 0.
+int leading_zeros(uint64_t x);
+
 // The 64 bits of x from bit `bits` up: floor(x / 2^bits) mod 2^64.
 uint64_t limbs_word_at(const Limbs64& x, std::size_t bits);
 

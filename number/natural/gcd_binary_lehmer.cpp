@@ -67,16 +67,6 @@ constexpr uint64_t kEntryMax = ~uint64_t{0};
 Leading leading_bits(const Limbs64& x, std::size_t shift) {
     return (Leading{limbs_word_at(x, shift + 64)} << 64) | limbs_word_at(x, shift);
 }
-int leading_zeros(uint64_t x) {
-    int n = 0;
-    for (int step = 32; step > 0; step /= 2) {
-        if ((x >> (64 - step)) == 0) {
-            n += step;
-            x <<= step;
-        }
-    }
-    return n;
-}
 // q = floor(x / y) and rest = x - q y, or false where q > kEntryMax. A
 // word division where x fits a word; otherwise, where y's bits from x's
 // leading 64 down number at least 32, their quotient q' is within one of q
