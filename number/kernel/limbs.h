@@ -6,6 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace factpow::detail {
 
@@ -34,6 +39,31 @@ void pack_limbs(const int32_t* cells, std::size_t count, int digits_per_limb, ui
 // the cells must not overlap.
 void unpack_limbs(const uint32_t* limbs, int digits_per_limb, std::size_t cell_count, int32_t* out);
 
+// The value of the eight cells from `cells`, for a few limbs where a vector
+// pass would cost more than it saves. Where the build has SSE2 on 64-bit
+// words the cells are narrowed to the bytes of one word (two saturating
+// packs: digits stay as they are) and the bytes summed in its lanes: pairs
+// b_2i + 10 b_(2i+1) in 16-bit lanes, fours in 32-bit ones, then the two
+// fours. Elsewhere four pairs, two fours and their sum, each step's parts
+// independent of each other.
+inline uint32_t limb_of_eight_cells(const int32_t* cells) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4));
+    const __m128i words = _mm_packs_epi32(low, high);
+    const auto bytes = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words)));
+    const uint64_t pairs = (bytes & 0x00FF00FF00FF00FFull) + 10 * ((bytes >> 8) & 0x00FF00FF00FF00FFull);
+    const uint64_t fours = (pairs & 0x0000FFFF0000FFFFull) + 100 * ((pairs >> 16) & 0x0000FFFF0000FFFFull);
+    return static_cast<uint32_t>(fours) + 10000 * static_cast<uint32_t>(fours >> 32);
+#else
+    uint32_t pairs[4];
+    for (int p = 0; p < 4; ++p) pairs[p] = static_cast<uint32_t>(cells[2 * p] + 10 * cells[2 * p + 1]);
+    const uint32_t low = pairs[0] + 100 * pairs[1];
+    const uint32_t high = pairs[2] + 100 * pairs[3];
+    return low + 10000 * high;
+#endif
+}
+
 // cells[0, 8) = the eight digits of limb < 10^8, lowest first, for a few
 // limbs where a vector pass would cost more than it saves. The two halves
 // of four digits and their pairs of two are independent, so the divisions
@@ -47,6 +77,38 @@ inline void write_limb_digits(uint32_t limb, int32_t* cells) {
             cells[4 * h + 2 * p + 1] = static_cast<int32_t>(pairs[p] / 10);
         }
     }
+}
+
+// The eight digits of limb < 10^8 as the bytes of one word, digit d in
+// byte d: the splits of write_limb_digits done in the lanes of a 64-bit
+// word at once (SIMD within a register). The limb splits into two fours in
+// 32-bit lanes; each lane v < 10^4 into v mod 100 and v / 100 = (v * 10486)
+// >> 20 (exact below 10^4; the product fits its lane, and what the shift
+// brings down from the lane above lies over the 7 bits kept), placed as
+// (v mod 100) + 2^16 (v / 100) = v + 65436 (v / 100); then each 16-bit lane
+// w < 100 the same way into w mod 10 and w / 10 = (w * 103) >> 10, as
+// w + 246 (w / 10).
+inline uint64_t limb_digit_bytes(uint32_t limb) {
+    const uint32_t high = limb / 10000;
+    uint64_t lanes = (limb - high * 10000) | (uint64_t{high} << 32);
+    const uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007Full;
+    lanes += hundreds * 65436;
+    const uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000Full;
+    return lanes + tens * 246;
+}
+
+// cells[0, 8) = the eight bytes of `bytes` (limb_digit_bytes), lowest first:
+// two unpacks with zero and two stores where the build has SSE2 on 64-bit
+// words, a shift and a mask a cell elsewhere.
+inline void write_digit_bytes(uint64_t bytes, int32_t* cells) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_unpacklo_epi16(words, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 4), _mm_unpackhi_epi16(words, zero));
+#else
+    for (int d = 0; d < 8; ++d) cells[d] = static_cast<int32_t>((bytes >> (8 * d)) & 0xFF);
+#endif
 }
 
 }  // namespace factpow::detail
