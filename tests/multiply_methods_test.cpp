@@ -254,9 +254,10 @@ TEST_P(MultiplyMethods, DirectProductsAtTheirBoundaries) {
     EXPECT_EQ(factpow::to_string(plain), "0");
 }
 
-// The word-wide digit helpers of limbs.h against Horner's rule and digit
-// extraction one at a time: limbs with every digit at 0 and 9, the powers
-// of ten and the numbers just below them, and random ones.
+// The digit helpers of limbs.h for a few limbs (a word or a register at a
+// time) against Horner's rule and digit extraction one at a time: limbs
+// with every digit at 0 and 9, the powers of ten and the numbers either
+// side of them, and random ones.
 TEST(LimbDigits, EightCellsAndDigitBytesRoundTrip) {
     std::vector<uint32_t> limbs = {0, 1, 9, 99999999, 9999, 10000, 99990000, 90909090, 9090909};
     for (uint32_t power = 1; power < kLimbBase; power *= 10) {
@@ -280,6 +281,26 @@ TEST(LimbDigits, EightCellsAndDigitBytesRoundTrip) {
         write_digit_bytes(bytes, cells);
         for (int d = 0; d < kLimbDigits; ++d) ASSERT_EQ(cells[d], digits[d]) << limb << ", digit " << d;
         ASSERT_EQ(cells[kLimbDigits], -1) << limb << ": written past the eighth cell";
+    }
+    // Four limbs at a time into cells, and back two at a time.
+    for (std::size_t first = 0; first + 4 <= limbs.size(); first += 4) {
+        int32_t cells[4 * kLimbDigits + 1];
+        cells[4 * kLimbDigits] = -1;
+        write_four_limbs_digits(limbs.data() + first, cells);
+        ASSERT_EQ(cells[4 * kLimbDigits], -1) << "written past the 32nd cell";
+        for (std::size_t i = 0; i < 4; ++i) {
+            uint32_t rest = limbs[first + i];
+            for (int d = 0; d < kLimbDigits; ++d, rest /= 10) {
+                ASSERT_EQ(cells[i * kLimbDigits + d], static_cast<int32_t>(rest % 10)) << limbs[first + i];
+            }
+        }
+        uint32_t back[3] = {0, 0, 0xDEADBEEF};
+        for (std::size_t half = 0; half < 2; ++half) {
+            limbs_of_sixteen_cells(cells + 2 * half * kLimbDigits, back);
+            ASSERT_EQ(back[0], limbs[first + 2 * half]);
+            ASSERT_EQ(back[1], limbs[first + 2 * half + 1]);
+            ASSERT_EQ(back[2], 0xDEADBEEF);
+        }
     }
 }
 

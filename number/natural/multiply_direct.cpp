@@ -46,7 +46,9 @@ static_assert(kDirectLimbs <= 8, "the column bound of the header: eight limbs an
 // limb_count(n, 8); returns k.
 FACTPOW_ALWAYS_INLINE std::size_t read_limbs(const int32_t* cells, std::size_t n, uint32_t* limbs) {
     const std::size_t full = n / kLimbDigits;
-    for (std::size_t i = 0; i < full; ++i) limbs[i] = limb_of_eight_cells(cells + i * kLimbDigits);
+    std::size_t i = 0;
+    for (; i + 2 <= full; i += 2) limbs_of_sixteen_cells(cells + i * kLimbDigits, limbs + i);
+    if (i < full) limbs[i] = limb_of_eight_cells(cells + i * kLimbDigits);
     if (full * kLimbDigits == n) return full;
     uint32_t top = 0;
     for (std::size_t i = n; i-- > full * kLimbDigits;) top = top * 10 + static_cast<uint32_t>(cells[i]);
@@ -94,7 +96,14 @@ void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     reserve_exactly(out, length);
     out.resize(length);
     int32_t* cells = out.data();
-    for (std::size_t k = 0; k < top; ++k) write_digit_bytes(limb_digit_bytes(limbs[k]), cells + k * kLimbDigits);
+    // Four limbs at a time in a vector register where there are eight or
+    // more below the top one: for fewer, the register's set-up costs more
+    // than it saves (16 digits by 16: 49 against 43 ns).
+    std::size_t k = 0;
+    if (top >= 8) {
+        for (; k + 4 <= top; k += 4) write_four_limbs_digits(limbs + k, cells + k * kLimbDigits);
+    }
+    for (; k < top; ++k) write_digit_bytes(limb_digit_bytes(limbs[k]), cells + k * kLimbDigits);
     const uint64_t top_bytes = limb_digit_bytes(limbs[top]);
     for (std::size_t d = top * kLimbDigits; d < length; ++d) {
         cells[d] = static_cast<int32_t>((top_bytes >> (8 * (d - top * kLimbDigits))) & 0xFF);
