@@ -47,8 +47,8 @@ void multiply_cells_into(DigitCells& product, const DigitCells& other);
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
 
 // Products whose operands both have at most this many cells take
-// direct_product_into, before any other method: three limbs of eight digits
-// an operand.
+// direct_product_into, before any other method: eight limbs of eight digits
+// an operand at most.
 constexpr std::size_t kDirectProductMaxCells = 64;
 
 // out = a * b for magnitudes of at most kDirectProductMaxCells cells each,

@@ -1,11 +1,12 @@
 // Products of operands of a few dozen digits, with nothing but the
-// arithmetic: no vector passes, no working memory, no limbs beyond those of
-// the operands, no choice among methods.
+// arithmetic: no run-time choice of vector kernels, no working memory (the
+// limbs and columns live on the stack), no choice among methods.
 //
 // Each operand of at most kDirectProductMaxCells = 64 cells is read into
-// limbs of eight digits (base B = 10^8): eight cells at a time narrowed to
-// the bytes of one word and summed in its lanes (kernel/limbs.h), the top
-// limb's few cells by Horner's rule. The limb products are summed into
+// limbs of eight digits (base B = 10^8), sixteen cells at a time by packs
+// and multiply-adds in one SSE2 register, or eight narrowed to the bytes of
+// one word and summed in its lanes (kernel/limbs.h), the top limb's few
+// cells by Horner's rule. The limb products are summed into
 // columns,
 //
 //     c_k = sum over i + j = k of x_i y_j < 8 B^2 < 2^56,
@@ -18,16 +19,19 @@
 // tells before any digit is written.
 //
 // Each limb's eight digits come out as the bytes of one word (SIMD within a
-// register, limbs.h) and widen to cells, straight into the product's
-// storage. Both operands are read whole before anything is written, so the
-// product may go to either operand's storage.
+// register, limbs.h), or four limbs' in the lanes of one SSE2 register, and
+// widen to cells, straight into the product's storage. Both operands are
+// read whole before anything is written, so the product may go to either
+// operand's storage.
 //
 // Against long multiplication's vector passes (multiply_basecase.cpp),
 // whose set-up costs more than the arithmetic here, and the sixteen-digit
 // limbs of multiply_small.cpp, whose 128-bit columns cost a division each,
-// in a loop of copy and multiply (n-digit operands, least of 75 timings):
-// 36 against 44 ns at 10 digits, 38 against 52 at 16, 61 against 73 at 32,
-// 93 against 122 at 50, 114 against 137 at 64.
+// in a loop of copy and multiply (n-digit operands, least of 4 x 75
+// timings): 36 against 44 ns at 10 digits, 43 against 64 at 18, 55 against
+// 73 at 32, 71 against 122 at 50, 90 against 137 at 64. Beyond 64 digits
+// the n^2 scalar products lose to long multiplication's vector loops (200
+// against 133 ns at 100 digits).
 #include <algorithm>
 
 #include "number/kernel/check.h"
@@ -51,7 +55,7 @@ FACTPOW_ALWAYS_INLINE std::size_t read_limbs(const int32_t* cells, std::size_t n
     if (i < full) limbs[i] = limb_of_eight_cells(cells + i * kLimbDigits);
     if (full * kLimbDigits == n) return full;
     uint32_t top = 0;
-    for (std::size_t i = n; i-- > full * kLimbDigits;) top = top * 10 + static_cast<uint32_t>(cells[i]);
+    for (std::size_t cell = n; cell-- > full * kLimbDigits;) top = top * 10 + static_cast<uint32_t>(cells[cell]);
     limbs[full] = top;
     return full + 1;
 }
@@ -98,7 +102,7 @@ void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     int32_t* cells = out.data();
     // Four limbs at a time in a vector register where there are eight or
     // more below the top one: for fewer, the register's set-up costs more
-    // than it saves (16 digits by 16: 49 against 43 ns).
+    // than it saves (18 digits by 18: 49 against 43 ns).
     std::size_t k = 0;
     if (top >= 8) {
         for (; k + 4 <= top; k += 4) write_four_limbs_digits(limbs + k, cells + k * kLimbDigits);
