@@ -60,30 +60,23 @@ FACTPOW_ALWAYS_INLINE std::size_t read_limbs(const int32_t* cells, std::size_t n
     return full + 1;
 }
 
-}  // namespace
-
-void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
-    // Significant lengths: a padded value (zero cells on top) is taken by
-    // its value.
-    const std::size_t la = significant_length(a);
-    const std::size_t lb = significant_length(b);
-    FACTPOW_CHECK(la <= kDirectProductMaxCells && lb <= kDirectProductMaxCells);
-    if (la == 0 || lb == 0) {
-        out.assign(1, 0);
-        return;
-    }
-    uint32_t x[kDirectLimbs];
-    uint32_t y[kDirectLimbs];
+// out = a * b for significant lengths 1 <= la, lb <= 8 * MaxLimbs. The
+// bound lets the compiler lay the loops out for operands of two limbs.
+template <std::size_t MaxLimbs>
+FACTPOW_ALWAYS_INLINE void write_product(const DigitCells& a, std::size_t la, const DigitCells& b, std::size_t lb,
+                                        DigitCells& out) {
+    uint32_t x[MaxLimbs];
+    uint32_t y[MaxLimbs];
     const std::size_t na = read_limbs(a.data(), la, x);
     const std::size_t nb = read_limbs(b.data(), lb, y);
     const std::size_t columns = na + nb - 1;
-    uint64_t column[2 * kDirectLimbs - 1];
+    uint64_t column[2 * MaxLimbs - 1];
     for (std::size_t j = 0; j < nb; ++j) column[j] = uint64_t{x[0]} * y[j];
     for (std::size_t i = 1; i < na; ++i) {
         column[i + nb - 1] = 0;
         for (std::size_t j = 0; j < nb; ++j) column[i + j] += uint64_t{x[i]} * y[j];
     }
-    uint32_t limbs[2 * kDirectLimbs];
+    uint32_t limbs[2 * MaxLimbs];
     uint64_t carry = 0;
     for (std::size_t k = 0; k < columns; ++k) {
         const uint64_t value = column[k] + carry;
@@ -112,6 +105,24 @@ void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& o
     for (std::size_t d = top * kLimbDigits; d < length; ++d) {
         cells[d] = static_cast<int32_t>((top_bytes >> (8 * (d - top * kLimbDigits))) & 0xFF);
     }
+}
+
+}  // namespace
+
+void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    // Significant lengths: a padded value (zero cells on top) is taken by
+    // its value.
+    const std::size_t la = significant_length(a);
+    const std::size_t lb = significant_length(b);
+    FACTPOW_CHECK(la <= kDirectProductMaxCells && lb <= kDirectProductMaxCells);
+    if (la == 0 || lb == 0) {
+        out.assign(1, 0);
+        return;
+    }
+    // Operands of up to 16 digits (two limbs) apart: 33 against 35 ns at
+    // 10 digits, 33 against 37 at 16.
+    if (la <= 2 * kLimbDigits && lb <= 2 * kLimbDigits) return write_product<2>(a, la, b, lb, out);
+    write_product<kDirectLimbs>(a, la, b, lb, out);
 }
 
 }  // namespace factpow::detail
