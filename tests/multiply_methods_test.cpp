@@ -175,6 +175,135 @@ TEST_P(MultiplyMethods, SmallProductsAtTheirBoundaries) {
     }
 }
 
+// The direct path on its own and through multiply(), every pair of lengths
+// around its limb boundaries (8, 16, ... cells, and 18/19/20, where a value
+// stops fitting a 64-bit word) up to its bound kDirectProductMaxCells and
+// one past it, against GMP: into a third value, into either operand, squares
+// in place, and BigInt's operators with every pair of signs and the
+// receiver as the argument (a *= a). Nines make every column and carry as
+// large as it gets; powers of ten give products whose top limb is the only
+// short one.
+TEST_P(MultiplyMethods, DirectProductsAtTheirBoundaries) {
+    const std::vector<std::size_t> lengths = {1,  2,  7,  8,  9,  15, 16, 17, 18, 19, 20, 23, 24,
+                                              25, 31, 32, 33, 40, 47, 48, 49, 56, 57, 63, 64, 65};
+    std::mt19937_64 random(64);
+    for (std::size_t la : lengths) {
+        for (std::size_t lb : lengths) {
+            for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kTrailingZeros}) {
+                const std::string x = operand(la, kind, random);
+                const std::string y = operand(lb, kind == Kind::kPowerOfTen ? Kind::kRandom : kind, random);
+                const std::string expected = gmp_product(x, y);
+                SCOPED_TRACE(testing::Message() << la << " x " << lb << " digits, kind " << static_cast<int>(kind));
+                const DigitCells a = cells_of(x);
+                const DigitCells b = cells_of(y);
+                if (la <= kDirectProductMaxCells && lb <= kDirectProductMaxCells) {
+                    DigitCells out{1, 2, 3};
+                    direct_product_into(a, b, out);
+                    EXPECT_EQ(text_of(out), expected);
+                    DigitCells first = a;
+                    direct_product_into(first, b, first);
+                    EXPECT_EQ(text_of(first), expected) << "into the first operand";
+                    DigitCells second = b;
+                    direct_product_into(a, second, second);
+                    EXPECT_EQ(text_of(second), expected) << "into the second operand";
+                }
+                for (int signs = 0; signs < 4; ++signs) {
+                    const BigInt p(((signs & 1) ? "-" : "") + x);
+                    const BigInt q(((signs & 2) ? "-" : "") + y);
+                    const std::string sign = signs == 1 || signs == 2 ? "-" : "";
+                    EXPECT_EQ(factpow::to_string(p * q), sign + expected) << "operator*, signs " << signs;
+                    BigInt r = p;
+                    r *= q;
+                    EXPECT_EQ(factpow::to_string(r), sign + expected) << "*=, signs " << signs;
+                }
+            }
+        }
+        const std::string x = operand(la, Kind::kNines, random);
+        const std::string square = gmp_product(x, x);
+        if (la <= kDirectProductMaxCells) {
+            DigitCells cells = cells_of(x);
+            direct_product_into(cells, cells, cells);
+            EXPECT_EQ(text_of(cells), square) << la << " digits squared";
+        }
+        BigInt value("-" + x);
+        value *= value;
+        EXPECT_EQ(factpow::to_string(value), square) << la << " digits, a *= a";
+    }
+    // Zero cells on top (a padded value) are no part of the value.
+    DigitCells padded = {7, 3, 0, 0, 0};
+    direct_product_into(padded, DigitCells{9, 9, 0}, padded);
+    EXPECT_EQ(padded, (DigitCells{3, 6, 6, 3}));
+    // Zero in either place, as one cell 0, as no cells or as zero cells
+    // only, gives one cell 0;
+    // (-5) * 0 is a negative zero for multiply and plain zero for *=.
+    const DigitCells nines(20, 9);
+    for (const DigitCells& zero : {DigitCells{0}, DigitCells{}, DigitCells{0, 0, 0}}) {
+        DigitCells out{5, 5, 5};
+        direct_product_into(zero, nines, out);
+        EXPECT_EQ(out, DigitCells{0});
+        direct_product_into(nines, zero, out);
+        EXPECT_EQ(out, DigitCells{0});
+    }
+    BigInt negative(-5);
+    negative.multiply(BigInt(0));
+    EXPECT_TRUE(negative.negative);
+    EXPECT_EQ(negative.digits, DigitCells{0});
+    BigInt plain(-5);
+    plain *= BigInt(0);
+    EXPECT_FALSE(plain.negative);
+    EXPECT_EQ(factpow::to_string(plain), "0");
+}
+
+// The digit helpers of limbs.h for a few limbs (a word or a register at a
+// time) against Horner's rule and digit extraction one at a time: limbs
+// with every digit at 0 and 9, the powers of ten and the numbers either
+// side of them, and random ones.
+TEST(LimbDigits, EightCellsAndDigitBytesRoundTrip) {
+    std::vector<uint32_t> limbs = {0, 1, 9, 99999999, 9999, 10000, 99990000, 90909090, 9090909};
+    for (uint32_t power = 1; power < kLimbBase; power *= 10) {
+        limbs.push_back(power);
+        limbs.push_back(power - 1);
+        limbs.push_back(power + 1);
+    }
+    std::mt19937_64 random(8);
+    for (int i = 0; i < 100000; ++i) limbs.push_back(static_cast<uint32_t>(random() % kLimbBase));
+    for (uint32_t limb : limbs) {
+        int32_t digits[kLimbDigits + 1];
+        uint32_t rest = limb;
+        for (int32_t& digit : digits) {
+            digit = static_cast<int32_t>(rest % 10);
+            rest /= 10;
+        }
+        ASSERT_EQ(limb_of_eight_cells(digits), limb);
+        const uint64_t bytes = limb_digit_bytes(limb);
+        int32_t cells[kLimbDigits + 1];
+        cells[kLimbDigits] = -1;
+        write_digit_bytes(bytes, cells);
+        for (int d = 0; d < kLimbDigits; ++d) ASSERT_EQ(cells[d], digits[d]) << limb << ", digit " << d;
+        ASSERT_EQ(cells[kLimbDigits], -1) << limb << ": written past the eighth cell";
+    }
+    // Four limbs at a time into cells, and back two at a time.
+    for (std::size_t first = 0; first + 4 <= limbs.size(); first += 4) {
+        int32_t cells[4 * kLimbDigits + 1];
+        cells[4 * kLimbDigits] = -1;
+        write_four_limbs_digits(limbs.data() + first, cells);
+        ASSERT_EQ(cells[4 * kLimbDigits], -1) << "written past the 32nd cell";
+        for (std::size_t i = 0; i < 4; ++i) {
+            uint32_t rest = limbs[first + i];
+            for (int d = 0; d < kLimbDigits; ++d, rest /= 10) {
+                ASSERT_EQ(cells[i * kLimbDigits + d], static_cast<int32_t>(rest % 10)) << limbs[first + i];
+            }
+        }
+        uint32_t back[3] = {0, 0, 0xDEADBEEF};
+        for (std::size_t half = 0; half < 2; ++half) {
+            limbs_of_sixteen_cells(cells + 2 * half * kLimbDigits, back);
+            ASSERT_EQ(back[0], limbs[first + 2 * half]);
+            ASSERT_EQ(back[1], limbs[first + 2 * half + 1]);
+            ASSERT_EQ(back[2], 0xDEADBEEF);
+        }
+    }
+}
+
 // Squares on both sides of the thresholds, of the squaring loops' 40 limbs
 // (320 digits), of long multiplication's blocks of 512 limbs (4,096 digits;
 // squares of 4,104 and 10,389 digits once overran its buffers) and of the

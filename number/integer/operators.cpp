@@ -8,6 +8,7 @@
 #include "factpow/big_int.h"
 #include "number/natural/cells.h"
 #include "number/natural/divide.h"
+#include "number/natural/multiply.h"
 
 namespace factpow {
 using namespace detail;
@@ -67,6 +68,13 @@ BigInt& BigInt::operator%=(const BigInt& divisor) {
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
     product.digits.reserve(a.digits.size() + b.digits.size() + 1);
+    if (a.digits.size() <= kDirectProductMaxCells && b.digits.size() <= kDirectProductMaxCells) {
+        // Short operands: the product straight into its room, a not copied.
+        direct_product_into(a.digits, b.digits, product.digits);
+        product.negative = a.negative != b.negative;
+        make_zero_plain(product);
+        return product;
+    }
     product.digits.assign(a.digits.begin(), a.digits.end());
     product.negative = a.negative;
     product *= b;

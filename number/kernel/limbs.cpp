@@ -211,13 +211,16 @@ FACTPOW_VECTOR_TARGET __m256i tens_to_bytes(__m256i v, const ByteSplits& splits)
 
 FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::size_t k, std::size_t cell_count,
                                                    int32_t* out) {
-    // Where limb j's eight bytes land in `digits`, in eights.
-    constexpr int kSlot[8] = {0, 1, 4, 5, 2, 3, 6, 7};
     const __m256i minus_ten_thousand = _mm256_set1_epi32(0x10000 - 10000);  // the word pair (-10000, 0)
     const ByteSplits splits = byte_splits();
-    alignas(32) uint8_t digits[64];
     const std::size_t fitting = windows_inside(cell_count, k);
     if (fitting < 8) return 0;
+    // Limb j's eight cells, from the low (first == 0) or high eight bytes
+    // of a 128-bit half.
+    const auto store_limb = [&](int32_t* cells, __m128i bytes, bool high) FACTPOW_VECTOR_TARGET {
+        if (high) bytes = _mm_srli_si128(bytes, 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), _mm256_cvtepu8_epi32(bytes));
+    };
     const auto unpack_eight = [&](std::size_t i) FACTPOW_VECTOR_TARGET {
         const __m256i limb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limbs + i));
         const __m256i high = divide_by_10000(limb);
@@ -225,18 +228,25 @@ FACTPOW_VECTOR_TARGET std::size_t unpack_limbs_avx2(const uint32_t* limbs, std::
         const __m256i halves = _mm256_or_si256(low, _mm256_slli_epi32(high, 16));  // digits 0..3, 4..7
         const __m256i pairs = hundreds_to_bytes(halves, splits);  // digits 0-1, 2-3, 4-5, 6-7
         const __m256i zero = _mm256_setzero_si256();
-        _mm256_store_si256(reinterpret_cast<__m256i*>(digits),
-                           tens_to_bytes(_mm256_unpacklo_epi8(pairs, zero), splits));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(digits + 32),
-                           tens_to_bytes(_mm256_unpackhi_epi8(pairs, zero), splits));
-        // Widening each limb's bytes straight from memory costs one
-        // instruction a limb, fewer than moving them out of the registers.
-        __asm__("" : "+m"(digits));
+        // Widening the pairs to 16 bits within 128-bit lanes sends limbs
+        // 0, 1, 4, 5 to `first` and 2, 3, 6, 7 to `second`, eight bytes each;
+        // each limb's eight bytes then widen to its eight cells, stored k
+        // cells after the one before.
+        const __m256i first = tens_to_bytes(_mm256_unpacklo_epi8(pairs, zero), splits);
+        const __m256i second = tens_to_bytes(_mm256_unpackhi_epi8(pairs, zero), splits);
         int32_t* cells = out + k * i;
-        for (int j = 0; j < 8; ++j) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(digits + 8 * kSlot[j]));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k * j), _mm256_cvtepu8_epi32(bytes));
-        }
+        const __m128i first_low = _mm256_castsi256_si128(first);
+        const __m128i first_high = _mm256_extracti128_si256(first, 1);
+        const __m128i second_low = _mm256_castsi256_si128(second);
+        const __m128i second_high = _mm256_extracti128_si256(second, 1);
+        store_limb(cells, first_low, false);
+        store_limb(cells + k, first_low, true);
+        store_limb(cells + 2 * k, second_low, false);
+        store_limb(cells + 3 * k, second_low, true);
+        store_limb(cells + 4 * k, first_high, false);
+        store_limb(cells + 5 * k, first_high, true);
+        store_limb(cells + 6 * k, second_high, false);
+        store_limb(cells + 7 * k, second_high, true);
     };
     for (std::size_t i = 0; i + 8 <= fitting; i += 8) unpack_eight(i);
     if (fitting % 8 != 0) unpack_eight(fitting - 8);

@@ -45,6 +45,9 @@ constexpr std::size_t kBalancedRatio = 2;
 // 0.04/0.07 at 8, 0.09/0.12 at 32, 0.14/0.14 at 48, 0.18/0.15 at 64,
 // 0.40/0.21 at 128: builds without 128-bit products keep those limbs, and
 // 48 cells.)
+// Products of operands of up to 64 cells each now take the direct path
+// first (natural/multiply_direct.cpp), so at this value the small path
+// serves none; a calibration that finds it faster above 64 cells raises it.
 #if defined(__SIZEOF_INT128__)
 constexpr std::size_t kSmallProductCells = 64;
 #else

@@ -27,7 +27,9 @@ bool both_small(std::size_t a, std::size_t b) {
 }  // namespace
 
 void multiply_cells_into(DigitCells& product, const DigitCells& other) {
-    if (other.size() <= kWordMultiplierCells) {
+    if (product.size() <= kDirectProductMaxCells && other.size() <= kDirectProductMaxCells) {
+        direct_product_into(product, other, product);
+    } else if (other.size() <= kWordMultiplierCells) {
         word_product_into(product, other, product);
     } else if (product.size() <= kWordMultiplierCells) {
         word_product_into(other, product, product);

@@ -46,9 +46,21 @@ void multiply_cells_into(DigitCells& product, const DigitCells& other);
 // The same, into a value taken from the thread's working memory.
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
 
+// Products whose operands both have at most this many cells take
+// direct_product_into, before any other method: eight limbs of eight digits
+// an operand at most.
+constexpr std::size_t kDirectProductMaxCells = 64;
+
+// out = a * b for magnitudes of at most kDirectProductMaxCells cells each,
+// normalized, padded or empty (zero), in registers and on the stack
+// (multiply_direct.cpp); out may be a or b (or both). The product is
+// normalized.
+void direct_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
+
 // Products of operands of at most this many cells each may take
 // small_product_into (its limbs live on the stack); which ones do is
-// kernel/tuning.h's small_product_cells, at most this.
+// kernel/tuning.h's small_product_cells, at most this, where those are
+// longer than the direct path's.
 constexpr std::size_t kSmallProductMaxCells = 128;
 
 // out = a * b for normalized magnitudes (or no cells: zero) of at most

@@ -36,14 +36,6 @@ constexpr std::size_t kMaxWideLimbs = limb_count(kSmallProductMaxCells, kWideLim
 // Eight limbs of eight digits: a vector's worth for limbs.h's passes.
 constexpr std::size_t kVectorCells = 64;
 
-// The value of the eight cells from `cells`: a loop of fixed length, which
-// the compiler unrolls.
-FACTPOW_ALWAYS_INLINE uint64_t eight_cells(const int32_t* cells) {
-    uint32_t value = 0;
-    for (int d = kLimbDigits; d-- > 0;) value = value * 10 + static_cast<uint32_t>(cells[d]);
-    return value;
-}
-
 // limbs[0, k) = the limbs of 10^16 of the cells, k = limb_count(size, 16);
 // returns k.
 std::size_t pack_short(const DigitCells& cells, uint64_t* limbs) {
@@ -51,7 +43,7 @@ std::size_t pack_short(const DigitCells& cells, uint64_t* limbs) {
     const int32_t* digit = cells.data();
     const std::size_t full = n / kWideLimbDigits;
     for (std::size_t i = 0; i < full; ++i, digit += kWideLimbDigits) {
-        limbs[i] = eight_cells(digit) + eight_cells(digit + kLimbDigits) * kLimbBase;
+        limbs[i] = limb_of_eight_cells(digit) + uint64_t{limb_of_eight_cells(digit + kLimbDigits)} * kLimbBase;
     }
     if (full * kWideLimbDigits < n) limbs[full] = word_value(digit, n - full * kWideLimbDigits);
     return limb_count(n, kWideLimbDigits);
