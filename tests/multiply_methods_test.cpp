@@ -263,6 +263,17 @@ TEST_P(MultiplyMethods, ThreePrimesAgreeWithGmp) {
             EXPECT_EQ(text_of(ntt_product_limited(a, a, kWideProductMaxLogLength, NttProductPrimes::kThree)),
                       gmp_product(x, x))
                 << "square";
+            // Into receivers with room for the product, whose cells hold the
+            // residues of all three primes: the first operand itself (its
+            // cells read while its limbs are packed), and another value.
+            DigitCells in_place = a;
+            in_place.reserve(a.size() + b.size());
+            ntt_product_limited_into(in_place, b, in_place, kWideProductMaxLogLength, NttProductPrimes::kThree);
+            EXPECT_EQ(text_of(in_place), gmp_product(x, y)) << "into the first operand";
+            DigitCells roomy;
+            roomy.reserve(a.size() + b.size());
+            ntt_product_limited_into(a, b, roomy, kWideProductMaxLogLength, NttProductPrimes::kThree);
+            EXPECT_EQ(text_of(roomy), gmp_product(x, y)) << "into a receiver with room";
         }
     }
 }

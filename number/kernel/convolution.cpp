@@ -649,7 +649,8 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     // the columns, for a caller that writes one limb per column there), then
     // the second operand's transform with, past it, a copy of its limbs, and
     // then, above the values an operand's cells may still hold, the
-    // operands' limbs and the second prime's residues. The side transforms
+    // operands' limbs and the last prime's residues, and past them the middle
+    // prime's residues (of three). The side transforms
     // of the folds and the split's twist tables stay in the scratch.
     const std::size_t length = std::size_t{1} << layout_.log_length;
     const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
@@ -658,6 +659,7 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     second_lent_ = !squaring_ && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
     const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
     limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
+    middle_lent_ = limbs_lent_ && prime_count() == 3 && lent.count >= limbs_at + 2 * residue_room;
     if (limbs_lent_) {
         limbs_ = lent.values + limbs_at;
         return;
@@ -718,10 +720,10 @@ LimbProduct::~LimbProduct() {
 }
 
 // Fills the residues with the columns of a * b (or the split columns); this
-// is the last step that reads the operands' limbs. The first prime's
-// residues go to the lent memory or the scratch, the middle one's (of three)
-// to the scratch, and the last prime's take the operands' limbs' place, b's
-// limbs moving to the second operand's storage first.
+// is the last step that reads the operands' limbs. The first and the middle
+// prime's residues go to the lent memory or the scratch, and the last
+// prime's take the operands' limbs' place, b's limbs moving to the second
+// operand's storage first.
 void LimbProduct::compute() {
     if (made_factor_) return compute_by_made_factor();
     if (!layout_.fits) return compute_split();
@@ -741,9 +743,10 @@ void LimbProduct::compute() {
                                 second_lent_ ? lent_.values + (residues_lent_ ? residue_room : 0) : nullptr);
     convolve_modulo(primes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
     if (last == 2) {
-        ResidueStorage middle(scratch.middle);
+        uint32_t* const middle_lent = middle_lent_ ? limbs_ + residue_room : nullptr;
+        ResidueStorage middle(scratch.middle, middle_lent);
         convolve_modulo(primes[1], layout_, operands, low, middle, second, scratch.low, scratch.twists[1]);
-        residues_[1] = scratch.middle.data();
+        residues_[1] = middle_lent ? middle_lent : scratch.middle.data();
         // Q2 is below the largest limbs (the limbs are below 2^30 < 3 Q2).
         reduce_limbs(primes[2].prime, limbs_, a_count_ + (squaring_ ? 0 : b_count_));
     }

@@ -87,6 +87,9 @@ enum class NttProductPrimes { kChosen, kTwo, kThree };
 // operands.
 DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length,
                                NttProductPrimes primes = NttProductPrimes::kChosen);
+// The same into out, which may be a or b, as ntt_product_into.
+void ntt_product_limited_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
+                              NttProductPrimes primes);
 // out = a * b, where out may be a or b (or both): the product reuses out's
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);

@@ -275,6 +275,11 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
     return product;
 }
 
+void ntt_product_limited_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
+                              NttProductPrimes primes) {
+    limited_product_into(a, b, out, max_log_length, primes);
+}
+
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
     limited_product_into(a, b, out, kWideProductMaxLogLength, NttProductPrimes::kChosen);
 }
