@@ -9,18 +9,20 @@
 // max_wide_column_terms and Q = Q0 * Q1 * Q2.
 //
 // Why three primes. A transform of length 2^k modulo p needs a root of unity
-// of that order, so 2^k must divide p - 1. Below 2^31 no two primes share a
-// factor 2^26 and exceed 10^9 (the pair in use shares 2^25), so two primes
-// stop at 2^25 values; and their product, below 2^62, bounds a column of
-// K-digit limbs: la * (10^K - 1)^2 < P0 * P1 takes K down to 5 digits past
-// 10^7 limbs. Three primes with 2^26 in each p - 1 bound columns by Q, about
-// 2^90.5, which 9-digit limbs leave room for up to la = 1.7 * 10^9: a
-// product of 6 * 10^8 digits is one transform of 2^26 values per prime,
-// where two primes would split the operands and multiply the parts apart
-// (which grows as the square of the length). Per prime, the work is the
-// same; three transforms of 9-digit limbs against two of 5-digit ones, the
-// three primes cost about 0.8 times as much at equal lengths, and their
-// columns take a second Garner step (see WideColumnRecovery).
+// of that order, so 2^k must divide p - 1: the pair in use shares 2^25, so
+// its transforms stop at 2^25 values. Their product, below 2^62, also bounds
+// a column of K-digit limbs: la * (10^K - 1)^2 < P0 * P1 takes K down to 5
+// digits past 4.3 * 10^6 limbs, so a product of n digits has 2n / 5
+// columns, and past about 2.5 * 10^8 digits (2^25 values and a fold of the
+// top columns) the operands would be split and the parts multiplied apart,
+// which grows as the square of the length. Three primes with 2^26 in each
+// p - 1 bound columns by Q, about 2^90.5, which 9-digit limbs leave room for
+// up to la = 1.7 * 10^9: 2n / 9 columns, so a product of 6 * 10^8 digits
+// is one transform of 2^26 values per prime (9 * 10^8 with a fold). Per
+// digit of the operands, three transforms over 2n / 9 values against two
+// over 2n / 5 is about 0.83 times the work, but the lengths round up to
+// powers of two differently, and the columns take a second Garner step
+// (see WideColumnRecovery): natural/multiply_ntt.cpp chooses.
 //
 // A column of three primes no longer fits 64 bits; it is given as Garner's
 // mixed-radix digits, x = y + Q0 Q1 * t with y = x mod Q0 Q1 (recovered

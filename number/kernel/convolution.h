@@ -51,6 +51,7 @@ constexpr int kWideProductMaxLogLength = 26;
 constexpr uint64_t max_wide_column_terms(uint64_t largest_limb) {
     return kWideColumnRadix / largest_limb * kWideProductPrimes[2].prime / largest_limb;
 }
+static_assert(max_wide_column_terms(999999999) > 1700000000u, "9-digit limbs: about 1.7 * 10^9 terms");
 
 // The prime sets a product may use.
 enum class ProductPrimes {

@@ -12,12 +12,11 @@
 //
 // Which primes. Two primes are used while their transforms (at most 2^25
 // values, with a fold of the top columns) hold the product, about 2.5 * 10^8
-// digits; past that, and from kThreePrimeMinCells cells in the shorter
-// operand where three transforms of 9-digit limbs are estimated the faster
-// (kernel/tuning.h), three primes,
-// whose transforms reach 2^26 values: a product of up to about 9 * 10^8
-// digits is then one transform per prime, and only longer ones are split
-// into parts multiplied apart.
+// digits, unless from kThreePrimeMinCells cells in the shorter operand three
+// transforms of 9-digit limbs are estimated the faster (kernel/tuning.h).
+// Past that, three primes, whose transforms reach 2^26 values: a product of
+// up to about 9 * 10^8 digits is then one transform per prime, and only
+// longer ones are split into parts multiplied apart.
 //
 // Carrying a wide column (three primes, base B = 10^9): its parts y < Q0 Q1
 // and t < Q2 give x = y + Q0 Q1 * t. With Q0 Q1 = A * B + C (A < 2^32, C <
@@ -79,7 +78,8 @@ bool takes_three_primes(std::size_t a_count, std::size_t b_count, int max_log_le
     const ConvolutionLayout three = choose_convolution_layout(
         limb_count(a_count, kWideDigitsPerLimb), limb_count(b_count, kWideDigitsPerLimb), max_log_length,
         ProductPrimes::kThree);
-    return three.fits && 3 * three.work * kThreePrimeWorkPercent < 2 * two.work * 100;
+    return three.fits && three.log_length <= kThreePrimeMaxChosenLogLength &&
+           3 * three.work * kThreePrimeWorkPercent < 2 * two.work * 100;
 }
 
 // Reads the product's wide columns (three primes) a block at a time and
@@ -250,6 +250,8 @@ void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& 
                       : digits_per_limb(std::min(ra.count, rb.count));
     switch (k) {
         case kWideDigitsPerLimb:
+            FACTPOW_CHECK(limb_count(std::min(ra.count, rb.count), kWideDigitsPerLimb) <=
+                          max_wide_column_terms(power_of_ten(kWideDigitsPerLimb) - 1));
             transform_product_into<kWideDigitsPerLimb>(ra, rb, squaring, zeros, max_log_length, out);
             break;
         case 7: transform_product_into<7>(ra, rb, squaring, zeros, max_log_length, out); break;
