@@ -233,9 +233,10 @@ TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
 }
 
 // Three primes (9-digit limbs, columns past 64 bits recovered in two parts)
-// on every shape, and on lengths of 9-digit limbs just past powers of two,
-// where the top columns fold through a transform of the lowest limbs or the
-// split modulo x^N + 1 and x^M - 1 (three primes find none directly); nines
+// on every shape, and on lengths of 9-digit limbs around powers of two,
+// where the top columns fold through a transform of the lowest limbs
+// (2,054 + 2,053 limbs: 10 columns past 2^12) or the split modulo x^N + 1
+// and x^M - 1 (3,000 + 3,000 limbs) (three primes find none directly); nines
 // make every column as large as its length allows, and squares reduce a
 // single operand's limbs for the third prime. Two primes are held to the
 // same shapes above.
