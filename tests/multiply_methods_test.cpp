@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "factpow/big_int.h"
+#include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/tuning.h"
 #include "number/natural/multiply.h"
@@ -335,22 +336,75 @@ TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
 }
 
 // Transforms limited to 2^4 .. 2^8 values force the operands to be split and
-// the partial products added, as happens for the longest operands.
+// the partial products added, as happens for the longest operands, with
+// either prime set (three primes add their wide columns' two parts) and with
+// the set chosen by length (three primes where two would split).
 TEST_P(MultiplyMethods, SplitOperandsTooLongForOneTransform) {
     std::mt19937_64 random(11);
-    for (int max_log : {4, 6, 8}) {
-        for (const Shape& shape : std::vector<Shape>{{3000, 3000}, {500, 9000}, {9000, 200}, {2000, 2100}}) {
-            const std::string x = operand(shape.a_digits, Kind::kRandom, random);
-            const std::string y = operand(shape.b_digits, Kind::kNines, random);
-            EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y))
-                << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
+    for (NttProductPrimes primes : {NttProductPrimes::kTwo, NttProductPrimes::kThree, NttProductPrimes::kChosen}) {
+        SCOPED_TRACE(testing::Message() << "prime set " << static_cast<int>(primes));
+        for (int max_log : {4, 6, 8}) {
+            for (const Shape& shape : std::vector<Shape>{{3000, 3000}, {500, 9000}, {9000, 200}, {2000, 2100}}) {
+                const std::string x = operand(shape.a_digits, Kind::kRandom, random);
+                const std::string y = operand(shape.b_digits, Kind::kNines, random);
+                EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log, primes)), gmp_product(x, y))
+                    << shape.a_digits << " x " << shape.b_digits << " within 2^" << max_log;
+            }
+        }
+        // The shortest limits: down to one limb by one limb per transform.
+        for (int max_log : {-1, 0}) {
+            const std::string x = operand(40, Kind::kNines, random);
+            const std::string y = operand(33, Kind::kRandom, random);
+            EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log, primes)), gmp_product(x, y))
+                << max_log;
         }
     }
-    // The shortest limits: down to one limb by one limb per transform.
-    for (int max_log : {-1, 0}) {
-        const std::string x = operand(40, Kind::kNines, random);
-        const std::string y = operand(33, Kind::kRandom, random);
-        EXPECT_EQ(text_of(ntt_product_limited(cells_of(x), cells_of(y), max_log)), gmp_product(x, y)) << max_log;
+}
+
+// Three primes (9-digit limbs, columns past 64 bits recovered in two parts)
+// on every shape, and on lengths of 9-digit limbs around powers of two,
+// where the top columns fold through a transform of the lowest limbs
+// (2,054 + 2,053 limbs: 10 columns past 2^12) or the split modulo x^N + 1
+// and x^M - 1 (3,000 + 3,000 limbs) (three primes find none directly); nines
+// make every column as large as its length allows, and squares reduce a
+// single operand's limbs for the third prime. Two primes are held to the
+// same shapes above.
+TEST_P(MultiplyMethods, ThreePrimesAgreeWithGmp) {
+    std::mt19937_64 random(20261215);
+    std::vector<Shape> shapes = kShapes;
+    for (const Shape& shape : std::vector<Shape>{{9 * 2048, 9 * 2048},
+                                                 {9 * 2048 + 1, 9 * 2048},
+                                                 {9 * 2048 + 50, 9 * 2048 + 40},
+                                                 {9 * 3000, 9 * 3000},
+                                                 {9 * 4096, 9 * 1500},
+                                                 {9 * 64, 9 * 4000}}) {
+        shapes.push_back(shape);
+    }
+    for (const Shape& shape : shapes) {
+        for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+            const std::string x = operand(shape.a_digits, kind, random);
+            const std::string y = operand(shape.b_digits, kind, random);
+            const DigitCells a = cells_of(x);
+            const DigitCells b = cells_of(y);
+            SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
+                                            << static_cast<int>(kind));
+            EXPECT_EQ(text_of(ntt_product_limited(a, b, kWideProductMaxLogLength, NttProductPrimes::kThree)),
+                      gmp_product(x, y));
+            EXPECT_EQ(text_of(ntt_product_limited(a, a, kWideProductMaxLogLength, NttProductPrimes::kThree)),
+                      gmp_product(x, x))
+                << "square";
+            // Into receivers with room for the product, whose cells hold the
+            // residues of all three primes: the first operand itself (its
+            // cells read while its limbs are packed), and another value.
+            DigitCells in_place = a;
+            in_place.reserve(a.size() + b.size());
+            ntt_product_limited_into(in_place, b, in_place, kWideProductMaxLogLength, NttProductPrimes::kThree);
+            EXPECT_EQ(text_of(in_place), gmp_product(x, y)) << "into the first operand";
+            DigitCells roomy;
+            roomy.reserve(a.size() + b.size());
+            ntt_product_limited_into(a, b, roomy, kWideProductMaxLogLength, NttProductPrimes::kThree);
+            EXPECT_EQ(text_of(roomy), gmp_product(x, y)) << "into a receiver with room";
+        }
     }
 }
 

@@ -1,11 +1,37 @@
-// Products of limb sequences by number-theoretic transforms modulo two
-// primes, with the columns recovered exactly by the Chinese remainder
+// Products of limb sequences by number-theoretic transforms modulo two or
+// three primes, with the columns recovered exactly by the Chinese remainder
 // theorem.
 //
 // Exactness: column j of the product of limb sequences of lengths la <= lb
 // is a sum of at most la products of limbs, so with la <=
 // max_column_terms(the largest limb) it is below P0 * P1, and the residues
-// determine it uniquely.
+// determine it uniquely. The same holds for three primes with
+// max_wide_column_terms and Q = Q0 * Q1 * Q2.
+//
+// Why three primes. A transform of length 2^k modulo p needs a root of unity
+// of that order, so 2^k must divide p - 1: the pair in use shares 2^25, so
+// its transforms stop at 2^25 values. Their product, below 2^62, also bounds
+// a column of K-digit limbs: la * (10^K - 1)^2 < P0 * P1 takes K down to 5
+// digits past 4.3 * 10^6 limbs, so a product of n digits has 2n / 5
+// columns, and past about 2.5 * 10^8 digits (2^25 values and a fold of the
+// top columns) the operands would be split and the parts multiplied apart,
+// which grows as the square of the length. Three primes with 2^26 in each
+// p - 1 bound columns by Q, about 2^90.5, which 9-digit limbs leave room for
+// up to la = 1.7 * 10^9: 2n / 9 columns, so a product of 6 * 10^8 digits
+// is one transform of 2^26 values per prime (9 * 10^8 with a fold). Per
+// digit of the operands, three transforms over 2n / 9 values against two
+// over 2n / 5 is about 0.83 times the work, but the lengths round up to
+// powers of two differently, and the columns take a second Garner step
+// (see WideColumnRecovery): natural/multiply_ntt.cpp chooses.
+//
+// A column of three primes no longer fits 64 bits; it is given as Garner's
+// mixed-radix digits, x = y + Q0 Q1 * t with y = x mod Q0 Q1 (recovered
+// from r0, r1 as for two primes) and t = (r2 - y) * (Q0 Q1)^-1 mod Q2 < Q2.
+// The decimal carry reads those two parts directly (natural/multiply_ntt.cpp).
+//
+// Q2 = 469762049 is below the largest 9-digit limb: the butterflies assume
+// inputs below the prime, so the limbs are reduced modulo Q2 before its
+// transforms (its residues are made last, in the limbs' own storage).
 #include "number/kernel/convolution.h"
 
 #include <algorithm>
@@ -41,11 +67,17 @@ namespace {
 constexpr std::size_t kMaxWrapDivisor = 16;
 constexpr std::size_t kMaxWrappedColumns = 1024;
 // A negacyclic transform of length N needs a root of unity of order 2N.
-constexpr int kMaxNegacyclicLogLength = kProductMaxLogLength - 1;
+constexpr int max_negacyclic_log_length(ProductPrimes primes) { return max_log_length_of(primes) - 1; }
 
 // The most columns that can fold onto a transform of the given length and be
 // computed directly.
 std::size_t max_wrapped(std::size_t length) { return std::min(length / kMaxWrapDivisor, kMaxWrappedColumns); }
+
+// The same for a prime set: none for three primes, whose columns (up to
+// 2^90) the direct sums would not hold in 64 bits.
+std::size_t max_direct_wrapped(std::size_t length, ProductPrimes primes) {
+    return primes == ProductPrimes::kThree ? 0 : max_wrapped(length);
+}
 
 // The shortest transform length 2^k holding `columns` columns.
 int log_length_for(std::size_t columns) {
@@ -65,14 +97,16 @@ uint64_t transform_work(int log_length) {
 // The cheapest way to find the columns of operands of limbs_a and limbs_b
 // limbs with transforms no longer than 2^max_log_length (fits false if there
 // is none).
-ConvolutionLayout choose_convolution_layout(std::size_t limbs_a, std::size_t limbs_b, int max_log_length) {
+ConvolutionLayout choose_convolution_layout(std::size_t limbs_a, std::size_t limbs_b, int max_log_length,
+                                            ProductPrimes primes) {
+    max_log_length = std::min(max_log_length, max_log_length_of(primes));
     const std::size_t columns = limbs_a + limbs_b - 1;
     const int log_length = log_length_for(columns);
     ConvolutionLayout best;
     uint64_t best_work = ~uint64_t{0};
     if (log_length <= max_log_length) {
-        best = ConvolutionLayout{true, log_length, Fold::kNone, 0, 0};
         best_work = transform_work(log_length);
+        best = ConvolutionLayout{true, log_length, Fold::kNone, 0, 0, best_work};
     }
     // Folding onto half the length needs each operand to fit it whole.
     const int half_log = log_length - 1;
@@ -81,18 +115,20 @@ ConvolutionLayout choose_convolution_layout(std::size_t limbs_a, std::size_t lim
     }
     const std::size_t half = std::size_t{1} << half_log;
     const std::size_t wrapped = columns - half;
-    if (wrapped <= max_wrapped(half)) return ConvolutionLayout{true, half_log, Fold::kDirect, wrapped, 0};
+    if (wrapped <= max_direct_wrapped(half, primes)) {
+        return ConvolutionLayout{true, half_log, Fold::kDirect, wrapped, 0, transform_work(half_log)};
+    }
     const int low_log = log_length_for(2 * wrapped - 1);
     const uint64_t low_work = transform_work(half_log) + transform_work(low_log);
     if (low_log <= half_log && low_work < best_work) {
-        best = ConvolutionLayout{true, half_log, Fold::kLowTransform, wrapped, low_log};
+        best = ConvolutionLayout{true, half_log, Fold::kLowTransform, wrapped, low_log, low_work};
         best_work = low_work;
     }
     // The split also multiplies both inputs and the output by powers of psi.
     const int side_log = log_length_for(wrapped);
     const uint64_t split_work = transform_work(half_log) + transform_work(side_log) + 3 * half;
-    if (half_log <= kMaxNegacyclicLogLength && split_work < best_work) {
-        best = ConvolutionLayout{true, half_log, Fold::kSplit, wrapped, side_log};
+    if (half_log <= max_negacyclic_log_length(primes) && split_work < best_work) {
+        best = ConvolutionLayout{true, half_log, Fold::kSplit, wrapped, side_log, split_work};
     }
     return best;
 }
@@ -114,6 +150,7 @@ std::vector<uint64_t> low_columns(const uint32_t* a, const uint32_t* b, std::siz
 // Powers of psi, a root of unity of order 2N, for the negacyclic transforms
 // of length N = 2^log_length modulo one prime (Montgomery form).
 struct TwistTables {
+    uint32_t prime = 0;
     int log_length = -1;
     std::vector<uint32_t> powers;          // psi^i, i < N
     std::vector<uint32_t> inverse_powers;  // psi^-i, i < N, scaled for NttConvolution::inverse
@@ -123,10 +160,11 @@ struct TwistTables {
 // next: on a fresh page the first touch costs the operating system far more
 // than the arithmetic done on it, and the report's products come in a row.
 struct TransformScratch {
-    std::vector<uint32_t> residues[2];  // the product's columns modulo each prime
+    std::vector<uint32_t> residues[2];  // the product's columns modulo the first and the last prime
+    std::vector<uint32_t> middle;       // modulo the middle one of three primes
     std::vector<uint32_t> other;        // the second operand's transform
     std::vector<uint32_t> low[2];       // the second transforms (low columns or modulo x^M - 1)
-    TwistTables twists[2];              // per prime, for negacyclic transforms
+    TwistTables twists[3];              // per prime, for negacyclic transforms
 };
 
 TransformScratch& transform_scratch() {
@@ -142,7 +180,8 @@ constexpr std::size_t kKeptScratchValues = std::size_t{1} << 20;
 
 void release_large_scratch(TransformScratch& scratch) {
     for (std::vector<uint32_t>* v :
-         {&scratch.residues[0], &scratch.residues[1], &scratch.other, &scratch.low[0], &scratch.low[1]}) {
+         {&scratch.residues[0], &scratch.residues[1], &scratch.middle, &scratch.other, &scratch.low[0],
+          &scratch.low[1]}) {
         if (v->capacity() > kKeptScratchValues) {
             give_back_buffer(std::move(*v));
             *v = std::vector<uint32_t>();
@@ -330,13 +369,14 @@ void fill_powers(const Montgomery& field, uint32_t root, std::size_t n, std::vec
 // The twist tables for the negacyclic transform `ntt`.
 const TwistTables& twist_tables(const NttPrime& prime, const NttConvolution& ntt, int log_length,
                                 TwistTables& tables) {
-    if (tables.log_length == log_length) return tables;
+    if (tables.prime == prime.prime && tables.log_length == log_length) return tables;
     const Montgomery field(prime.prime);
     const std::size_t length = ntt.length();
     const uint32_t psi = field.power(field.to_form(prime.generator), (prime.prime - 1) >> (log_length + 1));
     fill_powers(field, psi, length, tables.powers);
     fill_powers(field, field.power(psi, 2 * length - 1), length, tables.inverse_powers);
     montgomery_multiply_all(field, tables.inverse_powers.data(), ntt.final_scale(), length);
+    tables.prime = prime.prime;
     tables.log_length = log_length;
     return tables;
 }
@@ -489,47 +529,115 @@ private:
     uint32_t p0_inverse_;  // P0^-1 mod P1 in Montgomery form
 };
 
+// Recovers columns below Q from their residues modulo Q0, Q1 and Q2
+// (Garner): y = r0 + Q0 * ((r1 - r0) * Q0^-1 mod Q1) is the column modulo
+// Q0 Q1, below it, and t = (r2 - y) * (Q0 Q1)^-1 mod Q2 makes x = y +
+// Q0 Q1 * t congruent to r2 modulo Q2 too. x < Q0 Q1 + Q0 Q1 (Q2 - 1) = Q,
+// so x is the column, and (y, t) are its parts as a WideColumn.
+class WideColumnRecovery {
+public:
+    WideColumnRecovery()
+        : field1_(kQ1),
+          field2_(kQ2),
+          // In Montgomery form, so that multiply() yields plain products.
+          q0_inverse_(field1_.power(field1_.to_form(kQ0 % kQ1), kQ1 - 2)),
+          q01_inverse_(field2_.power(field2_.to_form(static_cast<uint32_t>(kWideColumnRadix % kQ2)), kQ2 - 2)) {}
+
+    // out[j] = the column with residues r0[j], r1[j], r2[j], for j < count.
+    void recover(const uint32_t* r0, const uint32_t* r1, const uint32_t* r2, std::size_t count,
+                 WideColumn* out) const {
+        for (std::size_t j = 0; j < count; ++j) {
+            const uint32_t r0_mod_q1 = r0[j] >= kQ1 ? r0[j] - kQ1 : r0[j];  // Q0 < 2 * Q1
+            const uint32_t t1 = field1_.multiply(field1_.subtract(r1[j], r0_mod_q1), q0_inverse_);
+            const uint64_t y = r0[j] + uint64_t{kQ0} * t1;
+            const uint32_t y_mod_q2 = static_cast<uint32_t>(y % kQ2);
+            out[j] = WideColumn{y, field2_.multiply(field2_.subtract(r2[j], y_mod_q2), q01_inverse_)};
+        }
+    }
+
+private:
+    static constexpr uint32_t kQ0 = kWideProductPrimes[0].prime;
+    static constexpr uint32_t kQ1 = kWideProductPrimes[1].prime;
+    static constexpr uint32_t kQ2 = kWideProductPrimes[2].prime;
+
+    Montgomery field1_;
+    Montgomery field2_;
+    uint32_t q0_inverse_;   // Q0^-1 mod Q1 in Montgomery form
+    uint32_t q01_inverse_;  // (Q0 Q1)^-1 mod Q2 in Montgomery form
+};
+
+// limbs[i] mod q for i < n, in place, for limbs below 3q: each step takes q
+// off the values at or above it (for x < q, x - q wraps around above x).
+void reduce_limbs(uint32_t q, uint32_t* limbs, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t x = std::min(limbs[i], limbs[i] - q);
+        limbs[i] = std::min(x, x - q);
+    }
+}
+
+// Sums of the split's columns. A wide column's low parts are below
+// kWideColumnRadix < 2^62, so their sum fits and one subtraction brings it
+// back below the radix; the high parts stay below Q2, since every sum is a
+// column of the whole product, below Q.
+void add_column(uint64_t& sum, uint64_t column) { sum += column; }
+void add_column(WideColumn& sum, WideColumn column) {
+    sum.low += column.low;
+    sum.high += column.high;
+    if (sum.low >= kWideColumnRadix) {
+        sum.low -= kWideColumnRadix;
+        ++sum.high;
+    }
+}
+void read_columns(const LimbProduct& product, std::size_t start, std::size_t count, uint64_t* out) {
+    product.columns(start, count, out);
+}
+void read_columns(const LimbProduct& product, std::size_t start, std::size_t count, WideColumn* out) {
+    product.wide_columns(start, count, out);
+}
+
 // Adds the exact columns of a[0, na) * b[0, nb) to columns[0, na + nb - 1),
 // splitting the longer operand in halves until a part fits one transform.
 // A part of one limb by one limb has one column, which any transform holds,
-// so the splitting ends. The sums stay below P0 * P1: each is a column of
-// the whole product.
+// so the splitting ends. The sums stay below P0 * P1 (Q for three primes):
+// each is a column of the whole product.
+template <typename Column>
 void add_split_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int max_log_length,
-                       uint64_t* columns) {
+                       ProductPrimes primes, Column* columns) {
     if (na < nb) {
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (!choose_convolution_layout(na, nb, max_log_length).fits) {
+    if (!choose_convolution_layout(na, nb, max_log_length, primes).fits) {
         const std::size_t half = na / 2;
-        add_split_columns(a, half, b, nb, max_log_length, columns);
-        add_split_columns(a + half, na - half, b, nb, max_log_length, columns + half);
+        add_split_columns(a, half, b, nb, max_log_length, primes, columns);
+        add_split_columns(a + half, na - half, b, nb, max_log_length, primes, columns + half);
         return;
     }
-    LimbProduct part(na, nb, false, max_log_length);
+    LimbProduct part(na, nb, false, max_log_length, LentMemory(), primes);
     std::copy(a, a + na, part.a_limbs());
     std::copy(b, b + nb, part.b_limbs());
     part.compute();
     constexpr std::size_t kBlock = 64;
-    uint64_t block[kBlock];
+    Column block[kBlock];
     const std::size_t count = part.column_count();
     for (std::size_t start = 0; start < count; start += kBlock) {
         const std::size_t width = std::min(kBlock, count - start);
-        part.columns(start, width, block);
-        for (std::size_t k = 0; k < width; ++k) columns[start + k] += block[k];
+        read_columns(part, start, width, block);
+        for (std::size_t k = 0; k < width; ++k) add_column(columns[start + k], block[k]);
     }
 }
 
 }  // namespace
 
 LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
-                         LentMemory lent)
+                         LentMemory lent, ProductPrimes primes)
     : a_count_(a_count),
       b_count_(squaring ? a_count : b_count),
       squaring_(squaring),
-      max_log_length_(std::max(0, std::min(max_log_length, kProductMaxLogLength))),
+      max_log_length_(std::max(0, std::min(max_log_length, max_log_length_of(primes)))),
       column_count_(a_count_ + b_count_ - 1),
-      layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_)),
+      primes_(primes),
+      layout_(choose_convolution_layout(a_count_, b_count_, max_log_length_, primes)),
       lent_(lent) {
     FACTPOW_CHECK(a_count_ > 0 && b_count_ > 0);
     const std::size_t stored = a_count_ + (squaring_ ? 0 : b_count_);
@@ -543,7 +651,8 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     // the columns, for a caller that writes one limb per column there), then
     // the second operand's transform with, past it, a copy of its limbs, and
     // then, above the values an operand's cells may still hold, the
-    // operands' limbs and the second prime's residues. The side transforms
+    // operands' limbs and the last prime's residues, and past them the middle
+    // prime's residues (of three). The side transforms
     // of the folds and the split's twist tables stay in the scratch.
     const std::size_t length = std::size_t{1} << layout_.log_length;
     const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
@@ -552,6 +661,7 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     second_lent_ = !squaring_ && lent.count - (residues_lent_ ? residue_room : 0) >= second_room;
     const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
     limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
+    middle_lent_ = limbs_lent_ && prime_count() == 3 && lent.count >= limbs_at + 2 * residue_room;
     if (limbs_lent_) {
         limbs_ = lent.values + limbs_at;
         return;
@@ -568,7 +678,8 @@ LimbProduct::LimbProduct(std::size_t a_count, const CyclicFactor& b)
       squaring_(false),
       max_log_length_(b.log_length()),
       column_count_(std::size_t{1} << b.log_length()),
-      layout_{true, b.log_length(), Fold::kNone, 0, 0},
+      primes_(ProductPrimes::kTwo),
+      layout_{true, b.log_length(), Fold::kNone, 0, 0, 0},
       made_factor_(&b) {
     FACTPOW_CHECK(a_count_ > 0 && a_count_ <= column_count_);
     use_transform_scratch(a_count_);
@@ -611,17 +722,16 @@ LimbProduct::~LimbProduct() {
 }
 
 // Fills the residues with the columns of a * b (or the split columns); this
-// is the last step that reads the operands' limbs.
+// is the last step that reads the operands' limbs. The first and the middle
+// prime's residues go to the lent memory or the scratch, and the last
+// prime's take the operands' limbs' place, b's limbs moving to the second
+// operand's storage first.
 void LimbProduct::compute() {
     if (made_factor_) return compute_by_made_factor();
-    if (!layout_.fits) {
-        split_columns_.assign(column_count(), 0);
-        const uint32_t* a = own_limbs_.data();
-        add_split_columns(a, a_count_, squaring_ ? a : a + a_count_, b_count_, max_log_length_,
-                          split_columns_.data());
-        return;
-    }
+    if (!layout_.fits) return compute_split();
     TransformScratch& scratch = transform_scratch();
+    const NttPrime* primes = primes_ == ProductPrimes::kThree ? kWideProductPrimes : kProductPrimes;
+    const int last = prime_count() - 1;
     LimbOperands operands{limbs_, a_count_, nullptr, 0};
     if (!squaring_) operands = LimbOperands{limbs_, a_count_, limbs_ + a_count_, b_count_};
     const std::vector<uint64_t> low =
@@ -633,12 +743,33 @@ void LimbProduct::compute() {
     ResidueStorage first(scratch.residues[0], residues_lent_ ? lent_.values : nullptr);
     SecondOperandStorage second(scratch.other,
                                 second_lent_ ? lent_.values + (residues_lent_ ? residue_room : 0) : nullptr);
-    convolve_modulo(kProductPrimes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
+    convolve_modulo(primes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
+    if (last == 2) {
+        uint32_t* const middle_lent = middle_lent_ ? limbs_ + residue_room : nullptr;
+        ResidueStorage middle(scratch.middle, middle_lent);
+        convolve_modulo(primes[1], layout_, operands, low, middle, second, scratch.low, scratch.twists[1]);
+        residues_[1] = middle_lent ? middle_lent : scratch.middle.data();
+        // Q2 is below the largest limbs (the limbs are below 2^30 < 3 Q2).
+        reduce_limbs(primes[2].prime, limbs_, a_count_ + (squaring_ ? 0 : b_count_));
+    }
     if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
     ResidueStorage in_place(scratch.residues[1], limbs_lent_ ? limbs_ : nullptr);
-    convolve_modulo(kProductPrimes[1], layout_, operands, low, in_place, second, scratch.low, scratch.twists[1]);
+    convolve_modulo(primes[last], layout_, operands, low, in_place, second, scratch.low, scratch.twists[last]);
     residues_[0] = residues_lent_ ? lent_.values : scratch.residues[0].data();
-    residues_[1] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
+    residues_[last] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
+}
+
+// The columns of operands too long for one transform, by parts.
+void LimbProduct::compute_split() {
+    const uint32_t* a = own_limbs_.data();
+    const uint32_t* b = squaring_ ? a : a + a_count_;
+    if (primes_ == ProductPrimes::kThree) {
+        split_wide_columns_.assign(column_count(), WideColumn{0, 0});
+        add_split_columns(a, a_count_, b, b_count_, max_log_length_, primes_, split_wide_columns_.data());
+    } else {
+        split_columns_.assign(column_count(), 0);
+        add_split_columns(a, a_count_, b, b_count_, max_log_length_, primes_, split_columns_.data());
+    }
 }
 
 // The cyclic convolution of a with the made factor, one prime at a time:
@@ -672,6 +803,21 @@ void LimbProduct::columns(std::size_t start, std::size_t count, uint64_t* out) c
         }
     }
     std::fill(out + known, out + count, 0);
+}
+
+void LimbProduct::wide_columns(std::size_t start, std::size_t count, WideColumn* out) const {
+    const std::size_t total = column_count();
+    const std::size_t known = start < total ? std::min(count, total - start) : 0;
+    if (known > 0) {
+        if (layout_.fits) {
+            static const WideColumnRecovery recovery;
+            recovery.recover(residues_[0] + start, residues_[1] + start, residues_[2] + start, known, out);
+        } else {
+            std::copy(split_wide_columns_.begin() + static_cast<std::ptrdiff_t>(start),
+                      split_wide_columns_.begin() + static_cast<std::ptrdiff_t>(start + known), out);
+        }
+    }
+    std::fill(out + known, out + count, WideColumn{0, 0});
 }
 
 void release_transform_scratch() {

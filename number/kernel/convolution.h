@@ -1,8 +1,8 @@
-// Exact products of limb sequences by convolutions modulo two primes
-// (internal to the number library). The decimal transform product (limbs of
-// 10^K) and the binary one (limbs of 2^16) both drive it: they write their
-// operands' limbs, and read back the product's exact columns, which they
-// carry in their own base.
+// Exact products of limb sequences by convolutions modulo two or three
+// primes (internal to the number library). The decimal transform product
+// (limbs of 10^K) and the binary one (limbs of 2^16) both drive it: they
+// write their operands' limbs, and read back the product's exact columns,
+// which they carry in their own base.
 #ifndef FACTPOW_KERNEL_CONVOLUTION_H
 #define FACTPOW_KERNEL_CONVOLUTION_H
 
@@ -31,6 +31,47 @@ constexpr uint64_t max_column_terms(uint64_t largest_limb) {
     return kProductPrimeProduct / (largest_limb * largest_limb);
 }
 
+// Three primes for the longest products: each p - 1 has 2^26 as a factor, so
+// transforms reach 2^26 values (a negacyclic one 2^25), and their product
+// Q = Q0 * Q1 * Q2, about 1.7 * 10^27 (2^90.5), bounds columns of 9-digit
+// limbs for a shorter operand of up to 1.7 * 10^9 limbs. The third is below
+// 10^9: limbs are reduced modulo it before its transforms.
+constexpr NttPrime kWideProductPrimes[3] = {
+    {2013265921u, 31u, 27},  // 15 * 2^27 + 1
+    {1811939329u, 13u, 26},  // 27 * 2^26 + 1
+    {469762049u, 3u, 26},    // 7 * 2^26 + 1
+};
+// Q0 * Q1 (< 2^62): the radix of a wide column's high part.
+constexpr uint64_t kWideColumnRadix = uint64_t{2013265921u} * 1811939329u;
+constexpr int kWideProductMaxLogLength = 26;
+
+// The most limb products a column may sum while every column stays below Q,
+// for limbs up to largest_limb, which must be at least 2^27 (so that
+// floor(Q0 Q1 / largest_limb) * Q2 fits 64 bits); rounded down.
+constexpr uint64_t max_wide_column_terms(uint64_t largest_limb) {
+    return kWideColumnRadix / largest_limb * kWideProductPrimes[2].prime / largest_limb;
+}
+static_assert(max_wide_column_terms(999999999) > 1700000000u, "9-digit limbs: about 1.7 * 10^9 terms");
+
+// The prime sets a product may use.
+enum class ProductPrimes {
+    kTwo,    // kProductPrimes: columns below P0 * P1 < 2^62, read as uint64_t
+    kThree,  // kWideProductPrimes: columns below Q, read as WideColumn
+};
+
+// A column below Q, as low + kWideColumnRadix * high with low <
+// kWideColumnRadix and high < Q2 (the mixed-radix digits Garner's method
+// yields).
+struct WideColumn {
+    uint64_t low;
+    uint32_t high;
+};
+
+// The longest transform the primes allow, as a power of two.
+constexpr int max_log_length_of(ProductPrimes primes) {
+    return primes == ProductPrimes::kThree ? kWideProductMaxLogLength : kProductMaxLogLength;
+}
+
 // How the columns beyond a power-of-two transform length are found (see
 // convolution.cpp).
 enum class Fold {
@@ -46,11 +87,13 @@ struct ConvolutionLayout {
     Fold fold = Fold::kNone;
     std::size_t wrapped = 0;  // columns beyond N
     int side_log_length = 0;  // the second transform's length, for kLowTransform and kSplit
+    uint64_t work = 0;        // modular multiplications per prime, estimated (one per butterfly)
 };
 
 // The cheapest layout for operands of a_limbs and b_limbs limbs with
-// transforms no longer than 2^max_log_length.
-ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length);
+// transforms no longer than 2^max_log_length (and than the primes allow).
+ConvolutionLayout choose_convolution_layout(std::size_t a_limbs, std::size_t b_limbs, int max_log_length,
+                                            ProductPrimes primes = ProductPrimes::kTwo);
 
 // Memory lent to a product: `count` values at `values`, free for the
 // product's use during compute() and, when lasts_until_read, from its
@@ -73,10 +116,12 @@ class CyclicFactor;
 //     product.compute();
 //     product.columns(start, count, out);  // as often as wanted
 //
-// Precondition: min(a_count, b_count) <= max_column_terms(the largest limb),
-// and both counts at least 1. Operands too long for one transform of at
-// most 2^max_log_length values (and 2^kProductMaxLogLength) are split, the
-// longer one in halves, and the columns of the parts added. The working
+// Precondition: min(a_count, b_count) <= max_column_terms(the largest limb)
+// (max_wide_column_terms with three primes, whose limbs must be below
+// 2^30), and both counts at least 1.
+// Operands too long for one transform of at most 2^max_log_length values
+// (and max_log_length_of(primes)) are split, the longer one in halves, and
+// the columns of the parts added. The working
 // memory is the calling thread's, kept from one product to the next (on a
 // fresh page the first touch costs more than the arithmetic done on it);
 // one LimbProduct at a time per thread.
@@ -88,7 +133,7 @@ public:
     // instead of in the thread's scratch, whose pages would otherwise be
     // touched as well.
     LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring, int max_log_length,
-                LentMemory lent = LentMemory());
+                LentMemory lent = LentMemory(), ProductPrimes primes = ProductPrimes::kTwo);
     // The wrap-around product by a factor whose transforms are made (see
     // CyclicFactor): the cyclic convolution of length N = 2^b.log_length(),
     // whose column j (j < N) is the sum of the columns j, j + N, ... of the
@@ -111,29 +156,36 @@ public:
 
     std::size_t column_count() const { return column_count_; }
     // out[0, count) = the exact columns [start, start + count), each below
-    // P0 * P1; columns past the last are zero.
+    // P0 * P1; columns past the last are zero. Two primes only.
     void columns(std::size_t start, std::size_t count, uint64_t* out) const;
+    // The same for three primes, each column below Q.
+    void wide_columns(std::size_t start, std::size_t count, WideColumn* out) const;
 
 private:
     void use_transform_scratch(std::size_t stored);
     void compute_by_made_factor();
+    void compute_split();
+    int prime_count() const { return primes_ == ProductPrimes::kThree ? 3 : 2; }
 
     std::size_t a_count_;
     std::size_t b_count_;
     bool squaring_;
     int max_log_length_;
     std::size_t column_count_;
+    ProductPrimes primes_;
     ConvolutionLayout layout_;
     const CyclicFactor* made_factor_ = nullptr;  // b, transformed, for the wrap-around product by it
     LentMemory lent_;
     // Which parts are made in the lent memory (see the constructor):
     bool residues_lent_ = false;  // the first prime's residues
     bool second_lent_ = false;    // the second operand's transform and its limbs' copy
-    bool limbs_lent_ = false;     // the operands' limbs, then the second prime's residues
+    bool limbs_lent_ = false;     // the operands' limbs, then the last prime's residues
+    bool middle_lent_ = false;    // the middle prime's residues, of three
     uint32_t* limbs_ = nullptr;   // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
-    std::vector<uint64_t> split_columns_;
-    const uint32_t* residues_[2] = {nullptr, nullptr};  // where each prime's residues are
+    std::vector<uint64_t> split_columns_;           // the split's columns, two primes
+    std::vector<WideColumn> split_wide_columns_;    // the same, three primes
+    const uint32_t* residues_[3] = {nullptr, nullptr, nullptr};  // where each prime's residues are
 };
 
 // A factor of many wrap-around products of one length 2^log_length (a

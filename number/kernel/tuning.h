@@ -31,6 +31,24 @@ constexpr std::size_t kNttThresholdCells = 1792;
 constexpr std::size_t kNttThresholdBalancedCells = 2304;
 constexpr std::size_t kBalancedRatio = 2;
 
+// Transform products take three primes and 9-digit limbs instead of two
+// primes and 4- to 7-digit ones (natural/multiply_ntt.cpp) where the shorter
+// operand has at least kThreePrimeMinCells cells, the three primes'
+// transforms have at most 2^kThreePrimeMaxChosenLogLength values, and their
+// modular multiplications, counted kThreePrimeWorkPercent percent (for
+// their second Garner step and wider carry), are fewer than two primes'.
+// Which is fewer turns on where the lengths fall between powers of two.
+// Longer transforms run at the memory's pace more than at the multiplier's,
+// which the count does not see: there three primes are used only where two
+// cannot hold the product. Measured with bench/scale_bench (warm, n x n
+// digits, two primes against three): 10^6 9.4-10.0 ms against 10.8
+// (estimated 0.95 times the work), 3 * 10^6 33-35 against 40-43 (1.12),
+// 10^7 143-160 against 118-120 (0.82, 2^21 values), 10^8 5.6-5.9 s against
+// 6.9-9.9 (0.76, 2^24 values and a fold).
+constexpr std::size_t kThreePrimeMinCells = 1000000;
+constexpr int kThreePrimeMaxChosenLogLength = 22;
+constexpr uint64_t kThreePrimeWorkPercent = 112;
+
 // Products whose operands both have at most this many cells, and more than
 // one word's (a one-word factor takes its own pass, natural/multiply_word.cpp),
 // take the small path (natural/multiply_small.cpp: limbs on the stack,

@@ -91,9 +91,17 @@ DigitCells basecase_product(const DigitCells& a, const DigitCells& b);
 // Product by number-theoretic transform, exact for operands of any size
 // (longer ones are split). Recognises squaring when a and b are one object.
 DigitCells ntt_product(const DigitCells& a, const DigitCells& b);
+// The primes of a transform product: chosen by length (see
+// multiply_ntt.cpp), or two or three whatever the length.
+enum class NttProductPrimes { kChosen, kTwo, kThree };
 // The same with transforms no longer than 2^max_log_length: longer operands
-// are split. Lets tests reach the splitting with small operands.
-DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length);
+// are split. Lets tests reach the splitting and each prime set with small
+// operands.
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length,
+                               NttProductPrimes primes = NttProductPrimes::kChosen);
+// The same into out, which may be a or b, as ntt_product_into.
+void ntt_product_limited_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
+                              NttProductPrimes primes);
 // out = a * b, where out may be a or b (or both): the product reuses out's
 // storage when it is large enough.
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);

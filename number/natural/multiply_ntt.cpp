@@ -1,12 +1,30 @@
 // Multiplication by number-theoretic transform: the decimal cells are packed
 // into limbs of K digits (base 10^K), the limb sequences' product is found
-// by the two-prime convolution (kernel/convolution.h), and its exact columns
-// are carried back into decimal cells.
+// by the convolution modulo two or three primes (kernel/convolution.h), and
+// its exact columns are carried back into decimal cells.
 //
 // Exactness: column j of the product of limb sequences of lengths la <= lb
 // is a sum of at most la products of limbs below 10^K, so it is below
-// la * (10^K - 1)^2. digits_per_limb() takes the largest K for which that
-// stays below P0 * P1, so the residues determine every column.
+// la * (10^K - 1)^2. With two primes, digits_per_limb() takes the largest K
+// for which that stays below P0 * P1, so the residues determine every
+// column. With three primes K is 9: la * (10^9 - 1)^2 < Q for la up to
+// max_wide_column_terms(10^9 - 1), about 1.7 * 10^9 limbs.
+//
+// Which primes. Two primes are used while their transforms (at most 2^25
+// values, with a fold of the top columns) hold the product, about 2.5 * 10^8
+// digits, unless from kThreePrimeMinCells cells in the shorter operand three
+// transforms of 9-digit limbs are estimated the faster (kernel/tuning.h).
+// Past that, three primes, whose transforms reach 2^26 values: a product of
+// up to about 9 * 10^8 digits is then one transform per prime, and only
+// longer ones are split into parts multiplied apart.
+//
+// Carrying a wide column (three primes, base B = 10^9): its parts y < Q0 Q1
+// and t < Q2 give x = y + Q0 Q1 * t. With Q0 Q1 = A * B + C (A < 2^32, C <
+// B), x plus the carry c into it is s + t * A * B for s = y + t * C + c: the
+// limb is s mod B and the carry out floor(s / B) + t * A. The carries stay
+// at most Q / (B - 1) < 1.72 * 10^18 (if c is, (x + c) / B < (Q + Q / (B -
+// 1)) / B = Q / (B - 1)), so s < 3.65 * 10^18 + 4.7 * 10^17 + 1.72 * 10^18
+// < 2^63: 64-bit arithmetic suffices.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +35,7 @@
 #include "number/kernel/check.h"
 #include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
+#include "number/kernel/tuning.h"
 #include "number/natural/multiply.h"
 
 namespace factpow::detail {
@@ -40,6 +59,56 @@ int digits_per_limb(std::size_t shorter) {
 
 template <int K>
 constexpr uint32_t kLimbRadix = power_of_ten_u32(K);
+
+// Three primes carry limbs of this many digits.
+constexpr int kWideDigitsPerLimb = 9;
+
+// Whether a product of operands of a_count and b_count cells takes three
+// primes with transforms of at most 2^max_log_length values: when asked
+// to, when two primes would split it, or when three are estimated faster
+// (kernel/tuning.h).
+bool takes_three_primes(std::size_t a_count, std::size_t b_count, int max_log_length, NttProductPrimes primes) {
+    if (primes != NttProductPrimes::kChosen) return primes == NttProductPrimes::kThree;
+    const std::size_t shorter = std::min(a_count, b_count);
+    const int k = digits_per_limb(shorter);
+    const ConvolutionLayout two =
+        choose_convolution_layout(limb_count(a_count, k), limb_count(b_count, k), max_log_length);
+    if (!two.fits) return true;
+    if (shorter < kThreePrimeMinCells) return false;
+    const ConvolutionLayout three = choose_convolution_layout(
+        limb_count(a_count, kWideDigitsPerLimb), limb_count(b_count, kWideDigitsPerLimb), max_log_length,
+        ProductPrimes::kThree);
+    return three.fits && three.log_length <= kThreePrimeMaxChosenLogLength &&
+           3 * three.work * kThreePrimeWorkPercent < 2 * two.work * 100;
+}
+
+// Reads the product's wide columns (three primes) a block at a time and
+// carries them into limbs of 10^9 (see the essay at the top), the first
+// limb_total of which it hands to write(first, limbs, count).
+template <typename WriteLimbs>
+void carry_wide_columns(const LimbProduct& product, std::size_t limb_total, WriteLimbs write) {
+    constexpr uint64_t kBase = kLimbRadix<kWideDigitsPerLimb>;
+    constexpr uint64_t kRadixHigh = kWideColumnRadix / kBase;  // A
+    constexpr uint64_t kRadixLow = kWideColumnRadix % kBase;   // C
+    static_assert(kRadixHigh < (uint64_t{1} << 32), "t * A fits 64 bits");
+    constexpr std::size_t kBlock = 64;
+    WideColumn columns[kBlock];
+    uint32_t limbs[kBlock];
+    uint64_t carry = 0;
+    for (std::size_t first = 0; first < limb_total; first += kBlock) {
+        const std::size_t count = std::min(kBlock, limb_total - first);
+        product.wide_columns(first, count, columns);
+        for (std::size_t k = 0; k < count; ++k) {
+            const uint64_t high = columns[k].high;
+            const uint64_t s = columns[k].low + high * kRadixLow + carry;
+            const uint64_t quotient = s / kBase;
+            limbs[k] = static_cast<uint32_t>(s - quotient * kBase);
+            carry = quotient + high * kRadixHigh;
+        }
+        write(first, limbs, count);
+    }
+    FACTPOW_CHECK(carry == 0);  // the product fits its cells
+}
 
 // Adds value * 10^position to the cells, carrying as far as needed; the sum
 // must fit the cell_count cells.
@@ -66,6 +135,11 @@ constexpr std::size_t kChains = kCarryChains;
 template <int K, typename WriteLimbs>
 std::size_t carry_columns(const LimbProduct& product, std::size_t limb_total, uint64_t (&carry)[kChains],
                           WriteLimbs write) {
+    if constexpr (K == kWideDigitsPerLimb) {
+        // One stretch: its carries are zero.
+        carry_wide_columns(product, limb_total, write);
+        return limb_total;
+    }
     constexpr std::size_t kBlock = 64;
     const std::size_t stretch = limb_count(limb_count(limb_total, kChains), kBlock) * kBlock;
     uint64_t exact[kChains][kBlock];
@@ -133,6 +207,7 @@ void carry_columns_in_place(const LimbProduct& product, DigitCells& out, std::si
 template <int K>
 void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
                             DigitCells& out) {
+    const ProductPrimes primes = K == kWideDigitsPerLimb ? ProductPrimes::kThree : ProductPrimes::kTwo;
     // Until the product is written into them, out's cells hold nothing that
     // is needed once the operands are packed (its old value, or an
     // operand's), and they are pages touched already or about to be: the
@@ -145,7 +220,7 @@ void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t
     const bool lasts = out.capacity() >= cell_count;
     if (lasts) out.resize(cell_count);
     const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts, old_size};
-    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent);
+    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent, primes);
     pack_limbs(a.cells, a.count, K, product.a_limbs());
     if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
     product.compute();
@@ -155,8 +230,10 @@ void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t
     carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
 }
 
-// out = a * b with transforms no longer than 2^max_log_length.
-void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length) {
+// out = a * b with transforms no longer than 2^max_log_length, modulo the
+// primes asked for or chosen.
+void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
+                          NttProductPrimes primes) {
     const bool squaring = &a == &b;
     // The zero cells at the bottom (powers of factorials have many) are left
     // out and put back below the product.
@@ -168,7 +245,15 @@ void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& 
     const CellRange ra = factors.a;
     const CellRange rb = factors.b;
     const std::size_t zeros = factors.low_zeros;
-    switch (digits_per_limb(std::min(ra.count, rb.count))) {
+    const int k = takes_three_primes(ra.count, rb.count, max_log_length, primes)
+                      ? kWideDigitsPerLimb
+                      : digits_per_limb(std::min(ra.count, rb.count));
+    switch (k) {
+        case kWideDigitsPerLimb:
+            FACTPOW_CHECK(limb_count(std::min(ra.count, rb.count), kWideDigitsPerLimb) <=
+                          max_wide_column_terms(power_of_ten(kWideDigitsPerLimb) - 1));
+            transform_product_into<kWideDigitsPerLimb>(ra, rb, squaring, zeros, max_log_length, out);
+            break;
         case 7: transform_product_into<7>(ra, rb, squaring, zeros, max_log_length, out); break;
         case 6: transform_product_into<6>(ra, rb, squaring, zeros, max_log_length, out); break;
         case 5: transform_product_into<5>(ra, rb, squaring, zeros, max_log_length, out); break;
@@ -181,18 +266,24 @@ void limited_product_into(const DigitCells& a, const DigitCells& b, DigitCells& 
 
 DigitCells ntt_product(const DigitCells& a, const DigitCells& b) {
     DigitCells product;
-    limited_product_into(a, b, product, kProductMaxLogLength);
+    ntt_product_into(a, b, product);
     return product;
 }
 
-DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length) {
+DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max_log_length,
+                               NttProductPrimes primes) {
     DigitCells product;
-    limited_product_into(a, b, product, max_log_length);
+    limited_product_into(a, b, product, max_log_length, primes);
     return product;
+}
+
+void ntt_product_limited_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
+                              NttProductPrimes primes) {
+    limited_product_into(a, b, out, max_log_length, primes);
 }
 
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
-    limited_product_into(a, b, out, kProductMaxLogLength);
+    limited_product_into(a, b, out, kWideProductMaxLogLength, NttProductPrimes::kChosen);
 }
 
 }  // namespace factpow::detail
