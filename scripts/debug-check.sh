@@ -10,5 +10,7 @@ scripts/install-deps.sh cmake g++ make python3 libgtest-dev libgmp-dev pkg-confi
 build=build/debug
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The "huge" product (2.3 GB, seconds optimised) would take many minutes
+# unoptimised; its code runs here in the method suites' shorter forced shapes.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE huge
 echo "debug-check: all passed"

@@ -31,8 +31,10 @@ for program in "$build/factpow" "$build/tests/number_tests"; do
     { echo "FAIL: $program is not a 32-bit program" >&2; exit 1; }
 done
 
+# Every test but the "huge" product, whose 2.3 GB does not fit a 32-bit
+# process beside its operands.
 echo "== every test on a processor with AVX2 (qemu-i386 -cpu max)"
-QEMU_CPU=max FACTPOW_EXPECT_VECTOR_KERNELS=1 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+QEMU_CPU=max FACTPOW_EXPECT_VECTOR_KERNELS=1 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE huge
 
 # The second pass leaves out what cannot differ between the two processors
 # or was covered above: the method suites' "Vector" instances (the same
@@ -41,7 +43,7 @@ QEMU_CPU=max FACTPOW_EXPECT_VECTOR_KERNELS=1 ctest --test-dir "$build" --output-
 # bounds (about 4 minutes of emulated time), whose kernels the first pass ran
 # both ways.
 echo "== the tests again on a processor without AVX2 or SSE (qemu-i386 -cpu pentium2)"
-QEMU_CPU=pentium2 FACTPOW_EXPECT_VECTOR_KERNELS=0 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+QEMU_CPU=pentium2 FACTPOW_EXPECT_VECTOR_KERNELS=0 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE huge \
   -E '/Vector( |$)|^(install_and_consume|nodiscard_warnings|exported_symbols|hostile_input)$|^WorkingMemory\.RadixPowersKeptWithinTheirBound$|^Dialogue\.RejectsAnN3TokenLongerThan4GiB$'
 echo "== instructions of the 400/300 report against a 32-bit GMP program's"
 bench/count_i386.sh --build "$build" --check 0.15

@@ -12,4 +12,6 @@ cmake --build "$build" -j"$(nproc)"
 # Leak checking on; abort (not just report) on the first finding, with symbols.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The "huge" product (2.3 GB) is left to the optimised suite; its code runs
+# here in the method suites' shorter forced shapes.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE huge
