@@ -5,6 +5,7 @@
 #include "number/kernel/digit_sums.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "number/kernel/twins.h"
@@ -23,6 +24,7 @@ constexpr std::size_t kFewestMaskedColumns = 8;  // fewer columns ripple (ripple
 // The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
 // propagates one at 9; a column that received carry c becomes a digit.
 struct Addition {
+    static constexpr bool kDifference = false;
     static int32_t column(int32_t a, int32_t b) { return a + b; }
     static bool generates(int32_t t) { return t > 9; }
     static bool propagates(int32_t t) { return t == 9; }
@@ -35,6 +37,7 @@ struct Addition {
 // The columns of a difference: a[i] - b[i], which generates a borrow below
 // 0 and propagates one at 0.
 struct Subtraction {
+    static constexpr bool kDifference = true;
     static int32_t column(int32_t a, int32_t b) { return a - b; }
     static bool generates(int32_t t) { return t < 0; }
     static bool propagates(int32_t t) { return t == 0; }
@@ -92,6 +95,70 @@ FACTPOW_ALWAYS_INLINE uint32_t ripple_cells(const int32_t* a, const int32_t* b, 
         out[i] = settled;
     }
     return carry;
+}
+
+// Two cells to a machine word, the carry taken by the processor's own add
+// with carry: a few columns cost one dependent step per two cells this way,
+// where a masked step waits on a chain of some thirty cycles. A word
+// holds cells 2j and 2j + 1 in its low and high halves (the order of a
+// little-endian processor; elsewhere the columns ripple). Each half of
+// a + b is a column t of 0..18; adding 2^32 - 10 to each half, with the
+// carry in, carries out of a half exactly when t + carry >= 10, into the
+// half above or out of the word, and leaves t + carry - 10 there. A half
+// that did not carry holds 2^32 - 10 + t + carry, its top bit set, and
+// gets its 2^32 - 10 back. A difference is a sum with the nines'
+// complement: a - b - borrow = a + (9 - b) + (1 - borrow) - 10.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+#define FACTPOW_CELL_PAIRS (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+#elif defined(_MSC_VER)
+#define FACTPOW_CELL_PAIRS 1
+#else
+#define FACTPOW_CELL_PAIRS 0
+#endif
+
+constexpr std::size_t kMostPairedColumns = 12;  // more go to the vector steps
+
+FACTPOW_ALWAYS_INLINE uint64_t add_with_carry(uint64_t x, uint64_t y, uint32_t& carry) {
+#if FACTPOW_VECTOR_KERNELS && defined(__x86_64__)
+    unsigned long long sum;
+    carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
+    return sum;
+#else
+    const uint64_t partial = x + y;
+    const uint64_t sum = partial + carry;
+    carry = (partial < x ? 1u : 0u) | (sum < partial ? 1u : 0u);
+    return sum;
+#endif
+}
+
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t paired_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                           int32_t* out) {
+#if FACTPOW_CELL_PAIRS
+    constexpr bool kDifference = Op::kDifference;
+    constexpr uint64_t kBothHalves = 0x0000000100000001;
+    constexpr uint64_t kBias = 0xfffffff6;  // 2^32 - 10
+    uint32_t c = kDifference ? 1 - carry : carry;
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (kDifference) y = 9 * kBothHalves - y;  // no half borrows: cells are 0..9
+        uint64_t w = add_with_carry(x + y, kBias * kBothHalves, c);
+        w -= ((w >> 31) & kBothHalves) * kBias;
+        std::memcpy(out + i, &w, sizeof w);
+    }
+    if (i < count) {
+        const int32_t t = a[i] + (kDifference ? 9 - b[i] : b[i]) + static_cast<int32_t>(c);
+        c = t > 9 ? 1 : 0;
+        out[i] = t - (t > 9 ? 10 : 0);
+    }
+    return kDifference ? 1 - c : c;
+#else
+    return ripple_cells<Op>(a, b, count, carry, out);
+#endif
 }
 
 template <typename Op>
@@ -349,7 +416,7 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t*
     const std::size_t rest = count - i;
     if (rest > kColumnsPerStep / 2) return step<Op, 8>(a + i, b + i, rest, carry, out + i);
     if (rest >= kFewestMaskedColumns) return step<Op, 4>(a + i, b + i, rest, carry, out + i);
-    return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
+    return paired_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
@@ -464,7 +531,7 @@ FACTPOW_VECTOR_TARGET uint64_t weighted_pair_sum_avx2(const int32_t* cells, cons
 // Both twins take fewer than kFewestMaskedColumns columns cell by cell, so
 // those go there before the call to either (a short sum is mostly the call).
 uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry, int32_t* out) {
-    if (count < kFewestMaskedColumns) return ripple_cells<Addition>(a, b, count, carry, out);
+    if (count <= kMostPairedColumns) return paired_cells<Addition>(a, b, count, carry, out);
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return add_digit_cells_avx2(a, b, count, carry, out);
 #endif
@@ -473,7 +540,7 @@ uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, 
 
 uint32_t subtract_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
                               int32_t* out) {
-    if (count < kFewestMaskedColumns) return ripple_cells<Subtraction>(a, b, count, borrow, out);
+    if (count <= kMostPairedColumns) return paired_cells<Subtraction>(a, b, count, borrow, out);
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return subtract_digit_cells_avx2(a, b, count, borrow, out);
 #endif
