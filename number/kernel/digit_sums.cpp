@@ -19,7 +19,7 @@ namespace factpow::detail {
 namespace {
 
 constexpr std::size_t kColumnsPerStep = 64;  // the bits of a word of masks
-constexpr std::size_t kFewestMaskedColumns = 8;  // fewer columns ripple (ripple_cells)
+constexpr std::size_t kFewestMaskedColumns = 8;  // fewer go cell by cell or two to a word
 
 // The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
 // propagates one at 9; a column that received carry c becomes a digit.
@@ -99,7 +99,8 @@ FACTPOW_ALWAYS_INLINE uint32_t ripple_cells(const int32_t* a, const int32_t* b, 
 
 // Two cells to a machine word, the carry taken by the processor's own add
 // with carry: a few columns cost one dependent step per two cells this way,
-// where a masked step waits on a chain of some thirty cycles. A word
+// where a vector step waits on a chain of some thirty cycles (loads, packs,
+// mask, carry word, table loads). A word
 // holds cells 2j and 2j + 1 in its low and high halves (the order of a
 // little-endian processor; elsewhere the columns ripple). Each half of
 // a + b is a column t of 0..18; adding 2^32 - 10 to each half, with the
@@ -401,11 +402,11 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step(const int32_t* a, cons
     return carry;
 }
 
-// Steps of 64 columns, then one of 32 if there are as many, and the rest
-// in one step of 8 to 31 columns (see step), or cell by cell where fewer
-// than 8 are left. Every load and store is of a whole vector inside the
-// cells, with no lane masks (which some processors run slowly where the
-// lanes masked off reach past a cache line).
+// Steps of 64 columns, then the rest in one step of 8 to 63 columns (see
+// step: eight vectors above 32 columns, four up to 32), or two cells to a
+// word where fewer than 8 are left. Every load and store is of a whole
+// vector inside the cells, with no lane masks (which some processors run
+// slowly where the lanes masked off reach past a cache line).
 template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
@@ -528,8 +529,9 @@ FACTPOW_VECTOR_TARGET uint64_t weighted_pair_sum_avx2(const int32_t* cells, cons
 
 #endif  // FACTPOW_VECTOR_KERNELS
 
-// Both twins take fewer than kFewestMaskedColumns columns cell by cell, so
-// those go there before the call to either (a short sum is mostly the call).
+// Up to kMostPairedColumns columns go two cells to a word in place of
+// either twin: for so few, the call and the vector step's chain would be
+// most of the time.
 uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry, int32_t* out) {
     if (count <= kMostPairedColumns) return paired_cells<Addition>(a, b, count, carry, out);
 #if FACTPOW_VECTOR_KERNELS
