@@ -68,9 +68,9 @@ TEST_P(OperatorAllocations, AtMostOnePerExpression) {
     EXPECT_TRUE(less);
 }
 
-// A sum or difference of named values takes its room once, a cell more
-// than the longer operand, whichever operand is longer and whether or not
-// the result grows a digit.
+// A sum or difference of named values takes its room once, for the longer
+// operand and a carry, whichever operand is longer and whether or not the
+// result grows a digit.
 TEST_P(OperatorAllocations, OneForSumsAndDifferences) {
     const std::size_t n = GetParam();
     const BigInt a = value_of(n, 1);
