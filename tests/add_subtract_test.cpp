@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "number/kernel/digit_sums.h"
 #include "tests/big_int_test_support.h"
 #include "tests/gmp_support.h"
 #include "tests/vector_kernels_fixture.h"
@@ -270,6 +271,84 @@ TEST_P(AddSubtractBoundaries, ComparisonFindsTheTopDifferingCell) {
     }
     EXPECT_EQ(BigInt::compare(from_cells({0, 0, 0}, true), BigInt()), 0);  // padded negative zero, empty
     EXPECT_EQ(BigInt::compare(from_cells({0}, true), from_cells({1, 0})), -1);
+}
+
+// The column passes themselves at every count from 0 to 200 (the steps of
+// 64 and the steps of 8 to 64 at the top, whose vectors overlap), against
+// a carry taken cell by cell: columns that mostly carry on (sums of 9,
+// equal cells) with a few that start or stop a carry, a carry in of 0 and
+// 1, and the result written apart, over a and over b.
+TEST_P(AddSubtractBoundaries, ColumnPassesAtEveryCount) {
+    Operands source(0x5eed0a17);
+    for (std::size_t count = 0; count <= 200; ++count) {
+        for (int trial = 0; trial < 4; ++trial) {
+            std::vector<int32_t> a(count), b(count), b_equal(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                a[i] = static_cast<int32_t>(source.below(10));
+                const bool quiet = source.below(8) != 0;  // carries run on
+                b[i] = quiet ? 9 - a[i] : static_cast<int32_t>(source.below(10));
+                b_equal[i] = quiet ? a[i] : static_cast<int32_t>(source.below(10));
+            }
+            for (uint32_t carry_in : {0u, 1u}) {
+                std::vector<int32_t> sum(count), difference(count);
+                uint32_t carry = carry_in;
+                uint32_t borrow = carry_in;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const int32_t s = a[i] + b[i] + static_cast<int32_t>(carry);
+                    carry = s > 9 ? 1 : 0;
+                    sum[i] = s - 10 * static_cast<int32_t>(carry);
+                    const int32_t d = a[i] - b_equal[i] - static_cast<int32_t>(borrow);
+                    borrow = d < 0 ? 1 : 0;
+                    difference[i] = d + 10 * static_cast<int32_t>(borrow);
+                }
+                const std::string what = std::to_string(count) + " cells, carry in " + std::to_string(carry_in);
+                for (int into = 0; into < 3; ++into) {  // apart, over a, over b
+                    std::vector<int32_t> x = a, y = b, out(count + 1, -1);
+                    int32_t* target = into == 0 ? out.data() : into == 1 ? x.data() : y.data();
+                    EXPECT_EQ(add_digit_cells(x.data(), y.data(), count, carry_in, target), carry) << what;
+                    EXPECT_EQ(std::vector<int32_t>(target, target + count), sum) << what << ", sum into " << into;
+                    if (into == 0) {
+                        EXPECT_EQ(out[count], -1) << what << ": a cell past the count";
+                    }
+                    x = a;
+                    y = b_equal;
+                    out.assign(count + 1, -1);
+                    target = into == 0 ? out.data() : into == 1 ? x.data() : y.data();
+                    EXPECT_EQ(subtract_digit_cells(x.data(), y.data(), count, carry_in, target), borrow) << what;
+                    EXPECT_EQ(std::vector<int32_t>(target, target + count), difference)
+                        << what << ", difference into " << into;
+                    if (into == 0) {
+                        EXPECT_EQ(out[count], -1) << what << ": a cell past the count";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The search for the top differing cell from every alignment of either run
+// (the vector pass aligns one run's loads), at lengths around its blocks,
+// with the difference at the top, the bottom and across the cells between.
+TEST_P(AddSubtractBoundaries, TopDifferenceFromEveryAlignment) {
+    Operands source(0x5eed0a19);
+    for (std::size_t count : {0, 1, 7, 8, 9, 63, 64, 65, 71, 72, 73, 79, 80, 127, 128, 129, 135, 136, 137, 200, 300}) {
+        std::vector<int32_t> a_cells(count + 8), b_cells(count + 8);
+        for (std::size_t i = 0; i < a_cells.size(); ++i) a_cells[i] = static_cast<int32_t>(source.below(10));
+        for (std::size_t a_shift = 0; a_shift < 8; ++a_shift) {
+            for (std::size_t b_shift = 0; b_shift < 8; b_shift += 3) {
+                const int32_t* a = a_cells.data() + a_shift;
+                int32_t* b = b_cells.data() + b_shift;
+                std::copy(a, a + count, b);
+                EXPECT_EQ(cells_up_to_top_difference(a, b, count), 0u) << count << " equal cells";
+                for (std::size_t at = 0; at < count; at += 1 + at / 5) {
+                    b[at] = (b[at] + 1) % 10;
+                    EXPECT_EQ(cells_up_to_top_difference(a, b, count), at + 1)
+                        << count << " cells, differing at " << at << ", shifts " << a_shift << " and " << b_shift;
+                    b[at] = a[at];
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, AddSubtractBoundaries, ::testing::Bool(), kernels_name);

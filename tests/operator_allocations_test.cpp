@@ -68,6 +68,25 @@ TEST_P(OperatorAllocations, AtMostOnePerExpression) {
     EXPECT_TRUE(less);
 }
 
+// A sum or difference of named values takes its room once, for the longer
+// operand and a carry, whichever operand is longer and whether or not the
+// result grows a digit.
+TEST_P(OperatorAllocations, OneForSumsAndDifferences) {
+    const std::size_t n = GetParam();
+    const BigInt a = value_of(n, 1);
+    const BigInt b = value_of(n, 2);
+    const BigInt h = value_of(n / 2 == 0 ? 1 : n / 2, 3);
+    const BigInt nines = dec(std::string(n, '9'));
+    const BigInt one(1);
+    EXPECT_EQ(allocations_of([&] { BigInt r = a + b; }), 1u) << "a + b";
+    EXPECT_EQ(allocations_of([&] { BigInt r = a - b; }), 1u) << "a - b";
+    EXPECT_EQ(allocations_of([&] { BigInt r = h + a; }), 1u) << "h + a";
+    EXPECT_EQ(allocations_of([&] { BigInt r = h - a; }), 1u) << "h - a";
+    EXPECT_EQ(allocations_of([&] { BigInt r = one + nines; }), 1u) << "1 + 99..9";
+    EXPECT_EQ(allocations_of([&] { BigInt r = nines + one; }), 1u) << "99..9 + 1";
+    EXPECT_EQ(allocations_of([&] { BigInt r = one - nines; }), 1u) << "1 - 99..9";
+}
+
 TEST_P(OperatorAllocations, NoneForCompoundFormsWithRoom) {
     const std::size_t n = GetParam();
     const BigInt a = value_of(n, 4);
@@ -93,6 +112,18 @@ TEST_P(OperatorAllocations, NoneForCompoundFormsWithRoom) {
               }),
               0u)
         << "x %= h";
+    EXPECT_EQ(allocations_of([&] {
+                  x.copy_from(a);
+                  x += b;
+              }),
+              0u)
+        << "x += b";
+    EXPECT_EQ(allocations_of([&] {
+                  x.copy_from(h);
+                  x -= b;
+              }),
+              0u)
+        << "x -= b";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, OperatorAllocations, ::testing::Values(1, 10, 24, 26, 50, 100, 300, 1000));

@@ -27,6 +27,25 @@ void refuse_zero_divisor(const BigInt& divisor) {
     if (is_zero_magnitude(divisor.digits)) throw std::domain_error("BigInt: division by zero");
 }
 
+// a's value in storage of its own with room for the longer of a and b and
+// a carry out of it: a sum or difference of the two is made there in place
+// without growing (subtract_cells_from needs the longer's room too). The
+// room is rounded up to a sixteenth of its power of two, so that a loop of
+// sums (c = a + b, then a and b moved on) asks for storage of the size it
+// just freed, which the allocator hands back, instead of a size a few
+// bytes larger each time, which would leave the heap strewn with free
+// blocks just too short.
+BigInt copy_with_room_for(const BigInt& a, const BigInt& b) {
+    const std::size_t cells = std::max(a.digits.size(), b.digits.size()) + 1;
+    std::size_t step = 16;
+    while (step * 32 <= cells) step *= 2;  // cells / 32 < step <= cells / 16
+    BigInt copy;
+    copy.digits.reserve((cells + step - 1) / step * step);
+    copy.digits.assign(a.digits.begin(), a.digits.end());
+    copy.negative = a.negative;
+    return copy;
+}
+
 }  // namespace
 
 BigInt& BigInt::operator+=(const BigInt& other) {
@@ -61,6 +80,19 @@ BigInt& BigInt::operator%=(const BigInt& divisor) {
     static_cast<void>(modulo(divisor));  // the divisor is not zero
     make_zero_plain(*this);  // the remainder of (-10) / 5 is a negative zero for modulo
     return *this;
+}
+
+// One allocation each (copy_with_room_for); a is only read.
+BigInt operator+(const BigInt& a, const BigInt& b) {
+    BigInt sum = copy_with_room_for(a, b);
+    sum += b;
+    return sum;
+}
+
+BigInt operator-(const BigInt& a, const BigInt& b) {
+    BigInt difference = copy_with_room_for(a, b);
+    difference -= b;
+    return difference;
 }
 
 // One allocation: the product's room, a's cells copied into it, and the

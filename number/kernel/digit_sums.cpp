@@ -5,6 +5,8 @@
 #include "number/kernel/digit_sums.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "number/kernel/twins.h"
 
@@ -17,11 +19,12 @@ namespace factpow::detail {
 namespace {
 
 constexpr std::size_t kColumnsPerStep = 64;  // the bits of a word of masks
-constexpr std::size_t kFewestMaskedColumns = 8;  // fewer columns ripple (ripple_cells)
+constexpr std::size_t kFewestMaskedColumns = 8;  // fewer go cell by cell or two to a word
 
 // The columns of a sum: a[i] + b[i], which generates a carry from 10 on and
 // propagates one at 9; a column that received carry c becomes a digit.
 struct Addition {
+    static constexpr bool kDifference = false;
     static int32_t column(int32_t a, int32_t b) { return a + b; }
     static bool generates(int32_t t) { return t > 9; }
     static bool propagates(int32_t t) { return t == 9; }
@@ -34,6 +37,7 @@ struct Addition {
 // The columns of a difference: a[i] - b[i], which generates a borrow below
 // 0 and propagates one at 0.
 struct Subtraction {
+    static constexpr bool kDifference = true;
     static int32_t column(int32_t a, int32_t b) { return a - b; }
     static bool generates(int32_t t) { return t < 0; }
     static bool propagates(int32_t t) { return t == 0; }
@@ -91,6 +95,71 @@ FACTPOW_ALWAYS_INLINE uint32_t ripple_cells(const int32_t* a, const int32_t* b, 
         out[i] = settled;
     }
     return carry;
+}
+
+// Two cells to a machine word, the carry taken by the processor's own add
+// with carry: a few columns cost one dependent step per two cells this way,
+// where a vector step waits on a chain of some thirty cycles (loads, packs,
+// mask, carry word, table loads). A word
+// holds cells 2j and 2j + 1 in its low and high halves (the order of a
+// little-endian processor; elsewhere the columns ripple). Each half of
+// a + b is a column t of 0..18; adding 2^32 - 10 to each half, with the
+// carry in, carries out of a half exactly when t + carry >= 10, into the
+// half above or out of the word, and leaves t + carry - 10 there. A half
+// that did not carry holds 2^32 - 10 + t + carry, its top bit set, and
+// gets its 2^32 - 10 back. A difference is a sum with the nines'
+// complement: a - b - borrow = a + (9 - b) + (1 - borrow) - 10.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+#define FACTPOW_CELL_PAIRS (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+#elif defined(_MSC_VER)
+#define FACTPOW_CELL_PAIRS 1
+#else
+#define FACTPOW_CELL_PAIRS 0
+#endif
+
+constexpr std::size_t kMostPairedColumns = 12;  // more go to the vector steps
+
+FACTPOW_ALWAYS_INLINE uint64_t add_with_carry(uint64_t x, uint64_t y, uint32_t& carry) {
+#if FACTPOW_VECTOR_KERNELS && defined(__x86_64__)
+    unsigned long long sum;
+    carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
+    return sum;
+#else
+    const uint64_t partial = x + y;
+    const uint64_t sum = partial + carry;
+    carry = (partial < x ? 1u : 0u) | (sum < partial ? 1u : 0u);
+    return sum;
+#endif
+}
+
+template <typename Op>
+FACTPOW_ALWAYS_INLINE uint32_t paired_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry,
+                                           int32_t* out) {
+#if FACTPOW_CELL_PAIRS
+    constexpr bool kDifference = Op::kDifference;
+    constexpr uint64_t kBothHalves = 0x0000000100000001;
+    constexpr uint64_t kBias = 0xfffffff6;  // 2^32 - 10
+    uint32_t c = kDifference ? 1 - carry : carry;
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (kDifference) y = 9 * kBothHalves - y;  // no half borrows: cells are 0..9
+        uint64_t w = add_with_carry(x + y, kBias * kBothHalves, c);
+        w -= ((w >> 31) & kBothHalves) * kBias;
+        std::memcpy(out + i, &w, sizeof w);
+    }
+    if (i < count) {
+        const int32_t t = a[i] + (kDifference ? 9 - b[i] : b[i]) + static_cast<int32_t>(c);
+        c = t > 9 ? 1 : 0;
+        out[i] = t - (t > 9 ? 10 : 0);
+    }
+    return kDifference ? 1 - c : c;
+#else
+    return ripple_cells<Op>(a, b, count, carry, out);
+#endif
 }
 
 template <typename Op>
@@ -256,80 +325,99 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[kVe
     }
 }
 
-// Resolves the carries of columns t[0, count) in place; returns the carry
-// out. A column ends outside 0..9 when it generates, or propagates and
-// receives.
+// Where the vectors of a step start: vector k at column 8k, or for the top
+// ones of a step of fewer than 8 * kVectors columns, at count - 8 so that
+// they end at the count. Such a vector overlaps the ones below it: its
+// lanes below column 8k hold columns that a vector below holds too.
+FACTPOW_ALWAYS_INLINE std::size_t vector_start(std::size_t k, std::size_t count) {
+    return std::min(8 * k, count - 8);
+}
+
+// The lanes (bit 8k + j for lane j of vector k) that repeat a column held
+// by a vector below: those of vector k below column 8k.
+template <std::size_t kVectors>
+FACTPOW_ALWAYS_INLINE uint64_t repeated_lanes(std::size_t count) {
+    uint64_t lanes = 0;
+    for (std::size_t k = 1; k < kVectors; ++k) {
+        const std::size_t repeats = std::min<std::size_t>(8, 8 * k - vector_start(k, count));
+        lanes |= ((uint64_t{1} << repeats) - 1) << (8 * k);
+    }
+    return lanes;
+}
+
+// The vectors of a step stored from the top down (see step). Each path
+// through a step stores on its own, so that the vectors stay in registers;
+// the stores are a fold, not a loop, which the compiler would otherwise
+// turn into a copy of the vectors through memory.
+template <std::size_t kVectors, std::size_t... k>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_from_the_top(const __m256i (&t)[kVectors], std::size_t count,
+                                                                   int32_t* out, std::index_sequence<k...>) {
+    constexpr std::size_t kTop = kVectors - 1;
+    (_mm256_storeu_si256(reinterpret_cast<__m256i*>(out + vector_start(kTop - k, count)), t[kTop - k]), ...);
+}
+
+template <std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_from_the_top(const __m256i (&t)[kVectors], std::size_t count,
+                                                                   int32_t* out) {
+    store_from_the_top<kVectors>(t, count, out, std::make_index_sequence<kVectors>());
+}
+
+// Columns [0, count), 8 <= count <= 8 * kVectors, in one step of kVectors
+// vectors (see vector_start). The carries run through the lanes in order,
+// vector after vector, as through 8 * kVectors columns: a repeated lane is
+// made to propagate, so that it passes on the carry it receives, and the
+// lane above it receives the carry out of the column below its own. The
+// repeated lanes end with wrong digits, which the vectors below overwrite:
+// the vectors are stored from the top down. Every load comes before the
+// first store, so out may be a or b.
 template <typename Op, std::size_t kVectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t settle_columns(__m256i (&t)[kVectors], uint64_t g, uint64_t p,
-                                                                   std::size_t count, uint32_t carry) {
-    if ((g | carry) == 0) return 0;  // no carry anywhere: the columns are digits
-    const uint64_t c = carries_into(g, p, count, carry);
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step(const int32_t* a, const int32_t* b, std::size_t count,
+                                                         uint32_t carry, int32_t* out) {
+    __m256i t[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
+        const std::size_t at = vector_start(k, count);
+        t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + at)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + at)));
+    }
+    uint64_t g;
+    uint64_t p;
+    masks_of<Op, kVectors>(t, g, p);
+    if (count != 8 * kVectors) {
+        const uint64_t repeated = repeated_lanes<kVectors>(count);
+        g &= ~repeated;
+        p |= repeated;
+    }
+    if ((g | carry) == 0) {  // no carry anywhere: the columns are digits
+        store_from_the_top<kVectors>(t, count, out);
+        return 0;
+    }
+    // A column ends outside 0..9 when it generates, or propagates and
+    // receives.
+    const uint64_t c = carries_into(g, p, 8 * kVectors, carry);
     const uint64_t outside = g | (p & c);
     for (std::size_t k = 0; k < kVectors; ++k) {
         t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
     }
+    store_from_the_top<kVectors>(t, count, out);
     return carry;
 }
 
-// Columns [0, 8 * kVectors): a step of eight vectors (64 columns), or of
-// four (32).
-template <typename Op, std::size_t kVectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t full_step(const int32_t* a, const int32_t* b, uint32_t carry,
-                                                              int32_t* out) {
-    __m256i t[kVectors];
-    for (std::size_t k = 0; k < kVectors; ++k) {
-        t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
-    }
-    uint64_t g;
-    uint64_t p;
-    masks_of<Op, kVectors>(t, g, p);
-    carry = settle_columns<Op, kVectors>(t, g, p, 8 * kVectors, carry);
-    for (std::size_t k = 0; k < kVectors; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]);
-    return carry;
-}
-
-// Columns [0, count) for count < 8 * kVectors, in one step all the same:
-// the vectors are loaded and stored under lane masks, the lanes past the
-// count reading as 0 columns and their bits cleared from the masks (a 0
-// column of a difference would propagate a borrow).
-template <typename Op, std::size_t kVectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step_of_fewer(const int32_t* a, const int32_t* b,
-                                                                  std::size_t count, uint32_t carry, int32_t* out) {
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i within[kVectors];
-    __m256i t[kVectors];
-    for (std::size_t k = 0; k < kVectors; ++k) {
-        t[k] = _mm256_setzero_si256();
-        within[k] = _mm256_setzero_si256();
-        if (8 * k >= count) continue;
-        within[k] = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - 8 * k)), lane);
-        t[k] = Op::column(_mm256_maskload_epi32(a + 8 * k, within[k]), _mm256_maskload_epi32(b + 8 * k, within[k]));
-    }
-    uint64_t g;
-    uint64_t p;
-    masks_of<Op, kVectors>(t, g, p);
-    const uint64_t columns = (uint64_t{1} << count) - 1;
-    carry = settle_columns<Op, kVectors>(t, g & columns, p & columns, count, carry);
-    for (std::size_t k = 0; k < kVectors && 8 * k < count; ++k) _mm256_maskstore_epi32(out + 8 * k, within[k], t[k]);
-    return carry;
-}
-
+// Steps of 64 columns, then the rest in one step of 8 to 63 columns (see
+// step: eight vectors above 32 columns, four up to 32), or two cells to a
+// word where fewer than 8 are left. Every load and store is of a whole
+// vector inside the cells, with no lane masks (which some processors run
+// slowly where the lanes masked off reach past a cache line).
 template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
     std::size_t i = 0;
-    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = full_step<Op, 8>(a + i, b + i, carry, out + i);
-    // The rest below 64 columns: a step of 32 if there are as many (half the
-    // work of a masked step of 64), then a masked step of up to 32.
-    if (count - i >= 32) {
-        carry = full_step<Op, 4>(a + i, b + i, carry, out + i);
-        i += 32;
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) {
+        carry = step<Op, 8>(a + i, b + i, kColumnsPerStep, carry, out + i);
     }
     const std::size_t rest = count - i;
-    // A few cells cost less cell by cell than a masked step.
-    if (rest < kFewestMaskedColumns) return ripple_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
-    return step_of_fewer<Op, 4>(a + i, b + i, rest, carry, out + i);
+    if (rest > kColumnsPerStep / 2) return step<Op, 8>(a + i, b + i, rest, carry, out + i);
+    if (rest >= kFewestMaskedColumns) return step<Op, 4>(a + i, b + i, rest, carry, out + i);
+    return paired_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
 }
 
 }  // namespace
@@ -352,19 +440,34 @@ FACTPOW_VECTOR_TARGET uint32_t decrement_digit_cells_avx2(int32_t* cells, std::s
     return step_through_run(cells, count, 0, 9, -1);
 }
 
-// Four vectors of cells a step from the top, their equality masks joined
-// into one test; the step that differs is searched a vector at a time, and
-// the top differing lane of its mask gives the cell. Any count.
+// Eight vectors of cells a step from the top, the differences (xor) of
+// each pair joined into one test, so that a step is sixteen loads and a
+// branch and runs at the speed the cache serves them. The step that
+// differs is searched a vector at a time, and the top differing lane of its
+// mask gives the cell. Any count.
 namespace {
 
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i equal_lanes(const int32_t* a, const int32_t* b) {
-    return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i differing_bits(const int32_t* a, const int32_t* b) {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
 }
 
 // Bit k set where a[k] != b[k], for k < 8.
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t differing_lanes(const int32_t* a, const int32_t* b) {
-    return static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal_lanes(a, b)))) & 0xffu;
+    const __m256i equal = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+    return static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(equal))) & 0xffu;
+}
+
+// Whether a[i - 64, i) and b[i - 64, i) are the same cells.
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE bool same_64_cells_below(const int32_t* a, const int32_t* b,
+                                                                    std::size_t i) {
+    const __m256i d0 = _mm256_or_si256(differing_bits(a + i - 8, b + i - 8), differing_bits(a + i - 16, b + i - 16));
+    const __m256i d1 = _mm256_or_si256(differing_bits(a + i - 24, b + i - 24), differing_bits(a + i - 32, b + i - 32));
+    const __m256i d2 = _mm256_or_si256(differing_bits(a + i - 40, b + i - 40), differing_bits(a + i - 48, b + i - 48));
+    const __m256i d3 = _mm256_or_si256(differing_bits(a + i - 56, b + i - 56), differing_bits(a + i - 64, b + i - 64));
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(d0, d1), _mm256_or_si256(d2, d3));
+    return _mm256_testz_si256(any, any) != 0;
 }
 
 }  // namespace
@@ -372,12 +475,15 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t differing_lanes(const int32
 FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b,
                                                                   std::size_t count) {
     std::size_t i = count;
-    for (; i >= 32; i -= 32) {
-        const __m256i top = _mm256_and_si256(equal_lanes(a + i - 8, b + i - 8), equal_lanes(a + i - 16, b + i - 16));
-        const __m256i bottom = _mm256_and_si256(equal_lanes(a + i - 24, b + i - 24), equal_lanes(a + i - 32, b + i - 32));
-        const __m256i equal = _mm256_and_si256(top, bottom);
-        if (_mm256_movemask_epi8(equal) != -1) break;
+    if (i >= 72) {
+        // The top vector, then down to where a's loads are whole 32-byte
+        // blocks, which never straddle a cache line (a straddling load
+        // costs two).
+        const auto top = differing_lanes(a + i - 8, b + i - 8);
+        if (top != 0) return i - 8 + static_cast<std::size_t>(32 - __builtin_clz(top));
+        i -= (reinterpret_cast<std::uintptr_t>(a + i) % 32) / sizeof(int32_t);
     }
+    while (i >= 64 && same_64_cells_below(a, b, i)) i -= 64;
     for (; i >= 8; i -= 8) {
         const auto differ = differing_lanes(a + i - 8, b + i - 8);
         if (differ != 0) return i - 8 + static_cast<std::size_t>(32 - __builtin_clz(differ));
@@ -423,7 +529,11 @@ FACTPOW_VECTOR_TARGET uint64_t weighted_pair_sum_avx2(const int32_t* cells, cons
 
 #endif  // FACTPOW_VECTOR_KERNELS
 
+// Up to kMostPairedColumns columns go two cells to a word in place of
+// either twin: for so few, the call and the vector step's chain would be
+// most of the time.
 uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t carry, int32_t* out) {
+    if (count <= kMostPairedColumns) return paired_cells<Addition>(a, b, count, carry, out);
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return add_digit_cells_avx2(a, b, count, carry, out);
 #endif
@@ -432,6 +542,7 @@ uint32_t add_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, 
 
 uint32_t subtract_digit_cells(const int32_t* a, const int32_t* b, std::size_t count, uint32_t borrow,
                               int32_t* out) {
+    if (count <= kMostPairedColumns) return paired_cells<Subtraction>(a, b, count, borrow, out);
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) return subtract_digit_cells_avx2(a, b, count, borrow, out);
 #endif

@@ -40,6 +40,13 @@
 // generates a borrow when t[i] < 0 and propagates one when t[i] = 0, and
 // the columns that receive a borrow lose 1, those below 0 then gaining 10.
 //
+// A step of fewer than 64 columns loads whole vectors too, the top ones
+// moved down to end at the count; the lanes that repeat a column are made
+// to propagate and are overwritten by the vectors below. Up to a dozen
+// columns go two cells to a machine word instead, each half biased by
+// 2^32 - 10 so that the processor's add with carry carries exactly where a
+// column reaches 10 (digit_sums.cpp).
+//
 // A carry that runs on past the shorter operand only meets a run of 9s
 // (a borrow, of 0s) and then one cell that takes it: those are found by a
 // vector search and filled in one pass (increment_digit_cells,

@@ -286,16 +286,20 @@ public:
     /// this = this % divisor, with the dividend's sign (see operator+=).
     BigInt& operator%=(const BigInt& divisor);
 
-    /// a + b. The left operand is taken by value: a temporary (a * b + c) is
-    /// moved in and changed in place, a named value is copied once.
-    friend BigInt operator+(BigInt a, const BigInt& b) {
+    /// a + b. A sum of two named values is made in storage of its own with
+    /// room for the longer operand and a carry: one allocation.
+    friend FACTPOW_API BigInt operator+(const BigInt& a, const BigInt& b);
+    /// a + b, made in the temporary a's own storage (a * b + c).
+    friend BigInt operator+(BigInt&& a, const BigInt& b) {
         a += b;
-        return a;
+        return std::move(a);
     }
-    /// a - b (see operator+(BigInt, const BigInt&)).
-    friend BigInt operator-(BigInt a, const BigInt& b) {
+    /// a - b (see operator+(const BigInt&, const BigInt&)).
+    friend FACTPOW_API BigInt operator-(const BigInt& a, const BigInt& b);
+    /// a - b, made in the temporary a's own storage.
+    friend BigInt operator-(BigInt&& a, const BigInt& b) {
         a -= b;
-        return a;
+        return std::move(a);
     }
     /// a * b. A product of two named values is made in storage with room
     /// for itself and a digit more, so that a sum taken of it (a * b + c)
