@@ -66,7 +66,7 @@ BigInt& BigInt::operator%=(const BigInt& divisor) {
 // product made there in place (a digit more, for a carry of a later sum).
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
-    product.digits.reserve(a.digits.size() + b.digits.size() + 1);
+    reserve_exactly(product.digits, a.digits.size() + b.digits.size() + 1);
     product.digits.assign(a.digits.begin(), a.digits.end());
     product.negative = a.negative;
     product *= b;
