@@ -173,7 +173,10 @@ inline void make_room(DigitCells& out, std::size_t count) {
         // A kept buffer of the thread's working memory within the value's
         // bound, else a fresh one of exactly `count`. The old storage is
         // freed: kept, the storage of values multiplied once (products in
-        // a loop of fresh values) would crowd the working memory out.
+        // a loop of fresh values) would crowd the working memory out. Freed
+        // first, since a fresh buffer's pages are touched as it is taken:
+        // the two are never resident together.
+        DigitCells().swap(out);
         DigitCells fresh = take_buffer<int32_t>(count, most_kept_capacity(count));
         out.swap(fresh);
     }
