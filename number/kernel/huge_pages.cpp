@@ -31,19 +31,6 @@ HugePageSpan huge_page_span(std::uintptr_t start, std::size_t bytes) {
     return first < last ? HugePageSpan{first, last} : HugePageSpan{start, start};
 }
 
-void advise_huge_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const HugePageSpan span = huge_page_span(reinterpret_cast<std::uintptr_t>(data), bytes);
-    if (span.first == span.last) return;
-    // Refused where the kernel has no transparent huge pages (EINVAL): the
-    // memory then stays in small pages, which is all the advice changes.
-    madvise(reinterpret_cast<void*>(span.first), span.last - span.first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 bool huge_pages_offered() {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     static const bool offered = [] {
@@ -65,14 +52,10 @@ std::size_t huge_page_room(std::size_t bytes) {
 }
 
 HugePageSpan block_huge_page_span(std::uintptr_t start, std::size_t bytes) {
-    constexpr std::uintptr_t kMask = ~(std::uintptr_t{kHugePageBytes} - 1);
-    if (start > UINTPTR_MAX - bytes - 2 * kHugePageBytes) return {start, start};
-    const std::uintptr_t end = start + bytes;
-    const std::uintptr_t head = start & kMask;
-    const std::uintptr_t tail = (end + (kHugePageBytes - 1)) & kMask;
-    const std::uintptr_t first = start - head <= kAllocatorMarginBytes ? head : head + kHugePageBytes;
-    const std::uintptr_t last = tail - end <= kAllocatorMarginBytes ? tail : end & kMask;
-    return first < last ? HugePageSpan{first, last} : HugePageSpan{start, start};
+    // The whole stretches of the block widened by the margin at both ends.
+    if (start < kAllocatorMarginBytes || bytes > SIZE_MAX - 2 * kAllocatorMarginBytes) return {start, start};
+    const HugePageSpan span = huge_page_span(start - kAllocatorMarginBytes, bytes + 2 * kAllocatorMarginBytes);
+    return span.first == span.last ? HugePageSpan{start, start} : span;
 }
 
 void populate_pages(void* data, std::size_t bytes) {

@@ -10,20 +10,27 @@
 // pages instead: one fault per 512 small pages, and fewer misses in the
 // address translation caches during the transforms' strided passes.
 //
-// Only whole 2 MiB-aligned stretches inside a buffer can be huge pages, so
-// a buffer gains from this once it spans at least one: below twice a huge
-// page, or where there is no such request (other systems, THP off), the
-// advice is not given or has no effect, and nothing else changes. The
-// advice must come before the first touch; it only ever changes how the
-// memory is backed, never its contents.
+// Only whole 2 MiB-aligned stretches can be huge pages, and the allocator's
+// large blocks begin 16 bytes into a mapping of their own that lies
+// anywhere: a block of a few MB has half its bytes or more outside them.
+// So a buffer of kHugeRoomMinBytes or more asks for room (huge_page_room)
+// that makes its mapping whole huge pages, which recent Linux kernels
+// place on a huge-page boundary; every stretch of the block is then the
+// block's own but for the allocator's 16-byte header
+// (block_huge_page_span). The
+// advice must come before the first touch, and the allocator has written
+// its header into the first stretch by then: that one is collapsed into a
+// huge page at once (madvise(MADV_COLLAPSE), Linux 6.1 on).
 //
-// The small pages that remain at a buffer's ends (the allocator's large
-// blocks begin 16 bytes into a page-aligned mapping, never at a huge page's
-// start) and the whole of a buffer where there are no huge pages still take
-// one trap each on their first touch. A buffer about to be written in full
-// has them faulted in by one request instead (madvise(MADV_POPULATE_WRITE),
-// Linux 5.14 on), several times faster here; elsewhere the request is
-// refused or absent and the pages fault in as they are written.
+// Small pages still take one trap each on their first touch (those of a
+// buffer below the size, or of a system without huge pages). A buffer's
+// pages about to be written are faulted in by one request instead
+// (madvise(MADV_POPULATE_WRITE), Linux 5.14 on), several times faster here.
+//
+// All of this only changes how the memory is backed, never its contents.
+// Where a request is unknown or refused (older kernels, transparent huge
+// pages off, other systems, 32-bit allocators with other margins) the pages
+// stay small or fault in as they are written, and nothing else changes.
 #ifndef FACTPOW_KERNEL_HUGE_PAGES_H
 #define FACTPOW_KERNEL_HUGE_PAGES_H
 
@@ -43,16 +50,6 @@ struct HugePageSpan {
     std::uintptr_t last;
 };
 HugePageSpan huge_page_span(std::uintptr_t start, std::size_t bytes);
-
-// Asks for huge pages for the 2 MiB-aligned stretches of [data, data + bytes)
-// when the range holds at least one.
-void advise_huge_pages(void* data, std::size_t bytes);
-
-// The same for a vector's whole room (its capacity, written or not).
-template <typename T>
-void advise_huge_pages(std::vector<T>& buffer) {
-    advise_huge_pages(buffer.data(), buffer.capacity() * sizeof(T));
-}
 
 // Whether the system gives huge pages to regions that ask for them (Linux
 // with transparent huge pages in "madvise" or "always" mode), read once.

@@ -139,8 +139,10 @@ inline void store_cells(DigitCells& out, DigitCells&& cells) {
     give_back_buffer(std::move(cells));
 }
 
-// Room for `count` cells, allocated exactly when the storage must grow
-// (std::vector's own growth may double it).
+// Room for `count` cells when the storage must grow: exactly `count` (not
+// std::vector's own growth, which may double it), or whole huge pages within
+// the value's bound, its pages readied for the cells about to be written
+// (kernel/huge_pages.h).
 inline void reserve_exactly(DigitCells& cells, std::size_t count) {
     reserve_prepared(cells, count, most_kept_capacity(count));
 }
