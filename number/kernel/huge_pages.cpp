@@ -79,10 +79,11 @@ void prepare_block(void* data, std::size_t room, std::size_t written) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
     HugePageSpan span = block_huge_page_span(start, room);
-    // Only the stretches the written bytes reach, and only for a buffer
-    // written as far as kHugeRoomMinBytes: a huge page is backed whole once
-    // touched, so the memory stays below twice what is written.
-    if (written < kHugeRoomMinBytes) span.last = span.first;
+    // Only where huge pages are offered, only the stretches the written
+    // bytes reach, and only for a buffer written as far as
+    // kHugeRoomMinBytes: a huge page is backed whole once touched, so the
+    // memory stays below twice what is written.
+    if (written < kHugeRoomMinBytes || !huge_pages_offered()) span.last = span.first;
     span.last = std::min(span.last, ((start + written - 1) | (kHugePageBytes - 1)) + 1);
     if (span.first < span.last) {
         madvise(reinterpret_cast<void*>(span.first), span.last - span.first, MADV_HUGEPAGE);
