@@ -125,7 +125,13 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
             ScratchBuffer<int32_t> dropped(divisor_length);
             newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits, *dropped);
         } else {
-            make_room_for_refill(remainder.digits, divisor_length);
+            // A remainder too long for the working memory to keep for the
+            // next call gets its storage once the division is done (the
+            // buffer its pieces were found in, moved within the bound), not
+            // beside the division's working memory at its peak.
+            if (divisor_length * sizeof(int32_t) <= kKeptWorkingBytes) {
+                make_room_for_refill(remainder.digits, divisor_length);
+            }
             newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
                           remainder.digits);
             release_excess_storage(remainder.digits);
