@@ -118,9 +118,9 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
     if (&divisor != this && newton_division_chosen(dividend_length, divisor_length)) {
         // Newton's method writes each piece of the quotient over the
         // dividend's cells it has just read: the quotient takes the
-        // receiver's own cells, with no buffer of its own (at 10^8 digits
-        // that is 400 MB fewer at the peak), and then storage within its
-        // bound once the working memory is given back.
+        // receiver's own cells, with no buffer of its own beside the
+        // dividend during the division, and then storage within its bound
+        // once the working memory is given back.
         if (&remainder == this) {
             ScratchBuffer<int32_t> dropped(divisor_length);
             newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits, *dropped);
