@@ -127,6 +127,36 @@ TEST_P(DivideMethods, EachDivisionMethod) {
     }
 }
 
+// Newton's method writing the quotient over the dividend's own cells, as
+// BigInt::divide has it do: each piece of the quotient lands on cells the
+// piece has just read. One piece and several, whole and wrap-around
+// products, a quotient of a single digit, and a dividend with zero cells
+// on top (its storage longer than its significant cells).
+TEST_P(DivideMethods, NewtonQuotientOverTheDividend) {
+    Operands source(0x5eed0015);
+    struct Case {
+        std::size_t divisor, quotient;  // lengths in digits
+    };
+    const Case cases[] = {{20, 1},     {40, 30},    {300, 2000},  {kNewtonWrappedMinCells + 3, 9 * kNewtonWrappedMinCells},
+                          {5000, 5001}, {3000, 40000}};
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 4; ++kind) {
+            const std::string d = divisor_of(source, c.divisor, kind);
+            const std::string x = dividend_of(source, d, c.quotient, kind);
+            Mpz x_value(x), d_value(d), quotient, remainder;
+            mpz_tdiv_qr(quotient.get(), remainder.get(), x_value.get(), d_value.get());
+            BigInt a = dec(x);
+            const BigInt b = dec(d);
+            BigInt r;
+            const std::size_t significant = a.digits.size();
+            if (kind == 1) a.digits.insert(a.digits.end(), 5, 0);  // zero cells on top
+            newton_divide(a.digits.data(), significant, b.digits.data(), b.digits.size(), &a.digits, r.digits);
+            EXPECT_TRUE(same_text(state_of(a), expected_state(quotient, false))) << x.size() << " / " << d.size();
+            EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+        }
+    }
+}
+
 // Short division by one-word divisors: a divisor of k digits takes 19 - k
 // dividend digits a step (18 for one digit, 7 for twelve), so dividends
 // end one cell either side of one, two and three whole steps, with the

@@ -1,5 +1,6 @@
 // The memory a value holds: what an operation gives keeps its cells and
-// little more (a few pages, or an eighth of its cells when that is more),
+// little more (a few pages, or an eighth of its cells when that is more, or
+// for a value of a huge page or more up to a huge page),
 // while room a caller reserved for growth is used, not dropped, as long as
 // the value grows into it.
 #include <algorithm>
@@ -57,6 +58,20 @@ TEST(Storage, AProductHoldsLittleMoreThanItsCells) {
         BigInt square = digits_value(c.a);
         square.multiply(square);
         EXPECT_LE(square.digits.capacity(), square.digits.size() + 8) << c.a << " squared";
+    }
+}
+
+// A product of a huge page or more may take room up to a huge page beyond
+// its cells (its storage is then whole huge pages where the system offers
+// them), and never more: a product past the eighth's bound, and one below it.
+TEST(Storage, ALargeProductHoldsAtMostAHugePageMore) {
+    constexpr std::size_t kHugePageOfCells = (std::size_t{2} << 20) / sizeof(int32_t);
+    for (std::size_t digits : {std::size_t{300000}, std::size_t{2500000}}) {
+        BigInt product = digits_value(digits);
+        product.multiply(digits_value(digits, '9'));
+        const std::size_t size = product.digits.size();
+        EXPECT_EQ(size, 2 * digits);
+        EXPECT_LE(product.digits.capacity(), size + std::max(kHugePageOfCells, size / 8)) << digits;
     }
 }
 

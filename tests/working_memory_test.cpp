@@ -262,7 +262,9 @@ protected:
 // (quotient 750, divisor 3,000, work 6,000^2), Newton's whole products
 // against wrap-around ones (pieces of 1,250) and its reciprocal by long
 // division or by a Newton step (2,500); the products' transform (1,792 and
-// 2,304 cells); the hex texts' leaves (1,024 hex digits, 6,144 digits).
+// 2,304 cells); the hex texts' leaves (1,024 hex digits, 6,144 digits); and
+// a product and a division whose buffers pass a megabyte, which take room
+// for whole huge pages.
 constexpr LoopShape kDefaultShapes[] = {
     {Operation::kDivide, 40, 12},         {Operation::kDivide, 40, 13},
     {Operation::kDivide, 5900, 2950},     {Operation::kDivide, 6100, 3050},
@@ -273,7 +275,8 @@ constexpr LoopShape kDefaultShapes[] = {
     {Operation::kDivide, 100000, 50000},  {Operation::kDivide, 100000, 10000},
     {Operation::kDivide, 200000, 20000},  {Operation::kMultiply, 1700, 1700},
     {Operation::kMultiply, 2400, 2400},   {Operation::kMultiply, 1700, 100000},
-    {Operation::kMultiply, 60000, 60000}, {Operation::kHexOut, 6000, 0},
+    {Operation::kMultiply, 60000, 60000}, {Operation::kMultiply, 400000, 400000},
+    {Operation::kDivide, 600000, 300000},  {Operation::kHexOut, 6000, 0},
     {Operation::kHexOut, 100000, 0},      {Operation::kHexIn, 1200, 0},
     {Operation::kHexIn, 100000, 0},
 };
@@ -339,5 +342,69 @@ TEST(HugePages, OnlyWholeAlignedStretchesInsideTheBuffer) {
         const HugePageSpan span = huge_page_span(c.start, c.bytes);
         EXPECT_EQ(span.first, c.first) << std::hex << c.start << " + " << c.bytes;
         EXPECT_EQ(span.last, c.last) << std::hex << c.start << " + " << c.bytes;
+    }
+}
+
+// A block from the allocator may fill a stretch but for the allocator's own
+// margin at either end (glibc's large blocks begin 16 bytes into their
+// mapping): those stretches are the block's too, and none further out.
+// Hand-worked, in MiB from an aligned base.
+TEST(HugePages, BlockStretchesReachTheAllocatorsMarginOnly) {
+    constexpr std::uintptr_t kMiB = std::uintptr_t{1} << 20;
+    constexpr std::uintptr_t base = std::uintptr_t{64} << 20;
+    constexpr std::size_t margin = kAllocatorMarginBytes;
+    struct Case {
+        std::uintptr_t start;
+        std::size_t bytes;
+        std::uintptr_t first, last;  // equal: none
+    };
+    const Case cases[] = {
+        {base + 16, 4 * kMiB - 32, base, base + 4 * kMiB},                    // glibc's mapping of two
+        {base + margin, 4 * kMiB - 2 * margin, base, base + 4 * kMiB},        // the margin exactly
+        {base + margin + 1, 4 * kMiB - 2 * margin, base + 2 * kMiB, base + 4 * kMiB},  // one past it
+        {base + 16, 4 * kMiB - 16 - margin - 1, base, base + 2 * kMiB},       // ends one short of it
+        {base + 4096, 6 * kMiB, base + 2 * kMiB, base + 6 * kMiB},            // a page in: inside only
+        {base + 16, kMiB, base + 16, base + 16},                              // fills none
+        {base, 2 * kMiB, base, base + 2 * kMiB},
+        {UINTPTR_MAX - kMiB, 4 * kMiB, UINTPTR_MAX - kMiB, UINTPTR_MAX - kMiB},  // wraps: none
+    };
+    for (const Case& c : cases) {
+        const HugePageSpan span = block_huge_page_span(c.start, c.bytes);
+        EXPECT_EQ(span.first, c.first) << std::hex << c.start << " + " << c.bytes;
+        EXPECT_EQ(span.last, c.last) << std::hex << c.start << " + " << c.bytes;
+    }
+}
+
+// Where huge pages are offered, a large buffer's room makes the allocator's
+// mapping (room and margin) whole huge pages, at most one more than needed;
+// elsewhere, and below the size, the room is what was asked.
+TEST(HugePages, RoomForWholeHugePagesOnlyWhereOffered) {
+    for (std::size_t bytes : {std::size_t{1000}, kHugeRoomMinBytes - 1, kHugeRoomMinBytes, kHugePageBytes - 32,
+                              kHugePageBytes - 31, kHugePageBytes, std::size_t{80000000}}) {
+        const std::size_t room = huge_page_room(bytes);
+        if (bytes < kHugeRoomMinBytes || !huge_pages_offered()) {
+            EXPECT_EQ(room, bytes);
+            continue;
+        }
+        EXPECT_GE(room, bytes);
+        EXPECT_EQ((room + kAllocatorMarginBytes) % kHugePageBytes, 0u) << bytes;
+        EXPECT_LT(room - bytes, kHugePageBytes) << bytes;
+    }
+}
+
+// Readying a block never changes what it holds, whether its pages are
+// present already or not, huge pages or not: contents written before (the
+// first stretch may be collapsed into a huge page, the written range
+// populated) read back the same.
+TEST(HugePages, ReadyingABlockKeepsItsContents) {
+    for (std::size_t count : {std::size_t{3000}, std::size_t{300000}, std::size_t{1500000}}) {
+        std::vector<uint32_t> values(count);
+        for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<uint32_t>(i * 2654435761u);
+        prepare_block(values.data(), count * sizeof(uint32_t), count * sizeof(uint32_t));
+        populate_pages(values.data(), count * sizeof(uint32_t));
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < count; ++i) changed += values[i] != static_cast<uint32_t>(i * 2654435761u);
+        EXPECT_EQ(changed, 0u) << count;
+
     }
 }

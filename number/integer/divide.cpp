@@ -97,9 +97,10 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
     }
     // Recursive division or Newton's method. The remainder goes straight to
     // the remainder's own cells (every method writes it only after reading
-    // both operands, so it may be the divisor); the quotient to a buffer of
-    // its own, since Newton's method writes it while it still reads the
-    // dividend. No copy of the dividend, and nothing zero-filled here.
+    // both operands, so it may be the divisor); the quotient over the
+    // dividend's cells for Newton's method, else to a buffer of its own,
+    // since recursive division writes it while it still reads the dividend.
+    // No copy of the dividend, and nothing zero-filled here.
     const bool dividend_negative = negative;
     const bool signs_differ = negative != divisor.negative;
     if (dividend_length < divisor_length) {
@@ -112,6 +113,32 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         digits.assign(1, 0);  // in the remainder's old storage, if it was swapped
         release_excess_storage(digits);
         negative = false;
+        return true;
+    }
+    if (&divisor != this && newton_division_chosen(dividend_length, divisor_length)) {
+        // Newton's method writes each piece of the quotient over the
+        // dividend's cells it has just read: the quotient takes the
+        // receiver's own cells, with no buffer of its own beside the
+        // dividend during the division, and then storage within its bound
+        // once the working memory is given back.
+        if (&remainder == this) {
+            ScratchBuffer<int32_t> dropped(divisor_length);
+            newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits, *dropped);
+        } else {
+            // A remainder too long for the working memory to keep for the
+            // next call gets its storage once the division is done (the
+            // buffer its pieces were found in, moved within the bound), not
+            // beside the division's working memory at its peak.
+            if (divisor_length * sizeof(int32_t) <= kKeptWorkingBytes) {
+                make_room_for_refill(remainder.digits, divisor_length);
+            }
+            newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
+                          remainder.digits);
+            release_excess_storage(remainder.digits);
+            remainder.negative = dividend_negative;
+        }
+        trim_within_bound(digits);
+        negative = signs_differ && !is_zero_magnitude(digits);
         return true;
     }
     const std::size_t quotient_length = dividend_length - divisor_length + 1;

@@ -99,7 +99,7 @@ BigInt operator-(const BigInt& a, const BigInt& b) {
 // product made there in place (a digit more, for a carry of a later sum).
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
-    product.digits.reserve(a.digits.size() + b.digits.size() + 1);
+    reserve_exactly(product.digits, a.digits.size() + b.digits.size() + 1);
     if (a.digits.size() <= kDirectProductMaxCells && b.digits.size() <= kDirectProductMaxCells) {
         // Short operands: the product straight into its room, a not copied.
         direct_product_into(a.digits, b.digits, product.digits);

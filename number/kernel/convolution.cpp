@@ -38,6 +38,7 @@
 #include <utility>
 
 #include "number/kernel/check.h"
+#include "number/kernel/huge_pages.h"
 #include "number/kernel/twins.h"
 #include "number/kernel/working_memory.h"
 
@@ -201,7 +202,7 @@ void reserve_scratch(std::vector<uint32_t>& scratch, std::size_t length, std::si
     const std::size_t most = length + std::max(extra, max_wrapped(length));
     if (scratch.capacity() < most) {
         give_back_buffer(std::move(scratch));
-        scratch = take_buffer<uint32_t>(most <= kKeptScratchValues / 2 ? 2 * most : most);
+        scratch = take_buffer<uint32_t>(most <= kKeptScratchValues / 2 ? 2 * most : most, SIZE_MAX, most);
     }
 }
 
@@ -356,6 +357,7 @@ void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands
 // table[i] = root^i for i < n, n a power of two (root and table in
 // Montgomery form): each block of powers is the one before times a power.
 void fill_powers(const Montgomery& field, uint32_t root, std::size_t n, std::vector<uint32_t>& table) {
+    reserve_prepared(table, n);
     table.resize(n);
     table[0] = field.to_form(1);
     uint32_t step = root;  // root^length

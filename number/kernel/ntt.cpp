@@ -68,8 +68,10 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
     // Room for twice the length: transforms tend to double from one product
     // to the next, and growing without moving keeps the pages already used.
     if (table.roots.capacity() < n) {
-        table.roots.reserve(std::max(n, std::min(2 * n, kKeptTableLength)));
-        advise_huge_pages(table.roots);
+        reserve_prepared(table.roots, std::max(n, std::min(2 * n, kKeptTableLength)), SIZE_MAX, n);
+    } else if (table.roots.size() < n) {
+        // The roots grow_root_table writes, faulted in at once.
+        populate_pages(table.roots.data() + table.roots.size(), (n - table.roots.size()) * sizeof(uint32_t));
     }
     grow_root_table(prime, field, n, table);
     return table;
@@ -108,6 +110,7 @@ NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
     if (table_length <= kKeptTableLength) {
         table_ = &kept_root_table(prime, field_, table_length);
     } else {
+        reserve_prepared(own_table_.roots, table_length);
         grow_root_table(prime, field_, table_length, own_table_);
     }
     const LengthConstants& constants = length_constants(prime, field_, log_n);

@@ -59,7 +59,7 @@ std::size_t whole_pages_of(std::size_t count) {
 }  // namespace
 
 template <typename T>
-std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
+std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity, std::size_t written) {
     std::vector<std::vector<T>>& kept = kept_buffers<T>();
     std::size_t fitting = kept.size();
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -74,11 +74,16 @@ std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity) {
     // rounded up to whole pages, which costs no memory: requests a few elements
     // apart (a value and the same value with a carry cell) then take each
     // other's buffers, so that a call that repeats the last one's requests
-    // finds a buffer for each, whichever took which the first time.
+    // finds a buffer for each, whichever took which the first time. A large
+    // one, a value's storage too where its bound allows, gets room for whole
+    // huge pages, and the pages its caller writes are readied at once
+    // (kernel/huge_pages.h): far cheaper than one fault per small page.
     if (fitting == kept.size()) {
+        const std::size_t wanted = most_capacity == SIZE_MAX ? whole_pages_of<T>(count) : count;
+        const std::size_t room = huge_page_room(wanted * sizeof(T)) / sizeof(T);
         std::vector<T> fresh;
-        fresh.reserve(most_capacity == SIZE_MAX ? whole_pages_of<T>(count) : count);
-        advise_huge_pages(fresh);
+        fresh.reserve(room <= most_capacity ? room : wanted);
+        prepare_block(fresh.data(), bytes_of(fresh), std::min(count, written) * sizeof(T));
         largest_fresh_bytes() = std::max(largest_fresh_bytes(), bytes_of(fresh));
         return fresh;
     }
@@ -114,10 +119,10 @@ std::size_t largest_fresh_buffer_bytes() { return largest_fresh_bytes(); }
 
 void forget_fresh_buffers() { largest_fresh_bytes() = 0; }
 
-template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t);
-template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t);
-template std::vector<int64_t> take_buffer<int64_t>(std::size_t, std::size_t);
-template std::vector<uint64_t> take_buffer<uint64_t>(std::size_t, std::size_t);
+template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t, std::size_t);
+template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t, std::size_t);
+template std::vector<int64_t> take_buffer<int64_t>(std::size_t, std::size_t, std::size_t);
+template std::vector<uint64_t> take_buffer<uint64_t>(std::size_t, std::size_t, std::size_t);
 template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
 template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 template void give_back_buffer<int64_t>(std::vector<int64_t>&&);

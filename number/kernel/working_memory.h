@@ -35,8 +35,11 @@ constexpr std::size_t kKeptWorkingBuffers = 32;                   // per element
 // buffer that has the room, else a fresh one: of exactly `count` when a
 // bound is given, else rounded up to whole pages. A buffer with more room
 // than `most_capacity` is not taken (a value's own storage has a bound).
+// A fresh buffer's first `count` elements (or `written`, when the caller
+// writes fewer than it asks room for) are about to be written: their pages
+// are prepared at once (kernel/huge_pages.h), not faulted in one by one.
 template <typename T>
-std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity = SIZE_MAX);
+std::vector<T> take_buffer(std::size_t count, std::size_t most_capacity = SIZE_MAX, std::size_t written = SIZE_MAX);
 
 // Gives a buffer back to the calling thread's pool (its contents are
 // dropped); the pool then frees buffers past its bound.
@@ -73,10 +76,10 @@ private:
     std::vector<T> buffer_;
 };
 
-extern template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t);
-extern template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t);
-extern template std::vector<int64_t> take_buffer<int64_t>(std::size_t, std::size_t);
-extern template std::vector<uint64_t> take_buffer<uint64_t>(std::size_t, std::size_t);
+extern template std::vector<int32_t> take_buffer<int32_t>(std::size_t, std::size_t, std::size_t);
+extern template std::vector<uint32_t> take_buffer<uint32_t>(std::size_t, std::size_t, std::size_t);
+extern template std::vector<int64_t> take_buffer<int64_t>(std::size_t, std::size_t, std::size_t);
+extern template std::vector<uint64_t> take_buffer<uint64_t>(std::size_t, std::size_t, std::size_t);
 extern template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
 extern template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 extern template void give_back_buffer<int64_t>(std::vector<int64_t>&&);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "number/kernel/digit_sums.h"
+#include "number/kernel/huge_pages.h"
 #include "number/kernel/working_memory.h"
 
 namespace factpow::detail {
@@ -79,10 +80,17 @@ inline void trim_zero_cells(DigitCells& cells) {
 // they need, but for a sum that outgrows its receiver, which takes a
 // sixteenth more to grow on (natural/add.cpp); a value holds more only while
 // it grows into room reserved for it (the report reserves room for its
-// squarings).
+// squarings). A value of a huge page or more may also keep the room that
+// rounds its storage up to whole huge pages (kernel/huge_pages.h): at most
+// a huge page more, which its first touch then takes in a few faults
+// instead of one per small page.
 constexpr std::size_t kSlackCells = 4096;  // 16 KiB: four pages of 4 KiB
+constexpr std::size_t kHugePageCells = kHugePageBytes / sizeof(int32_t);
 
-inline std::size_t most_kept_capacity(std::size_t cells) { return cells + std::max(kSlackCells, cells / 8); }
+inline std::size_t most_kept_capacity(std::size_t cells) {
+    const std::size_t slack = std::max(kSlackCells, cells / 8);
+    return cells + (cells >= kHugePageCells ? std::max(slack, kHugePageCells) : slack);
+}
 
 // Gives back storage beyond the slack by moving the cells to storage within
 // the bound (a buffer of the thread's working memory, or an exact copy); the
@@ -123,7 +131,7 @@ inline void release_after_shrinking(DigitCells& cells, std::size_t previous) {
 inline void store_cells(DigitCells& out, DigitCells&& cells) {
     if (out.capacity() < cells.size()) {
         DigitCells own;
-        own.reserve(cells.size());
+        reserve_prepared(own, cells.size(), most_kept_capacity(cells.size()));
         out.swap(own);
         give_back_buffer(std::move(own));  // out's old storage, too short
     }
@@ -131,10 +139,12 @@ inline void store_cells(DigitCells& out, DigitCells&& cells) {
     give_back_buffer(std::move(cells));
 }
 
-// Room for `count` cells, allocated exactly when the storage must grow
-// (std::vector's own growth may double it).
+// Room for `count` cells when the storage must grow: exactly `count` (not
+// std::vector's own growth, which may double it), or whole huge pages within
+// the value's bound, its pages readied for the cells about to be written
+// (kernel/huge_pages.h).
 inline void reserve_exactly(DigitCells& cells, std::size_t count) {
-    if (cells.capacity() < count) cells.reserve(count);
+    reserve_prepared(cells, count, most_kept_capacity(count));
 }
 
 // The run of zero cells at the bottom: a * 10^s times b * 10^t is
@@ -165,7 +175,10 @@ inline void make_room(DigitCells& out, std::size_t count) {
         // A kept buffer of the thread's working memory within the value's
         // bound, else a fresh one of exactly `count`. The old storage is
         // freed: kept, the storage of values multiplied once (products in
-        // a loop of fresh values) would crowd the working memory out.
+        // a loop of fresh values) would crowd the working memory out. Freed
+        // first, since a fresh buffer's pages are touched as it is taken:
+        // the two are never resident together.
+        DigitCells().swap(out);
         DigitCells fresh = take_buffer<int32_t>(count, most_kept_capacity(count));
         out.swap(fresh);
     }

@@ -37,6 +37,12 @@ bool long_division_chosen(std::size_t a_count, std::size_t d_count) {
     return !recursive_division_is_faster(q_count, d_count) && !newton_division_is_faster(q_count, d_count);
 }
 
+bool newton_division_chosen(std::size_t a_count, std::size_t d_count) {
+    if (d_count <= kWordDivisorMaxDigits || a_count < d_count) return false;
+    const std::size_t q_count = a_count - d_count + 1;
+    return !recursive_division_is_faster(q_count, d_count) && newton_division_is_faster(q_count, d_count);
+}
+
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder) {
     FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);

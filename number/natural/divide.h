@@ -69,7 +69,9 @@ void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, s
 
 // Division through a Newton reciprocal and fast products
 // (divide_newton.cpp). Costs a few products of the divisor's length per
-// divisor length of quotient.
+// divisor length of quotient. The quotient may be the dividend's own
+// storage (quotient->data() == a): each piece of it is written over the
+// dividend's cells that piece has just read.
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder);
 
@@ -81,6 +83,8 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
 // writes the remainder only after it has read both operands, so the
 // remainder may be either operand's storage (the quotient may not).
 bool long_division_chosen(std::size_t a_count, std::size_t d_count);
+// Whether divide_cells takes newton_divide for these significant lengths.
+bool newton_division_chosen(std::size_t a_count, std::size_t d_count);
 void divide_cells(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                   DigitCells* quotient, DigitCells& remainder);
 

@@ -507,13 +507,18 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
                            DigitCells& remainder) const {
     const std::size_t n = divisor_.count;
     if (a_count < n) {
-        if (quotient) quotient->assign(1, 0);
         remainder.assign(a, a + a_count);
         trim_zero_cells(remainder);
+        if (quotient) quotient->assign(1, 0);
         return;
     }
+    // Every quotient cell is written by its piece, and only after the
+    // dividend's cells at the same places have been brought down into C: the
+    // quotient may be the dividend's own storage (then this only shortens
+    // it, writing nothing), and a quotient of its own is not zero-filled
+    // first beyond what std::vector asks.
     const std::size_t quotient_count = a_count - n + 1;
-    if (quotient) quotient->assign(quotient_count, 0);
+    if (quotient) quotient->resize(quotient_count);
     // The top n - 1 digits are below D; each piece brings down the next
     // digits, most significant first.
     std::size_t position = a_count - (n - 1);
@@ -548,9 +553,13 @@ void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std:
                    DigitCells* quotient, DigitCells& remainder) {
     FACTPOW_CHECK(d_count > kGuardDigits && a_count >= d_count && d[d_count - 1] != 0);
     // The divisor's cells are read until the last piece, after the
-    // quotient's are first written.
+    // quotient's are first written; the dividend's are read a piece ahead of
+    // the quotient's, so the quotient may lie at the dividend itself, but
+    // nowhere else in it.
     FACTPOW_CHECK(quotient == nullptr || quotient->data() + quotient->capacity() <= d ||
                   d + d_count <= quotient->data());
+    FACTPOW_CHECK(quotient == nullptr || quotient->data() == a || quotient->data() + quotient->capacity() <= a ||
+                  a + a_count <= quotient->data());
     const std::size_t quotient_count = a_count - d_count + 1;
     const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
     const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;

@@ -17,8 +17,9 @@
 ///   `digits` (digit-wise sums, a cell set to 42).
 ///
 /// A normalized value keeps its cells in storage of its length and little
-/// more (beyond four pages or an eighth of its cells, storage is given back
-/// when an operation shortens it). Room reserved in `digits` for growth is
+/// more (beyond four pages or an eighth of its cells, or a huge page of
+/// 2 MiB for a value of that size or more, storage is given back when an
+/// operation shortens it). Room reserved in `digits` for growth is
 /// kept and used while the value grows into it.
 ///
 /// ## What a user may do with the fields
