@@ -145,7 +145,7 @@ TEST(Invert, AgreesWithGmp) {
 // methods change: the two-limb root (16 digits), odd and even counts of
 // limbs of eight digits (an odd count takes a limb of zeros), several levels
 // of the recursion on limbs, and its crossover to the recursion on decimal
-// cells at 10,000 digits, with one and two levels of that above it; for
+// cells at 16,000 digits, with one and two levels of that above it; for
 // root(n, 3), roots on either side of 30 digits (n of 88 to 93 digits),
 // where the start from floating point gives way to one from the root's top
 // half.
@@ -155,7 +155,7 @@ std::vector<std::string> root_arguments() {
                                        "10000000000000000000", "18446744073709551615", "18446744073709551616"};
     Operands source(0x5a1);
     for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 45, 46, 60, 61, 200, 1001, 4999, 5000,
-                               5001, 10001, 24000}) {
+                               5001, 7999, 8000, 8001, 10001, 24000}) {
         const Mpz r(source.digits(length, Shape::kRandom));
         Mpz square, neighbour;
         mpz_mul(square.get(), r.get(), r.get());
@@ -172,6 +172,13 @@ std::vector<std::string> root_arguments() {
     // limb just below and at it, and the smallest (a factor c0 near 5,000).
     for (const char* top : {"24999999", "25000000", "1", "10000000"}) {
         for (std::size_t limbs : {1, 3, 4}) values.push_back(top + std::string(8 * limbs, '7'));
+    }
+    // Every width of the top limb and both parities of the limb count, at
+    // the first levels of the recursion on limbs (roots of two to five
+    // limbs), with leading digits that need no factor, a small one and a
+    // large one.
+    for (std::size_t length = 20; length <= 72; ++length) {
+        for (const char lead : {'1', '2', '9'}) values.push_back(lead + source.digits(length - 1, Shape::kRandom));
     }
     return values;
 }

@@ -1,0 +1,324 @@
+// The square root with remainder on limbs of eight digits (base b = 10^8),
+// in place: Zimmermann's recursion (integer/square_root.cpp teaches it and
+// proves it) with B = b^l, laid out as GMP's mpn_dc_sqrtrem lays it out on
+// binary limbs, so that a level allocates nothing and copies nothing.
+//
+// The layout. A level takes a normalized value a[0, 2h) (its top limb at
+// least b / 4) and leaves its root in s[0, h) and its remainder in a[0, h)
+// plus a carry limb it returns (0 or 1: r <= 2s < 2 b^h). With l = h / 2
+// and h' = h - l (h' >= l):
+//
+//     a = [ a0: l limbs | a1: l limbs | a': 2h' limbs ]
+//     s = [ q:  l limbs | s': h' limbs ]
+//
+// 1. The level below leaves s' in s[l, h) and r' in a[2l, 2l + h') plus a
+//    carry c'. When c' = 1, r' - s' (below s', as r' <= 2s') replaces r'
+//    there, and the quotient below gains b^l: r' b^l + a1 = (r' - s') b^l +
+//    a1 + s' b^l.
+// 2. a[l, h + l) = (r' - c' s') b^l + a1 is divided by s' (top limb at least
+//    b / 2): the quotient's l low limbs into s[0, l) and its top limb (0 or
+//    1) added to c', the remainder u into a[l, l + h'). So q2 = qtop b^l +
+//    s[0, l) = floor((r' b^l + a1) / s') with qtop at most 2.
+// 3. q = q2 / 2, and the odd bit's s' added to u (N = q (2s') + odd s' +
+//    u2, integer/square_root.cpp): now a[0, h) = u b^l + a0 (with a carry
+//    c). q is below 2 b^l / 2 + 1, so either s[0, l) holds it (qtop halved to
+//    0) or q = b^l exactly, s[0, l) zero and qtop halved to 1.
+// 4. r = u b^l + a0 - q^2: q^2 from s[0, l) in scratch (b^2l when qtop = 1,
+//    a borrow at limb 2l), subtracted from a[0, h); the root s' b^l + q is
+//    s[0, h) with qtop added at limb l.
+// 5. A negative r (the carry below zero) takes r + 2s - 1 and s - 1.
+//
+// The division at step 2 is the limb kernels' long division, which works on
+// limbs held as int64: scratch for its remainder, divisor and quotient, as
+// long as the top level's, is taken once and serves every level in turn.
+// The base is h = 1: a two-limb value below b^2 < 2^54, rooted through the
+// double's square root and corrected in 64 bits.
+//
+// Normalization. The value n of m limbs becomes n c^2: with a limb of zeros
+// below (c = 10^4) when m is odd, and times c0^2 for the smallest c0 that
+// brings the top limb to b / 4. The top two limbs T (so T b^(m-2) <= n <
+// (T + 1) b^(m-2)) give c0 = ceil(sqrt(need)) for need = ceil(b^2 / (4T)):
+// c0^2 T >= b^2 / 4 makes the top limb b / 4 or more, and the smallest such
+// c0 adds no limb: for c0 = 2, T < b^2 / 4 gives 4 (T + 1) <= b^2; for c0 >=
+// 3, c0^2 (T + 1) <= (9/4) (c0 - 1)^2 (T + 1) < (9/4)(b^2 / 4 + T) + c0^2,
+// below b^2 as (c0 - 1)^2 T < b^2 / 4 keeps T small when c0 is not 1. From
+// the root s_c and remainder r_c of n c^2 come s = floor(s_c / c), t = s_c -
+// c s and r = (r_c + 2 c s t + t^2) / c^2, an exact division.
+#include "number/natural/square_root.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "number/kernel/check.h"
+#include "number/kernel/limb_arithmetic.h"
+#include "number/kernel/limbs.h"
+#include "number/kernel/working_memory.h"
+#include "number/natural/divide.h"
+#include "number/natural/limb_values.h"
+
+namespace factpow::detail {
+namespace {
+
+constexpr uint32_t kBase = kLimbBase;
+
+// r[0, n) = a[0, n) + b[0, n); the carry out returned.
+uint32_t add_limbs(uint32_t* r, const uint32_t* a, const uint32_t* b, std::size_t n) {
+    uint32_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t sum = a[i] + b[i] + carry;
+        carry = sum >= kBase ? 1 : 0;
+        r[i] = sum - carry * kBase;
+    }
+    return carry;
+}
+
+// r[0, n) = a[0, n) - b[0, n); the borrow out returned.
+uint32_t subtract_limbs(uint32_t* r, const uint32_t* a, const uint32_t* b, std::size_t n) {
+    uint32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t take = b[i] + borrow;
+        borrow = a[i] < take ? 1 : 0;
+        r[i] = a[i] + borrow * kBase - take;
+    }
+    return borrow;
+}
+
+// r[0, n) += w for w < b; the carry out returned.
+uint32_t add_limb(uint32_t* r, std::size_t n, uint32_t w) {
+    for (std::size_t i = 0; i < n && w != 0; ++i) {
+        const uint32_t sum = r[i] + w;
+        w = sum >= kBase ? 1 : 0;
+        r[i] = sum - w * kBase;
+    }
+    return w;
+}
+
+// r[0, n) -= w for w < b; the borrow out returned.
+uint32_t subtract_limb(uint32_t* r, std::size_t n, uint32_t w) {
+    for (std::size_t i = 0; i < n && w != 0; ++i) {
+        const uint32_t borrow = r[i] < w ? 1 : 0;
+        r[i] = r[i] + borrow * kBase - w;
+        w = borrow;
+    }
+    return w;
+}
+
+// r[0, n) += 2 s[0, n); the carry out (0 to 2) returned.
+uint32_t add_twice(uint32_t* r, const uint32_t* s, std::size_t n) {
+    uint32_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t sum = r[i] + 2 * s[i] + carry;  // below 3b + 2 < 2^32
+        carry = sum / kBase;
+        r[i] = sum - carry * kBase;
+    }
+    return carry;
+}
+
+// The level's scratch, as long as the top level needs: the division's
+// remainder (h + 1 limbs), divisor (h'), quotient (l + 2) and q^2 (2l).
+struct RootScratch {
+    int64_t* remainder;
+    int64_t* divisor;
+    int64_t* quotient;
+    uint32_t* square;
+};
+
+// The root of a two-limb value below b^2 (< 2^54) into s[0], the remainder
+// (at most 2s < 2b) into a[0] and the returned carry.
+uint32_t two_limb_square_root(uint32_t* s, uint32_t* a) {
+    const uint64_t value = uint64_t{a[1]} * kBase + a[0];
+    auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
+    while (root * root > value) --root;
+    while ((root + 1) * (root + 1) <= value) ++root;
+    const uint64_t remainder = value - root * root;
+    s[0] = static_cast<uint32_t>(root);
+    a[0] = static_cast<uint32_t>(remainder % kBase);
+    return static_cast<uint32_t>(remainder / kBase);
+}
+
+// The quotient of a[l, l + h) by s[l, h) (h' = h - l limbs, top limb at
+// least b / 2): its l low limbs into s[0, l), the remainder into a[l, l +
+// h'); the quotient's top limb (0 or 1) returned.
+uint32_t divide_by_high_root(uint32_t* s, uint32_t* a, std::size_t h, std::size_t l, const RootScratch& scratch) {
+    const std::size_t high = h - l;
+    if (high == 1) {  // then l = 1: two limbs by one
+        const uint64_t numerator = uint64_t{a[2]} * kBase + a[1];
+        const uint64_t quotient = numerator / s[1];
+        a[1] = static_cast<uint32_t>(numerator - quotient * s[1]);
+        s[0] = static_cast<uint32_t>(quotient % kBase);
+        return static_cast<uint32_t>(quotient / kBase);
+    }
+    int64_t* r = scratch.remainder;
+    int64_t* d = scratch.divisor;
+    int64_t* q = scratch.quotient;
+    std::copy(a + l, a + l + h, r);
+    r[h] = 0;
+    std::copy(s + l, s + h, d);
+    basecase_divide_limbs(r, h, d, high, q);
+    std::copy(q, q + l, s);
+    std::copy(r, r + high, a + l);
+    return static_cast<uint32_t>(q[l]);
+}
+
+// The root of a[0, 2h) (top limb at least b / 4) into s[0, h), the
+// remainder into a[0, h) and the returned carry (see the top of the file).
+uint32_t normalized_square_root(uint32_t* s, uint32_t* a, std::size_t h, const RootScratch& scratch) {
+    if (h == 1) return two_limb_square_root(s, a);
+    const std::size_t l = h / 2;
+    const std::size_t high = h - l;
+    // 1. s' and r' from the top half.
+    uint32_t quotient_top = normalized_square_root(s + l, a + 2 * l, high, scratch);
+    if (quotient_top != 0) subtract_limbs(a + 2 * l, a + 2 * l, s + l, high);
+    // 2. q2 = floor((r' b^l + a1) / s').
+    quotient_top += divide_by_high_root(s, a, h, l, scratch);
+    // 3. q = q2 / 2, and u + s' for an odd q2.
+    const uint32_t odd = s[0] & 1;
+    uint32_t down = quotient_top & 1;
+    for (std::size_t i = l; i-- > 0;) {
+        const uint32_t limb = s[i];
+        s[i] = (limb >> 1) + down * (kBase / 2);
+        down = limb & 1;
+    }
+    quotient_top >>= 1;
+    int64_t carry = odd != 0 ? add_limbs(a + l, a + l, s + l, high) : 0;
+    // 4. r = u b^l + a0 - q^2, s = s' b^l + q.
+    basecase_limb_product(s, l, s, l, true, scratch.square);
+    uint32_t borrow = quotient_top + subtract_limbs(a, a, scratch.square, 2 * l);
+    if (2 * l < h) borrow = subtract_limb(a + 2 * l, h - 2 * l, borrow);
+    carry -= borrow;
+    uint32_t root_over = add_limb(s + l, high, quotient_top);
+    // 5. s one too large: r + 2s - 1 with s - 1.
+    if (carry < 0) {
+        carry += add_twice(a, s, h) + 2 * root_over;
+        carry -= subtract_limb(a, h, 1);
+        root_over -= subtract_limb(s, h, 1);
+    }
+    FACTPOW_CHECK(root_over == 0 && (carry == 0 || carry == 1));
+    return static_cast<uint32_t>(carry);
+}
+
+// a *= m for m < 2^64 / b: limb * m + carry < b m (the carry stays below m).
+void multiply_limbs_by(Limbs& a, uint64_t m) {
+    uint64_t carry = 0;
+    for (uint32_t& limb : a) {
+        const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
+        carry = t / kBase;
+        limb = static_cast<uint32_t>(t - carry * kBase);
+    }
+    for (; carry != 0; carry /= kBase) a.push_back(static_cast<uint32_t>(carry % kBase));
+    trim_limbs(a);
+}
+
+// a /= d for 0 < d < 2^32, the remainder returned. Each step divides
+// t = rem b + limb < d b < 2^59 by d through the double's reciprocal: the
+// estimate is within a unit of t / d (its relative error is near 2^-52, and
+// t / d < b), so one fix-up makes it exact, and no hardware division waits
+// on the step before.
+uint64_t divide_limbs_by(Limbs& a, uint64_t d) {
+    const double inverse = 1.0 / static_cast<double>(d);
+    uint64_t rem = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const uint64_t t = rem * kBase + a[i];
+        auto q = static_cast<int64_t>(static_cast<double>(t) * inverse);
+        auto r = static_cast<int64_t>(t) - q * static_cast<int64_t>(d);
+        if (r < 0) {
+            --q;
+            r += static_cast<int64_t>(d);
+        } else if (r >= static_cast<int64_t>(d)) {
+            ++q;
+            r -= static_cast<int64_t>(d);
+        }
+        a[i] = static_cast<uint32_t>(q);
+        rem = static_cast<uint64_t>(r);
+    }
+    trim_limbs(a);
+    return rem;
+}
+
+// a = floor(a / 10^4), the four digits dropped returned: each limb takes
+// the high half of its own and the low half of the limb above, with no
+// chain from step to step.
+uint32_t shift_down_four_digits(Limbs& a) {
+    const uint32_t dropped = a[0] % 10000;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) a[i] = a[i] / 10000 + a[i + 1] % 10000 * 10000;
+    a.back() /= 10000;
+    trim_limbs(a);
+    return dropped;
+}
+
+// a += b.
+void add_into(Limbs& a, const Limbs& b) {
+    if (a.size() < b.size()) a.resize(b.size(), 0);
+    const uint32_t carry = add_limbs(a.data(), a.data(), b.data(), b.size());
+    if (add_limb(a.data() + b.size(), a.size() - b.size(), carry) != 0) a.push_back(1);
+}
+
+// The smallest c0 >= 1 that brings the top limb of a[0, m) (m >= 2) to b / 4
+// or more (see the top of the file).
+uint64_t normalizing_multiplier(const uint32_t* a, std::size_t m) {
+    const uint64_t top = uint64_t{a[m - 1]} * kBase + a[m - 2];
+    constexpr uint64_t kQuarterSquare = uint64_t{kBase} * kBase / 4;
+    if (top >= kQuarterSquare) return 1;
+    const uint64_t need = (kQuarterSquare + top - 1) / top;  // c0^2 >= need
+    auto c0 = static_cast<uint64_t>(std::sqrt(static_cast<double>(need)));
+    while (c0 * c0 < need) ++c0;
+    while (c0 > 1 && (c0 - 1) * (c0 - 1) >= need) --c0;
+    return c0;
+}
+
+}  // namespace
+
+void limb_square_root(const int32_t* cells, std::size_t length, DigitCells& root, DigitCells& remainder) {
+    // n c^2 in limbs: a limb of zeros below for an odd count, then times c0^2.
+    const std::size_t count = limb_count(length, kLimbDigits);
+    const bool shifted = count % 2 == 1;
+    const std::size_t m = count + (shifted ? 1 : 0);
+    const std::size_t h = m / 2;
+    Limbs a(m, 0);
+    pack_limbs(cells, length, kLimbDigits, a.data() + (shifted ? 1 : 0));
+    const uint64_t c0 = normalizing_multiplier(a.data(), m);
+    if (c0 != 1) multiply_limbs_by(a, c0 * c0);
+    FACTPOW_CHECK(a.size() == m && a[m - 1] >= kBase / 4);
+
+    ScratchBuffer<int64_t> division(3 * h + 4);
+    ScratchBuffer<uint32_t> square(h + 1);
+    division->resize(3 * h + 4);
+    square->resize(h + 1);
+    const RootScratch scratch{division->data(), division->data() + h + 1, division->data() + 2 * h + 1,
+                              square->data()};
+    Limbs s(h, 0);
+    const uint32_t carry = normalized_square_root(s.data(), a.data(), h, scratch);
+    a.resize(h);
+    if (carry != 0) a.push_back(carry);
+    trim_limbs(a);
+    trim_limbs(s);
+
+    if (shifted || c0 != 1) {
+        // s = floor(s_c / c), t = s_c mod c, r = (r_c + 2 c s t + t^2) / c^2,
+        // for c = c0 10^4 when the odd count took a limb (c^2 = c0^2 b),
+        // else c0: s_c = c0 x + t0 and x = 10^4 s + t1 give t = c0 t1 + t0.
+        const uint64_t c = shifted ? c0 * 10000 : c0;
+        uint64_t t = c0 != 1 ? divide_limbs_by(s, c0) : 0;
+        if (shifted) t += c0 * shift_down_four_digits(s);
+        if (t != 0) {
+            Limbs correction = s;
+            multiply_limbs_by(correction, 2 * c);
+            multiply_limbs_by(correction, t);
+            add_into(a, correction);
+            Limbs t_squared;
+            for (uint64_t w = t * t; w != 0; w /= kBase) t_squared.push_back(static_cast<uint32_t>(w % kBase));
+            add_into(a, t_squared);
+        }
+        if (shifted) {
+            FACTPOW_CHECK(a[0] == 0);  // the sum is a multiple of b
+            a.erase(a.begin());
+            if (a.empty()) a.push_back(0);
+        }
+        if (c0 != 1) divide_limbs_by(a, c0 * c0);
+    }
+    root = cells_of_limbs(s);
+    remainder = cells_of_limbs(a);
+}
+
+}  // namespace factpow::detail
