@@ -35,15 +35,17 @@
 // double's square root and corrected in 64 bits.
 //
 // Normalization. The value n of m limbs becomes n c^2: with a limb of zeros
-// below (c = 10^4) when m is odd, and times c0^2 for the smallest c0 that
-// brings the top limb to b / 4. The top two limbs T (so T b^(m-2) <= n <
-// (T + 1) b^(m-2)) give c0 = ceil(sqrt(need)) for need = ceil(b^2 / (4T)):
-// c0^2 T >= b^2 / 4 makes the top limb b / 4 or more, and the smallest such
-// c0 adds no limb: for c0 = 2, T < b^2 / 4 gives 4 (T + 1) <= b^2; for c0 >=
-// 3, c0^2 (T + 1) <= (9/4) (c0 - 1)^2 (T + 1) < (9/4)(b^2 / 4 + T) + c0^2,
-// below b^2 as (c0 - 1)^2 T < b^2 / 4 keeps T small when c0 is not 1. From
-// the root s_c and remainder r_c of n c^2 come s = floor(s_c / c), t = s_c -
-// c s and r = (r_c + 2 c s t + t^2) / c^2, an exact division.
+// below (c = 10^4) when m is odd, and times c0^2 for the smallest divisor
+// c0 of 10^4 that brings the top limb to b / 4, so that dividing by c0 and
+// c0^2 (divisors of b) afterwards is a pass without a chain from limb to
+// limb. The top two limbs T (T b^(m-2) <= n < (T + 1) b^(m-2)) choose it:
+// c0^2 T >= b^2 / 4 makes the top limb b / 4 or more, and c0^2 (T + 1) <=
+// b^2 keeps the limb count. The second follows from the first for the
+// smallest such c0: divisors of 10^4 in increasing order are at most
+// doubling, and for the one before, p, p^2 T < b^2 / 4 with p^2 dividing
+// b^2 / 4 gives p^2 (T + 1) <= b^2 / 4, so c0^2 (T + 1) <= 4 p^2 (T + 1) <=
+// b^2. From the root s_c and remainder r_c of n c^2 come s = floor(s_c /
+// c), t = s_c - c s and r = (r_c + 2 c s t + t^2) / c^2, an exact division.
 #include "number/natural/square_root.h"
 
 #include <algorithm>
@@ -198,42 +200,49 @@ uint32_t normalized_square_root(uint32_t* s, uint32_t* a, std::size_t h, const R
     return static_cast<uint32_t>(carry);
 }
 
-// a *= m for m < 2^64 / b: limb * m + carry < b m (the carry stays below m).
+// a *= m for 0 < m <= b. Each limb's product splits into a low limb and a
+// high one (below m) that goes to the limb above; only a carry of 0 or 1
+// chains from step to step, so the products do not wait on each other.
 void multiply_limbs_by(Limbs& a, uint64_t m) {
-    uint64_t carry = 0;
+    uint64_t high = 0;
+    uint32_t carry = 0;
     for (uint32_t& limb : a) {
-        const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
-        carry = t / kBase;
-        limb = static_cast<uint32_t>(t - carry * kBase);
+        const uint64_t product = uint64_t{limb} * m;
+        const uint64_t next_high = product / kBase;
+        const uint64_t sum = product - next_high * kBase + high + carry;  // below 2b + 1
+        carry = sum >= kBase ? 1 : 0;
+        limb = static_cast<uint32_t>(sum - carry * kBase);
+        high = next_high;
     }
-    for (; carry != 0; carry /= kBase) a.push_back(static_cast<uint32_t>(carry % kBase));
+    for (high += carry; high != 0; high /= kBase) a.push_back(static_cast<uint32_t>(high % kBase));
     trim_limbs(a);
 }
 
-// a /= d for 0 < d < 2^32, the remainder returned. Each step divides
-// t = rem b + limb < d b < 2^59 by d through the double's reciprocal: the
-// estimate is within a unit of t / d (its relative error is near 2^-52, and
-// t / d < b), so one fix-up makes it exact, and no hardware division waits
-// on the step before.
-uint64_t divide_limbs_by(Limbs& a, uint64_t d) {
-    const double inverse = 1.0 / static_cast<double>(d);
-    uint64_t rem = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const uint64_t t = rem * kBase + a[i];
-        auto q = static_cast<int64_t>(static_cast<double>(t) * inverse);
-        auto r = static_cast<int64_t>(t) - q * static_cast<int64_t>(d);
-        if (r < 0) {
-            --q;
-            r += static_cast<int64_t>(d);
-        } else if (r >= static_cast<int64_t>(d)) {
-            ++q;
-            r -= static_cast<int64_t>(d);
-        }
-        a[i] = static_cast<uint32_t>(q);
-        rem = static_cast<uint64_t>(r);
+// a /= d for a divisor d of b, the remainder returned: a limb's quotient
+// by d takes the limb above's remainder times b / d, with no chain from
+// step to step. The quotient of each limb (below 2^27, exact in a double)
+// comes from the double's reciprocal, within a unit, and is corrected.
+uint64_t divide_limbs_by_divisor_of_base(Limbs& a, uint32_t d) {
+    const double inverse = 1.0 / d;
+    const uint32_t scale = kBase / d;
+    const auto split = [&](uint32_t limb, uint32_t& quotient) {
+        auto q = static_cast<uint32_t>(static_cast<double>(limb) * inverse);
+        if (q * d > limb) --q;
+        if ((q + 1) * d <= limb) ++q;
+        quotient = q;
+        return limb - q * d;
+    };
+    uint32_t quotient = 0;
+    const uint64_t remainder = split(a[0], quotient);
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+        uint32_t above = 0;
+        const uint32_t carried = split(a[i + 1], above);
+        a[i] = quotient + carried * scale;
+        quotient = above;
     }
+    a.back() = quotient;
     trim_limbs(a);
-    return rem;
+    return remainder;
 }
 
 // a = floor(a / 10^4), the four digits dropped returned: each limb takes
@@ -254,17 +263,23 @@ void add_into(Limbs& a, const Limbs& b) {
     if (add_limb(a.data() + b.size(), a.size() - b.size(), carry) != 0) a.push_back(1);
 }
 
-// The smallest c0 >= 1 that brings the top limb of a[0, m) (m >= 2) to b / 4
-// or more (see the top of the file).
-uint64_t normalizing_multiplier(const uint32_t* a, std::size_t m) {
+// A c0 >= 1 that brings the top limb of a[0, m) (m >= 2) to b / 4 or more
+// without adding a limb: the smallest divisor of 10^4 that does (see the top
+// of the file).
+uint32_t normalizing_multiplier(const uint32_t* a, std::size_t m) {
     const uint64_t top = uint64_t{a[m - 1]} * kBase + a[m - 2];
-    constexpr uint64_t kQuarterSquare = uint64_t{kBase} * kBase / 4;
-    if (top >= kQuarterSquare) return 1;
-    const uint64_t need = (kQuarterSquare + top - 1) / top;  // c0^2 >= need
-    auto c0 = static_cast<uint64_t>(std::sqrt(static_cast<double>(need)));
-    while (c0 * c0 < need) ++c0;
-    while (c0 > 1 && (c0 - 1) * (c0 - 1) >= need) --c0;
-    return c0;
+    constexpr uint64_t kBaseSquared = uint64_t{kBase} * kBase;
+    constexpr uint32_t kDivisors[] = {1,   2,   4,   5,   8,    10,   16,   20,   25,   40,   50,   80,   100,
+                                      125, 200, 250, 400, 500, 625, 1000, 1250, 2000, 2500, 5000, 10000};
+    for (const uint32_t c0 : kDivisors) {
+        const uint64_t square = uint64_t{c0} * c0;
+        // c0^2 T >= b^2 / 4 and c0^2 (T + 1) <= b^2, without overflow.
+        if (top >= (kBaseSquared / 4 + square - 1) / square) {
+            FACTPOW_CHECK(top + 1 <= kBaseSquared / square);  // c0^2 (T + 1) <= b^2
+            return c0;
+        }
+    }
+    return 10000;  // cannot happen: T >= b, and 10^8 T >= b^2 / 4
 }
 
 }  // namespace
@@ -277,8 +292,8 @@ void limb_square_root(const int32_t* cells, std::size_t length, DigitCells& root
     const std::size_t h = m / 2;
     Limbs a(m, 0);
     pack_limbs(cells, length, kLimbDigits, a.data() + (shifted ? 1 : 0));
-    const uint64_t c0 = normalizing_multiplier(a.data(), m);
-    if (c0 != 1) multiply_limbs_by(a, c0 * c0);
+    const uint32_t c0 = normalizing_multiplier(a.data(), m);
+    if (c0 != 1) multiply_limbs_by(a, uint64_t{c0} * c0);
     FACTPOW_CHECK(a.size() == m && a[m - 1] >= kBase / 4);
 
     ScratchBuffer<int64_t> division(3 * h + 4);
@@ -298,8 +313,8 @@ void limb_square_root(const int32_t* cells, std::size_t length, DigitCells& root
         // s = floor(s_c / c), t = s_c mod c, r = (r_c + 2 c s t + t^2) / c^2,
         // for c = c0 10^4 when the odd count took a limb (c^2 = c0^2 b),
         // else c0: s_c = c0 x + t0 and x = 10^4 s + t1 give t = c0 t1 + t0.
-        const uint64_t c = shifted ? c0 * 10000 : c0;
-        uint64_t t = c0 != 1 ? divide_limbs_by(s, c0) : 0;
+        const uint64_t c = shifted ? uint64_t{c0} * 10000 : c0;
+        uint64_t t = c0 != 1 ? divide_limbs_by_divisor_of_base(s, c0) : 0;
         if (shifted) t += c0 * shift_down_four_digits(s);
         if (t != 0) {
             Limbs correction = s;
@@ -315,7 +330,7 @@ void limb_square_root(const int32_t* cells, std::size_t length, DigitCells& root
             a.erase(a.begin());
             if (a.empty()) a.push_back(0);
         }
-        if (c0 != 1) divide_limbs_by(a, c0 * c0);
+        if (c0 != 1) divide_limbs_by_divisor_of_base(a, c0 * c0);
     }
     root = cells_of_limbs(s);
     remainder = cells_of_limbs(a);
