@@ -177,13 +177,9 @@ DigitCells product_in_runs(std::size_t count, WordAt word_at) {
 }  // namespace
 
 DigitCells cells_of_word(uint64_t word) {
-    DigitCells cells;
-    cells.reserve(20);  // 2^64 has 20 digits
-    do {
-        cells.push_back(static_cast<int32_t>(word % 10));
-        word /= 10;
-    } while (word != 0);
-    return cells;
+    int32_t cells[24];
+    const std::size_t count = write_word_digits(word, cells);
+    return DigitCells(cells, cells + count);  // of its exact size
 }
 
 DigitCells product_of_cells(std::vector<DigitCells>&& factors) {
