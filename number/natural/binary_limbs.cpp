@@ -245,19 +245,19 @@ DigitCells cells_of_short_limbs(const Limbs64& limbs) {
     std::size_t count = limbs.size();
     std::copy(limbs.begin(), limbs.end(), x);
     while (count != 0 && x[count - 1] == 0) --count;
-    DigitCells cells(19 * (count + 1));  // 64 count bits have fewer than 19 (count + 1) digits
+    // 64 count bits have fewer than 19 (count + 1) digits.
+    int32_t cells[19 * (kShortConversionLimbs + 1)];
     std::size_t written = 0;
     while (count != 0) {
         uint64_t remainder = 0;
         for (std::size_t i = count; i-- > 0;) x[i] = kTenTo19.divide(remainder, x[i]);
         while (count != 0 && x[count - 1] == 0) --count;
-        write_chunk_digits(remainder, cells.data() + written);
+        write_chunk_digits(remainder, cells + written);
         written += 19;
     }
+    while (written > 1 && cells[written - 1] == 0) --written;
     if (written == 0) return DigitCells(1, 0);
-    cells.resize(written);
-    trim_zero_cells(cells);
-    return cells;
+    return DigitCells(cells, cells + written);  // of its exact size
 }
 #else
 // The 32-bit halves of x, least significant first, divided by 10^9 while
