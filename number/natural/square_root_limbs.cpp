@@ -256,11 +256,42 @@ uint32_t shift_down_four_digits(Limbs& a) {
     return dropped;
 }
 
-// a += b.
-void add_into(Limbs& a, const Limbs& b) {
-    if (a.size() < b.size()) a.resize(b.size(), 0);
-    const uint32_t carry = add_limbs(a.data(), a.data(), b.data(), b.size());
-    if (add_limb(a.data() + b.size(), a.size() - b.size(), carry) != 0) a.push_back(1);
+// a += x m for m <= 4b, in one pass: each product x[i] m < 4b^2 splits
+// into a low limb and a high one (below 4b) that goes to the limb above;
+// the sum of a limb, a low limb, a high one and the carry is below 6b + 5
+// < 2^32, and only its carry (at most 5) chains from step to step.
+void add_multiple(Limbs& a, const Limbs& x, uint32_t m) {
+    if (a.size() < x.size() + 1) a.resize(x.size() + 1, 0);
+    uint64_t high = 0;
+    uint32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < x.size(); ++i) {
+        const uint64_t product = uint64_t{x[i]} * m;
+        const uint64_t next_high = product / kBase;
+        const auto sum = static_cast<uint32_t>(a[i] + (product - next_high * kBase) + high + carry);
+        carry = sum / kBase;
+        a[i] = sum - carry * kBase;
+        high = next_high;
+    }
+    for (uint64_t rest = high + carry; rest != 0; ++i) {  // a[x.size()] exists
+        if (i == a.size()) a.push_back(0);
+        rest += a[i];
+        a[i] = static_cast<uint32_t>(rest % kBase);
+        rest /= kBase;
+    }
+    trim_limbs(a);
+}
+
+// From the root s_c and remainder r_c of n c^2 (c = scale, with t = s_c
+// mod c already taken off the root, which holds s = floor(s_c / c)), the
+// remainder of n times c^2: r_c + 2 c s t + t^2 (see the top of the file).
+void add_scaled_root(Limbs& remainder, const Limbs& root, uint64_t scale, uint64_t t) {
+    if (t == 0) return;
+    FACTPOW_CHECK(2 * scale * t <= 4 * uint64_t{kBase});
+    add_multiple(remainder, root, static_cast<uint32_t>(2 * scale * t));
+    const uint64_t t_squared = t * t;  // below b^2
+    add_multiple(remainder, Limbs{static_cast<uint32_t>(t_squared % kBase), static_cast<uint32_t>(t_squared / kBase)},
+                 1);
 }
 
 // A c0 >= 1 that brings the top limb of a[0, m) (m >= 2) to b / 4 or more
@@ -309,28 +340,21 @@ void limb_square_root(const int32_t* cells, std::size_t length, DigitCells& root
     trim_limbs(a);
     trim_limbs(s);
 
-    if (shifted || c0 != 1) {
-        // s = floor(s_c / c), t = s_c mod c, r = (r_c + 2 c s t + t^2) / c^2,
-        // for c = c0 10^4 when the odd count took a limb (c^2 = c0^2 b),
-        // else c0: s_c = c0 x + t0 and x = 10^4 s + t1 give t = c0 t1 + t0.
-        const uint64_t c = shifted ? uint64_t{c0} * 10000 : c0;
-        uint64_t t = c0 != 1 ? divide_limbs_by_divisor_of_base(s, c0) : 0;
-        if (shifted) t += c0 * shift_down_four_digits(s);
-        if (t != 0) {
-            Limbs correction = s;
-            multiply_limbs_by(correction, 2 * c);
-            multiply_limbs_by(correction, t);
-            add_into(a, correction);
-            Limbs t_squared;
-            for (uint64_t w = t * t; w != 0; w /= kBase) t_squared.push_back(static_cast<uint32_t>(w % kBase));
-            add_into(a, t_squared);
-        }
-        if (shifted) {
-            FACTPOW_CHECK(a[0] == 0);  // the sum is a multiple of b
-            a.erase(a.begin());
-            if (a.empty()) a.push_back(0);
-        }
-        if (c0 != 1) divide_limbs_by_divisor_of_base(a, c0 * c0);
+    // Undone in two stages, each of the form at the top of the file: c0
+    // (2 c0 t < 2 c0^2 <= b/2), giving the root and remainder of n b; then
+    // c = 10^4 (2 c t < 2 10^8 = 2b), giving those of n. Each is a pass of
+    // division by a divisor of b and a pass of products added.
+    if (c0 != 1) {
+        const uint64_t t = divide_limbs_by_divisor_of_base(s, c0);
+        add_scaled_root(a, s, c0, t);
+        divide_limbs_by_divisor_of_base(a, c0 * c0);
+    }
+    if (shifted) {
+        const uint64_t t = shift_down_four_digits(s);
+        add_scaled_root(a, s, 10000, t);
+        FACTPOW_CHECK(a[0] == 0);  // the sum is a multiple of b
+        a.erase(a.begin());
+        if (a.empty()) a.push_back(0);
     }
     root = cells_of_limbs(s);
     remainder = cells_of_limbs(a);
