@@ -191,8 +191,9 @@ namespace {
 
 // Values up to this many limbs (154 digits) are converted directly, by
 // Horner's rule on 19-digit chunks one way and by divisions by 10^19 the
-// other (by 10^9 where there are no 128-bit products): quadratic, but without the fast conversions' buffers and tables,
-// which cost more than the work at these lengths.
+// other (by 10^9 where there are no 128-bit products): quadratic, but
+// without the fast conversions' buffers and tables, which cost more than
+// the work at these lengths.
 constexpr std::size_t kShortConversionLimbs = 8;
 constexpr std::size_t kShortConversionDigits = kShortConversionLimbs * 19;
 
@@ -219,6 +220,7 @@ Limbs64 limbs_of_short_cells(const DigitCells& cells, std::size_t length) {
     return x;
 }
 
+#if FACTPOW_DOUBLE_WORD
 // cells[0, 19) = the 19 digits of chunk < 10^19, lowest first (zeros on
 // top included): two limbs of eight digits and the three above them,
 // written apart.
@@ -235,7 +237,6 @@ void write_chunk_digits(uint64_t chunk, int32_t* cells) {
     cells[18] = static_cast<int32_t>(three / 100);
 }
 
-#if FACTPOW_DOUBLE_WORD
 // x divided by 10^19 while not zero: each remainder is 19 digits of the
 // value. 10^19 is above 2^63, so it serves as a normalized divisor as it
 // is, and each step divides two words by it through its reciprocal.

@@ -1,7 +1,8 @@
 // The square root with remainder on limbs of eight digits (base b = 10^8),
 // in place: Zimmermann's recursion (integer/square_root.cpp teaches it and
 // proves it) with B = b^l, laid out as GMP's mpn_dc_sqrtrem lays it out on
-// binary limbs, so that a level allocates nothing and copies nothing.
+// binary limbs, so that a level allocates nothing and moves no limbs but
+// the division's.
 //
 // The layout. A level takes a normalized value a[0, 2h) (its top limb at
 // least b / 4) and leaves its root in s[0, h) and its remainder in a[0, h)
@@ -12,17 +13,18 @@
 //     s = [ q:  l limbs | s': h' limbs ]
 //
 // 1. The level below leaves s' in s[l, h) and r' in a[2l, 2l + h') plus a
-//    carry c'. When c' = 1, r' - s' (below s', as r' <= 2s') replaces r'
-//    there, and the quotient below gains b^l: r' b^l + a1 = (r' - s') b^l +
-//    a1 + s' b^l.
+//    carry c'. When c' = 1, r' - s' (at most s', as r' <= 2s') replaces r'
+//    there, and the quotient gains b^l: r' b^l + a1 = (r' - s') b^l + a1 +
+//    s' b^l.
 // 2. a[l, h + l) = (r' - c' s') b^l + a1 is divided by s' (top limb at least
 //    b / 2): the quotient's l low limbs into s[0, l) and its top limb (0 or
 //    1) added to c', the remainder u into a[l, l + h'). So q2 = qtop b^l +
 //    s[0, l) = floor((r' b^l + a1) / s') with qtop at most 2.
 // 3. q = q2 / 2, and the odd bit's s' added to u (N = q (2s') + odd s' +
 //    u2, integer/square_root.cpp): now a[0, h) = u b^l + a0 (with a carry
-//    c). q is below 2 b^l / 2 + 1, so either s[0, l) holds it (qtop halved to
-//    0) or q = b^l exactly, s[0, l) zero and qtop halved to 1.
+//    c). q2 is at most 2 b^l + 1 (fact 3 there: q <= B), so either q < b^l
+//    and s[0, l) holds it (qtop halved to 0), or q = b^l, s[0, l) zero and
+//    qtop halved to 1.
 // 4. r = u b^l + a0 - q^2: q^2 from s[0, l) in scratch (b^2l when qtop = 1,
 //    a borrow at limb 2l), subtracted from a[0, h); the root s' b^l + q is
 //    s[0, h) with qtop added at limb l.
