@@ -548,6 +548,20 @@ TEST(Binomial, AgreesWithGmp) {
     }
 }
 
+// Every k of the n around the running products' bounds: a machine word to
+// n = 67, a double word (odd parts modulo 2^128) from 68 to 131, and the
+// prime powers from 132.
+TEST(Binomial, EveryKAroundTheWordBounds) {
+    for (unsigned long n : {67ul, 68ul, 100ul, 128ul, 130ul, 131ul, 132ul}) {
+        for (unsigned long k = 0; k <= n; ++k) {
+            Mpz expected;
+            mpz_bin_uiui(expected.get(), n, k);
+            const BigInt value = factpow::binomial(BigInt(n), k);
+            EXPECT_TRUE(same_text(state_of(value), expected.text(10))) << "C(" << n << ", " << k << ")";
+        }
+    }
+}
+
 TEST(Binomial, EdgesBeyondGmpsArgument) {
     // k beyond an unsigned long of 32 bits, and beyond n: 0 (0 <= n < k).
     EXPECT_EQ(factpow::binomial(BigInt("9223372036854775808"), 18446744073709551615ull), 0);
@@ -555,11 +569,13 @@ TEST(Binomial, EdgesBeyondGmpsArgument) {
 }
 
 TEST(Fibonacci, AgreesWithGmp) {
-    // 93 and 94: the last below 2^64 and the first above; to 187 one step
-    // (the last, by one product), from 188 two; both parities of k and of
+    // 93 and 94: the last below 2^64 and the first above; 186 and 187: the
+    // last below 2^128 (additions in double words, where there are 128-bit
+    // words) and the first above; to 187 one step (the last, by one
+    // product), from 188 two; both parities of k and of
     // the last bit; doubling on limbs up to about 2,300 digits (n near
     // 11,000) and on cells beyond.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 92ull, 93ull, 94ull, 95ull, 186ull, 187ull,
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 92ull, 93ull, 94ull, 95ull, 100ull, 150ull, 185ull, 186ull, 187ull,
                                  188ull, 189ull, 1000ull, 1023ull, 1024ull, 4097ull, 10000ull, 11000ull, 11500ull,
                                  12000ull, 22001ull, 100001ull}) {
         Mpz expected;

@@ -2,7 +2,6 @@
 // signed addition and subtraction built on the magnitude operations.
 #include "factpow/big_int.h"
 
-#include "number/kernel/limbs.h"
 #include "number/natural/add.h"
 #include "number/natural/cells.h"
 
@@ -21,8 +20,12 @@ void BigInt::assign_sign_and_magnitude(bool is_negative_value, unsigned long lon
     // (a built-in integer converted for an operator, as in s += i) takes
     // one allocation of its exact size instead of growing cell by cell.
     negative = is_negative_value && magnitude != 0;
-    int32_t cells[24];
-    const std::size_t count = write_word_digits(magnitude, cells);
+    int32_t cells[20];  // 2^64 has 20 decimal digits
+    std::size_t count = 0;
+    do {
+        cells[count++] = static_cast<int32_t>(magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
     const std::size_t previous = digits.size();
     digits.assign(cells, cells + count);
     release_after_shrinking(digits, previous);

@@ -49,30 +49,20 @@ inline void write_limb_digits(uint32_t limb, int32_t* cells) {
     }
 }
 
-// cells[0, count) = the decimal digits of word, lowest first, with no zero
-// on top (one cell 0 for zero), count returned (at most 20); cells has room
-// for 24. The word's limbs of eight digits are written apart, so no digit
-// waits for the division that found the one below it.
-inline std::size_t write_word_digits(uint64_t word, int32_t* cells) {
-    constexpr uint64_t kLimb = kLimbBase;
-    std::size_t count = kLimbDigits;
-    if (word < kLimb) {
-        write_limb_digits(static_cast<uint32_t>(word), cells);
-    } else {
-        const uint64_t high = word / kLimb;  // below 2^64 / 10^8 < 10^12
-        write_limb_digits(static_cast<uint32_t>(word - high * kLimb), cells);
-        count = 2 * kLimbDigits;
-        if (high < kLimb) {
-            write_limb_digits(static_cast<uint32_t>(high), cells + kLimbDigits);
-        } else {
-            const uint64_t top = high / kLimb;
-            write_limb_digits(static_cast<uint32_t>(high - top * kLimb), cells + kLimbDigits);
-            write_limb_digits(static_cast<uint32_t>(top), cells + 2 * kLimbDigits);
-            count = 3 * kLimbDigits;
-        }
-    }
-    while (count > 1 && cells[count - 1] == 0) --count;
-    return count;
+// cells[0, 19) = the 19 digits of chunk < 10^19, lowest first (zeros on
+// top included): two limbs of eight digits and the three above them,
+// written apart.
+inline void write_chunk_digits(uint64_t chunk, int32_t* cells) {
+    constexpr uint64_t kTenTo16 = power_of_ten(16);
+    const uint64_t top = chunk / kTenTo16;  // below 1,000
+    const uint64_t rest = chunk - top * kTenTo16;
+    const uint64_t middle = rest / kLimbBase;
+    write_limb_digits(static_cast<uint32_t>(rest - middle * kLimbBase), cells);
+    write_limb_digits(static_cast<uint32_t>(middle), cells + kLimbDigits);
+    const auto three = static_cast<uint32_t>(top);
+    cells[16] = static_cast<int32_t>(three % 10);
+    cells[17] = static_cast<int32_t>(three / 10 % 10);
+    cells[18] = static_cast<int32_t>(three / 100);
 }
 
 }  // namespace factpow::detail

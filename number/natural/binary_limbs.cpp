@@ -221,22 +221,6 @@ Limbs64 limbs_of_short_cells(const DigitCells& cells, std::size_t length) {
 }
 
 #if FACTPOW_DOUBLE_WORD
-// cells[0, 19) = the 19 digits of chunk < 10^19, lowest first (zeros on
-// top included): two limbs of eight digits and the three above them,
-// written apart.
-void write_chunk_digits(uint64_t chunk, int32_t* cells) {
-    constexpr uint64_t kTenTo16 = 10000000000000000u;
-    const uint64_t top = chunk / kTenTo16;  // below 1,000
-    const uint64_t rest = chunk - top * kTenTo16;
-    const uint64_t middle = rest / kLimbBase;
-    write_limb_digits(static_cast<uint32_t>(rest - middle * kLimbBase), cells);
-    write_limb_digits(static_cast<uint32_t>(middle), cells + kLimbDigits);
-    const auto three = static_cast<uint32_t>(top);
-    cells[16] = static_cast<int32_t>(three % 10);
-    cells[17] = static_cast<int32_t>(three / 10 % 10);
-    cells[18] = static_cast<int32_t>(three / 100);
-}
-
 // x divided by 10^19 while not zero: each remainder is 19 digits of the
 // value. 10^19 is above 2^63, so it serves as a normalized divisor as it
 // is, and each step divides two words by it through its reciprocal.

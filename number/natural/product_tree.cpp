@@ -177,10 +177,30 @@ DigitCells product_in_runs(std::size_t count, WordAt word_at) {
 }  // namespace
 
 DigitCells cells_of_word(uint64_t word) {
-    int32_t cells[24];
-    const std::size_t count = write_word_digits(word, cells);
-    return DigitCells(cells, cells + count);  // of its exact size
+    DigitCells cells;
+    cells.reserve(20);  // 2^64 has 20 digits
+    do {
+        cells.push_back(static_cast<int32_t>(word % 10));
+        word /= 10;
+    } while (word != 0);
+    return cells;
 }
+
+#if FACTPOW_DOUBLE_WORD
+DigitCells cells_of_double_word(DoubleWord value) {
+    constexpr uint64_t kTenTo19 = power_of_ten(19);
+    if (static_cast<uint64_t>(value >> 64) == 0) return cells_of_word(static_cast<uint64_t>(value));
+    // Two chunks of 19 digits at most below a top word of one digit or none
+    // (2^128 has 39 digits).
+    int32_t cells[3 * 19];
+    std::size_t written = 0;
+    for (; value >= kTenTo19; value /= kTenTo19, written += 19) {
+        write_chunk_digits(static_cast<uint64_t>(value % kTenTo19), cells + written);
+    }
+    for (auto top = static_cast<uint64_t>(value); top != 0; top /= 10) cells[written++] = static_cast<int32_t>(top % 10);
+    return DigitCells(cells, cells + written);
+}
+#endif
 
 DigitCells product_of_cells(std::vector<DigitCells>&& factors) {
     if (factors.empty()) return DigitCells(1, 1);
