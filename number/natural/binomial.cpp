@@ -5,9 +5,9 @@
 //     C(n, i + 1) = C(n, i) (n - i) / (i + 1) on a machine word; where
 //     C(n, i) (n - i) would overflow, with g = gcd(C(n, i), i + 1), (i + 1)
 //     / g divides n - i, and the step (C(n, i) / g) ((n - i) / ((i + 1) /
-//     g)) has no factor beyond the result. Below 2^128 (n up to 131), where
-//     there are 128-bit products, the same product on the odd part modulo
-//     2^128, dividing by products with inverses.
+//     g)) has no factor beyond the result. A value below 2^128 (n up to
+//     131, where there are 128-bit products) by the same product on its odd
+//     part modulo 2^128, each exact division a product by an inverse.
 //   - from the prime factorization: by Kummer's theorem p divides C(n, k)
 //     exactly e_p = sum over i of (floor(n/p^i) - floor(k/p^i) -
 //     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), and

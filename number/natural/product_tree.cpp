@@ -190,8 +190,8 @@ DigitCells cells_of_word(uint64_t word) {
 DigitCells cells_of_double_word(DoubleWord value) {
     constexpr uint64_t kTenTo19 = power_of_ten(19);
     if (static_cast<uint64_t>(value >> 64) == 0) return cells_of_word(static_cast<uint64_t>(value));
-    // Two chunks of 19 digits at most below a top word of one digit or none
-    // (2^128 has 39 digits).
+    // Divided by 10^19 while at least that, each remainder 19 digits, and
+    // what is left (below 10^19) digit by digit: 39 digits at most.
     int32_t cells[3 * 19];
     std::size_t written = 0;
     for (; value >= kTenTo19; value /= kTenTo19, written += 19) {
