@@ -487,12 +487,13 @@ TEST(Random, DigitsHaveExactLength) {
 // ---- factorial, binomial, fibonacci ----
 
 TEST(Factorial, AgreesWithGmp) {
-    // A machine word up to 20! (21! is beyond 2^64), the first leaf of 64
+    // A machine word up to 20! (21! is beyond 2^64), a double word up to 34!
+    // (35! is beyond 2^128), the first leaf of 64
     // digits full (52! has 68), leaves joined on limbs, the crossover to the
     // prime powers at 200, their products on cells past long
     // multiplication's 2,304 digits (870! has 2,200, 999! 2,565), and values
     // long enough for the transform's squares.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 51ull, 52ull,
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 34ull, 35ull, 51ull, 52ull,
                                  53ull, 100ull, 199ull, 200ull, 201ull, 500ull, 870ull, 999ull, 1000ull, 1001ull,
                                  4096ull, 30011ull, 200000ull}) {
         Mpz expected;
