@@ -291,9 +291,14 @@ void add_scaled_root(Limbs& remainder, const Limbs& root, uint64_t scale, uint64
     if (t == 0) return;
     FACTPOW_CHECK(2 * scale * t <= 4 * uint64_t{kBase});
     add_multiple(remainder, root, static_cast<uint32_t>(2 * scale * t));
-    const uint64_t t_squared = t * t;  // below b^2
-    add_multiple(remainder, Limbs{static_cast<uint32_t>(t_squared % kBase), static_cast<uint32_t>(t_squared / kBase)},
-                 1);
+    // + t^2 (below b^2), carried up from the low limb: no vector for it.
+    uint64_t rest = t * t;
+    for (std::size_t i = 0; rest != 0; ++i) {
+        if (i == remainder.size()) remainder.push_back(0);
+        rest += remainder[i];
+        remainder[i] = static_cast<uint32_t>(rest % kBase);
+        rest /= kBase;
+    }
 }
 
 // A c0 >= 1 that brings the top limb of a[0, m) (m >= 2) to b / 4 or more
