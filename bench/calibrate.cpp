@@ -295,18 +295,18 @@ void calibrate_radix_conversion() {
 }
 
 // The square root's crossover from the recursion on limbs to the one on
-// decimal cells, timed on values of 6,000, 12,000 and 24,000 digits.
+// decimal cells, timed on values of 6,000, 12,000, 24,000 and 36,000 digits.
 void calibrate_square_root() {
     std::vector<BigInt> values;
     std::mt19937 generator(13);
-    for (std::size_t length : {6000, 12000, 24000}) {
+    for (std::size_t length : {6000, 12000, 24000, 36000}) {
         std::string digits(length, '7');
         for (char& c : digits) c = static_cast<char>('0' + generator() % 10);
         digits[0] = '3';
         values.emplace_back(digits);
     }
     sweep_value("limb_root_digits", &tuning.limb_root_digits, kLimbRootDigits,
-                "square roots of values of 6,000, 12,000 and 24,000 digits", {3000, 6000, 10000, 16000, 25000}, [&] {
+                "square roots of values of 6,000, 12,000, 24,000 and 36,000 digits", {6000, 10000, 16000, 25000, 40000}, [&] {
                     for (const BigInt& value : values) static_cast<void>(factpow::sqrtrem(value));
                 });
 }

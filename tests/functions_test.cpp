@@ -145,7 +145,7 @@ TEST(Invert, AgreesWithGmp) {
 // methods change: the two-limb root (16 digits), odd and even counts of
 // limbs of eight digits (an odd count takes a limb of zeros), several levels
 // of the recursion on limbs, and its crossover to the recursion on decimal
-// cells at 10,000 digits, with one and two levels of that above it; for
+// cells at 16,000 digits, with one and two levels of that above it; for
 // root(n, 3), roots on either side of 30 digits (n of 88 to 93 digits),
 // where the start from floating point gives way to one from the root's top
 // half.
@@ -155,7 +155,7 @@ std::vector<std::string> root_arguments() {
                                        "10000000000000000000", "18446744073709551615", "18446744073709551616"};
     Operands source(0x5a1);
     for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 45, 46, 60, 61, 200, 1001, 4999, 5000,
-                               5001, 10001, 24000}) {
+                               5001, 7999, 8000, 8001, 10001, 24000}) {
         const Mpz r(source.digits(length, Shape::kRandom));
         Mpz square, neighbour;
         mpz_mul(square.get(), r.get(), r.get());
@@ -172,6 +172,13 @@ std::vector<std::string> root_arguments() {
     // limb just below and at it, and the smallest (a factor c0 near 5,000).
     for (const char* top : {"24999999", "25000000", "1", "10000000"}) {
         for (std::size_t limbs : {1, 3, 4}) values.push_back(top + std::string(8 * limbs, '7'));
+    }
+    // Every width of the top limb and both parities of the limb count, at
+    // the first levels of the recursion on limbs (roots of two to five
+    // limbs), with leading digits that need no factor, a small one and a
+    // large one.
+    for (std::size_t length = 20; length <= 72; ++length) {
+        for (const char lead : {'1', '2', '9'}) values.push_back(lead + source.digits(length - 1, Shape::kRandom));
     }
     return values;
 }
@@ -480,12 +487,13 @@ TEST(Random, DigitsHaveExactLength) {
 // ---- factorial, binomial, fibonacci ----
 
 TEST(Factorial, AgreesWithGmp) {
-    // A machine word up to 20! (21! is beyond 2^64), the first leaf of 64
+    // A machine word up to 20! (21! is beyond 2^64), a double word up to 34!
+    // (35! is beyond 2^128), the first leaf of 64
     // digits full (52! has 68), leaves joined on limbs, the crossover to the
     // prime powers at 200, their products on cells past long
     // multiplication's 2,304 digits (870! has 2,200, 999! 2,565), and values
     // long enough for the transform's squares.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 51ull, 52ull,
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 10ull, 11ull, 12ull, 13ull, 20ull, 21ull, 25ull, 34ull, 35ull, 51ull, 52ull,
                                  53ull, 100ull, 199ull, 200ull, 201ull, 500ull, 870ull, 999ull, 1000ull, 1001ull,
                                  4096ull, 30011ull, 200000ull}) {
         Mpz expected;
@@ -541,6 +549,20 @@ TEST(Binomial, AgreesWithGmp) {
     }
 }
 
+// Every k of the n around the running products' bounds: a machine word to
+// n = 67, a double word (odd parts modulo 2^128) from 68 to 131, and the
+// prime powers from 132.
+TEST(Binomial, EveryKAroundTheWordBounds) {
+    for (unsigned long n : {67ul, 68ul, 100ul, 128ul, 130ul, 131ul, 132ul}) {
+        for (unsigned long k = 0; k <= n; ++k) {
+            Mpz expected;
+            mpz_bin_uiui(expected.get(), n, k);
+            const BigInt value = factpow::binomial(BigInt(n), k);
+            EXPECT_TRUE(same_text(state_of(value), expected.text(10))) << "C(" << n << ", " << k << ")";
+        }
+    }
+}
+
 TEST(Binomial, EdgesBeyondGmpsArgument) {
     // k beyond an unsigned long of 32 bits, and beyond n: 0 (0 <= n < k).
     EXPECT_EQ(factpow::binomial(BigInt("9223372036854775808"), 18446744073709551615ull), 0);
@@ -548,11 +570,13 @@ TEST(Binomial, EdgesBeyondGmpsArgument) {
 }
 
 TEST(Fibonacci, AgreesWithGmp) {
-    // 93 and 94: the last below 2^64 and the first above; to 187 one step
-    // (the last, by one product), from 188 two; both parities of k and of
+    // 93 and 94: the last below 2^64 and the first above; 186 and 187: the
+    // last below 2^128 (additions in double words, where there are 128-bit
+    // words) and the first above; to 187 one step (the last, by one
+    // product), from 188 two; both parities of k and of
     // the last bit; doubling on limbs up to about 2,300 digits (n near
     // 11,000) and on cells beyond.
-    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 92ull, 93ull, 94ull, 95ull, 186ull, 187ull,
+    for (unsigned long long n : {0ull, 1ull, 2ull, 3ull, 4ull, 10ull, 92ull, 93ull, 94ull, 95ull, 100ull, 150ull, 185ull, 186ull, 187ull,
                                  188ull, 189ull, 1000ull, 1023ull, 1024ull, 4097ull, 10000ull, 11000ull, 11500ull,
                                  12000ull, 22001ull, 100001ull}) {
         Mpz expected;

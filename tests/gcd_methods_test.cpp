@@ -130,12 +130,14 @@ TEST_P(GcdMethods, SignedCofactorsAgreeWithGmp) {
 // Values and gcds either side of the direct conversions' bounds between
 // decimal and binary (152 digits one way, eight limbs, below 2^512, the
 // other): the gcd g is 2^512 - 1, 2^512, 10^152 - 1, 10^152 or 10^153 - 1,
-// the cofactors near them.
+// the cofactors near them; and the edges of the 19-digit chunks and 64-bit
+// limbs within them (10^19, 10^38 - 1, 2^64).
 TEST_P(GcdMethods, AgreesWithGmpAcrossDirectConversionBounds) {
     Operands source(0xc0b);
     const BigInt two_512 = factpow::pow(BigInt(2), 512);
     for (const BigInt& g : {two_512 - 1, two_512, factpow::pow(BigInt(10), 152) - 1, factpow::pow(BigInt(10), 152),
-                            factpow::pow(BigInt(10), 153) - 1}) {
+                            factpow::pow(BigInt(10), 153) - 1, factpow::pow(BigInt(10), 19),
+                            factpow::pow(BigInt(10), 38) - 1, factpow::pow(BigInt(2), 64)}) {
         check_pair(text_of(g * BigInt(source.digits(2, Shape::kRandom))), text_of(g * 89));
         check_pair(text_of(g), text_of(g + BigInt(source.digits(40, Shape::kRandom))));
         check_pair(text_of(g - 12345), text_of(g * g + 1));

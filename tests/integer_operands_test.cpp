@@ -51,7 +51,8 @@ const char* const kBigValues[] = {
 // The integer side, each taken into every type that holds it.
 const long long kSignedValues[] = {0, 1, -1, 2, -7, 9, 10, -10, 99, 127, -128, 255, 1000, -32768, 65535,
                                    99999999, 100000000, -100000001, 2147483647, -2147483647 - 1, 4294967295LL,
-                                   999999999999LL, 1000000000000LL, -999999999999999999LL,
+                                   999999999999LL, 1000000000000LL, 9999999999999999LL, -10000000000000000LL,
+                                   -999999999999999999LL,
                                    1000000000000000000LL, -1000000000000000000LL,
                                    std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
 const unsigned long long kUnsignedValues[] = {9223372036854775808ULL, 9999999999999999999ULL,

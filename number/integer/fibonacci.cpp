@@ -11,7 +11,9 @@
 // The doubling starts from the longest run of n's top bits whose k has
 // F(k) within a machine word (k <= 93; F(93) < 2^64 <= F(94)), found by
 // the word loop, so that the steps on short values, which cost more in
-// calls than in digits, are left out; an n up to 93 needs no step at all.
+// calls than in digits, are left out; an n up to 93 needs no step at all,
+// and one up to 186 none either where there are 128-bit words: additions
+// from F(93) in double words.
 //
 // The last step needs F(2k) or F(2k+1) alone, and one product gives either:
 //
@@ -205,8 +207,28 @@ DigitCells last_double_index(DigitCells& f, DigitCells& before, bool k_odd, bool
     return product;
 }
 
+#if FACTPOW_DOUBLE_WORD
+// F(186) < 2^128 <= F(187).
+constexpr uint64_t kLargestDoubleWordIndex = 186;
+
+// F(n) for kLargestWordIndex < n <= kLargestDoubleWordIndex, by at most 93
+// additions from F(93) and F(92).
+DoubleWord double_word_fibonacci(uint64_t n) {
+    DoubleWord f = kWordFibonacci[kLargestWordIndex], before = kWordFibonacci[kLargestWordIndex - 1];
+    for (uint64_t k = kLargestWordIndex; k < n; ++k) {
+        const DoubleWord next = f + before;
+        before = f;
+        f = next;
+    }
+    return f;
+}
+#endif
+
 DigitCells fibonacci_cells(uint64_t n) {
     if (n <= kLargestWordIndex) return cells_of_word(kWordFibonacci[n]);
+#if FACTPOW_DOUBLE_WORD
+    if (n <= kLargestDoubleWordIndex) return cells_of_double_word(double_word_fibonacci(n));
+#endif
     int bit = 0;  // the steps left: k = n >> bit
     while ((n >> bit) > kLargestWordIndex) ++bit;
     uint64_t k = n >> bit;

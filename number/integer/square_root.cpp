@@ -50,25 +50,22 @@
 // r' B + a1 = q (2 s') + (odd s' + u2); 2 s' would take a digit more.)
 //
 // Two levels of representation. Up to kLimbRootDigits digits (tuning.h)
-// the recursion runs on limbs of eight digits (base b = 10^8, B = b^l),
-// with the limb kernels' long division and squares, down to a root of two
-// limbs taken through the double's square root and corrected; there n is
-// normalized when it has an even number of limbs and a top limb of b/4 or
-// more. Longer
-// values run the recursion on decimal cells (B = 10^l, l = floor(L/4) for
-// L digits), with the library's fast division and products, down to that
-// length; there n is normalized with an even number of digits L and n >=
-// 10^L / 4 (its leading two digits at least 25).
+// the recursion runs on limbs of eight digits (base b = 10^8, B = b^l), in
+// place, with the limb kernels' long division and squares, down to a root
+// of one limb taken through the double's square root and corrected
+// (natural/square_root_limbs.cpp: its layout, and its normalization to an
+// even number of limbs and a top limb of b/4 or more). Longer values run the
+// recursion on decimal cells (B = 10^l, l = floor(L/4) for L digits), with
+// the library's fast division and products, down to that length; there n
+// is normalized with an even number of digits L and n >= 10^L / 4 (its
+// leading two digits at least 25).
 //
-// An n that is not normalized is made so by a square factor: n c^2. On
-// cells c is from 1 to 10 (for x = n / 10^L' in [1/100, 1), L' the even
-// length at or above n's, some integer c lies in [1 / (2 sqrt x), 1 /
-// sqrt x)); on limbs, c = 10^4 (b itself, a limb of zeros) makes an odd
-// count of limbs even, and c0 = ceil(sqrt((b/4) / x)) for a top limb x brings
-// it to b/4 (for c0 >= 2, (c0 - 1)^2 x < b/4 gives c0^2 x < b: no limb is
-// added). From s_c = floor(sqrt(n c^2)) = c s + t, 0 <= t < c, comes s =
-// floor(sqrt(n)) (floors of floors), and from r_c = n c^2 - s_c^2 the
-// remainder r = n - s^2 = (r_c + 2 c s t + t^2) / c^2, an exact division.
+// An n that is not normalized is made so by a square factor: n c^2, with c
+// from 1 to 10 (for x = n / 10^L' in [1/100, 1), L' the even length at or
+// above n's, some integer c lies in [1 / (2 sqrt x), 1 / sqrt x)). From s_c
+// = floor(sqrt(n c^2)) = c s + t, 0 <= t < c, comes s = floor(sqrt(n))
+// (floors of floors), and from r_c = n c^2 - s_c^2 the remainder r = n - s^2
+// = (r_c + 2 c s t + t^2) / c^2, an exact division.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,14 +74,13 @@
 #include <vector>
 
 #include "factpow/big_int.h"
-#include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/cells.h"
 #include "number/natural/divide.h"
-#include "number/natural/limb_values.h"
 #include "number/natural/multiply.h"
+#include "number/natural/square_root.h"
 
 namespace factpow {
 using namespace detail;
@@ -107,249 +103,16 @@ BigInt shifted_up(const BigInt& value, std::size_t count) {
     return out;
 }
 
-// ---- The recursion on limbs of eight digits (base b = 10^8) ----
-//
-// The same recursion with B = b^l, for values short enough that the limb
-// kernels' long multiplication and division are the methods of choice:
-// each level's values stay on limbs, without the packing, unpacking and
-// fresh cells a level on decimal cells costs.
+// ---- The recursion on limbs of eight digits (natural/square_root_limbs.cpp) ----
 
-int compare_limbs(const Limbs& a, const Limbs& b) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-// a += b * b^shift.
-void add_limbs_into(Limbs& a, const Limbs& b, std::size_t shift = 0) {
-    if (a.size() < b.size() + shift) a.resize(b.size() + shift, 0);
-    uint32_t carry = 0;
-    std::size_t i = shift;
-    for (; i < b.size() + shift; ++i) {
-        const uint32_t sum = a[i] + b[i - shift] + carry;
-        carry = sum >= kLimbBase ? 1 : 0;
-        a[i] = sum - carry * kLimbBase;
-    }
-    for (; carry != 0 && i < a.size(); ++i) {
-        const uint32_t sum = a[i] + carry;
-        carry = sum >= kLimbBase ? 1 : 0;
-        a[i] = sum - carry * kLimbBase;
-    }
-    if (carry != 0) a.push_back(carry);
-}
-
-// a -= b for a >= b.
-void subtract_limbs_into(Limbs& a, const Limbs& b) {
-    uint32_t borrow = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const uint32_t take = (i < b.size() ? b[i] : 0) + borrow;
-        if (take == 0 && i >= b.size()) break;
-        borrow = a[i] < take ? 1 : 0;
-        a[i] = a[i] + borrow * kLimbBase - take;
-    }
-    trim_limbs(a);
-}
-
-// a -= w for a >= w, w < b.
-void subtract_limb_into(Limbs& a, uint32_t w) { subtract_limbs_into(a, Limbs(1, w)); }
-
-Limbs square_limbs(const Limbs& a) {
-    Limbs out(2 * a.size());
-    basecase_limb_product(a.data(), a.size(), a.data(), a.size(), true, out.data());
-    trim_limbs(out);
-    return out;
-}
-
-// a *= m for m < 2^64 / b: limb * m + carry < b m (the carry stays below m).
-void multiply_limbs_by(Limbs& a, uint64_t m) {
-    uint64_t carry = 0;
-    for (uint32_t& limb : a) {
-        const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
-        carry = t / kLimbBase;
-        limb = static_cast<uint32_t>(t - carry * kLimbBase);
-    }
-    for (; carry != 0; carry /= kLimbBase) a.push_back(static_cast<uint32_t>(carry % kLimbBase));
-    trim_limbs(a);
-}
-
-// a /= d for 0 < d < 2^32, the remainder returned. Each step divides
-// t = rem b + limb < d b < 2^59 by d through the double's reciprocal: the
-// estimate is within a unit of t / d (its relative error is near 2^-52, and
-// t / d < b), so one fix-up makes it exact, and no hardware division waits
-// on the step before.
-uint64_t divide_limbs_by(Limbs& a, uint64_t d) {
-    const double inverse = 1.0 / static_cast<double>(d);
-    uint64_t rem = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const uint64_t t = rem * kLimbBase + a[i];
-        auto q = static_cast<int64_t>(static_cast<double>(t) * inverse);
-        auto r = static_cast<int64_t>(t) - q * static_cast<int64_t>(d);
-        if (r < 0) {
-            --q;
-            r += static_cast<int64_t>(d);
-        } else if (r >= static_cast<int64_t>(d)) {
-            ++q;
-            r -= static_cast<int64_t>(d);
-        }
-        a[i] = static_cast<uint32_t>(q);
-        rem = static_cast<uint64_t>(r);
-    }
-    trim_limbs(a);
-    return rem;
-}
-
-// a = floor(a / 10^4), the four digits dropped returned: each limb takes
-// the high half of its own and the low half of the limb above, with no
-// chain from step to step.
-uint32_t shift_down_four_digits(Limbs& a) {
-    const uint32_t dropped = a[0] % 10000;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i) a[i] = a[i] / 10000 + a[i + 1] % 10000 * 10000;
-    a.back() /= 10000;
-    trim_limbs(a);
-    return dropped;
-}
-
-// a /= 2, the remainder returned: the bit a limb passes down is worth b / 2
-// in the limb below.
-uint32_t halve_limbs(Limbs& a) {
-    uint32_t carry = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const uint32_t limb = a[i];
-        a[i] = (limb >> 1) + carry * (kLimbBase / 2);
-        carry = limb & 1;
-    }
-    trim_limbs(a);
-    return carry;
-}
-
-// (quotient, remainder) of n by d (d > 0, trimmed).
-void divide_limbs(const Limbs& n, const Limbs& d, Limbs& quotient, Limbs& remainder) {
-    if (compare_limbs(n, d) < 0) {
-        quotient.assign(1, 0);
-        remainder = n;
-        return;
-    }
-    if (d.size() == 1) {
-        quotient = n;
-        remainder.assign(1, static_cast<uint32_t>(divide_limbs_by(quotient, d[0])));
-        return;
-    }
-    const std::size_t m = n.size();
-    std::vector<int64_t> r(m + 1, 0);
-    std::copy(n.begin(), n.end(), r.begin());
-    const std::vector<int64_t> divisor(d.begin(), d.end());
-    std::vector<int64_t> q(m - d.size() + 2, 0);
-    basecase_divide_limbs(r.data(), m, divisor.data(), d.size(), q.data());
-    quotient.assign(q.begin(), q.end());
-    trim_limbs(quotient);
-    remainder.assign(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(d.size()));
-    trim_limbs(remainder);
-}
-
-// The root and remainder of a two-limb value below b^2, from the double's
-// square root (within a unit or so: the value has 16 digits), corrected.
-void two_limb_square_root(uint64_t value, Limbs& root, Limbs& remainder) {
-    auto s = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
-    while (s * s > value) --s;
-    while ((s + 1) * (s + 1) <= value) ++s;
-    root.assign(1, static_cast<uint32_t>(s));
-    const uint64_t r = value - s * s;  // at most 2s < 2b
-    remainder.assign(1, static_cast<uint32_t>(r % kLimbBase));
-    if (r >= kLimbBase) remainder.push_back(static_cast<uint32_t>(r / kLimbBase));
-}
-
-// The root and remainder of a[0, 2h), normalized: its top limb at least
-// b / 4, so that the root is at least b^h / 2.
-void normalized_limb_square_root(const uint32_t* a, std::size_t h, Limbs& root, Limbs& remainder) {
-    if (h == 1) return two_limb_square_root(uint64_t{a[1]} * kLimbBase + a[0], root, remainder);
-    const std::size_t l = h / 2;
-    Limbs high_root, high_remainder;
-    normalized_limb_square_root(a + 2 * l, h - l, high_root, high_remainder);
-    // (q, u) = divrem(r' B + a1, 2 s'), by dividing by s' (whose top limb is
-    // at least b / 2; 2 s' would take a limb more) and halving: from
-    // N = q2 s' + u2, q2 = 2q + odd, comes N = q (2 s') + odd s' + u2.
-    Limbs numerator(a + l, a + 2 * l);
-    add_limbs_into(numerator, high_remainder, l);
-    trim_limbs(numerator);
-    Limbs q, u;
-    divide_limbs(numerator, high_root, q, u);
-    if (halve_limbs(q) != 0) add_limbs_into(u, high_root);
-    // s = s' B + q, r = u B + a0 - q^2.
-    root = q;
-    add_limbs_into(root, high_root, l);
-    remainder.assign(a, a + l);
-    add_limbs_into(remainder, u, l);
-    trim_limbs(remainder);
-    const Limbs q_squared = square_limbs(q);
-    if (compare_limbs(remainder, q_squared) >= 0) {
-        subtract_limbs_into(remainder, q_squared);
-        return;
-    }
-    // r < 0 by at most 2s - 1 (q one too large): r + 2s - 1 with s - 1,
-    // written as (2s - 1) - (q^2 - (u B + a0)).
-    Limbs deficit = q_squared;
-    subtract_limbs_into(deficit, remainder);
-    remainder = root;
-    add_limbs_into(remainder, root);
-    subtract_limb_into(remainder, 1);
-    subtract_limbs_into(remainder, deficit);
-    subtract_limb_into(root, 1);
-}
-
-// The root and remainder of the cells of n (up to limb_root_digits of them,
-// n > 0), on limbs. n is made normalized by a square factor c^2: with m
-// limbs, b = (10^4)^2 takes an odd m to an even one, and c0^2 < b with
-// c0 = ceil(sqrt((b/4) / x)), x the value of the top limb (the next one as
-// a fraction), brings the top limb to b/4 or more (for c0 >= 2, (c0 - 1)^2
-// x < b / 4 gives c0^2 x < b, so no limb is added). Then s = floor(s_c / c)
-// and r = n - s^2.
-SqrtRemResult limb_square_root(const BigInt& n) {
-    Limbs a = limbs_of_cells(n.digits);
-    const bool shifted = a.size() % 2 == 1;
-    if (shifted) a.insert(a.begin(), 0);  // times b = (10^4)^2
-    const double top = a.back() + static_cast<double>(a[a.size() - 2]) / kLimbBase;
-    const double quarter = kLimbBase / 4;
-    uint64_t c0 = 1;
-    Limbs scaled;
-    if (top >= quarter) {
-        scaled = std::move(a);
-    } else {
-        // The smallest c0 that serves, from the double's estimate, which is
-        // within a unit of it: the first to bring the top limb to b/4.
-        c0 = std::max<uint64_t>(2, static_cast<uint64_t>(std::ceil(std::sqrt(quarter / top))) - 1);
-        for (;; ++c0) {
-            scaled = a;
-            multiply_limbs_by(scaled, c0 * c0);
-            if (scaled.size() > a.size()) throw std::logic_error("sqrtrem: normalizing factor too large");
-            if (scaled.back() >= kLimbBase / 4) break;
-        }
-    }
-    Limbs root, remainder;
-    normalized_limb_square_root(scaled.data(), scaled.size() / 2, root, remainder);
-    if (shifted || c0 != 1) {
-        // s = floor(s_c / c), t = s_c mod c, r = (r_c + 2 c s t + t^2) / c^2,
-        // for c = c0 10^4 when the odd length took a limb (c^2 = c0^2 b),
-        // else c0: s_c = c0 x + t0 and x = 10^4 s + t1 give t = c0 t1 + t0.
-        const uint64_t c = shifted ? c0 * 10000 : c0;
-        uint64_t t = c0 != 1 ? divide_limbs_by(root, c0) : 0;
-        if (shifted) t += c0 * shift_down_four_digits(root);
-        Limbs correction = root;
-        multiply_limbs_by(correction, 2 * c);
-        multiply_limbs_by(correction, t);
-        add_limbs_into(remainder, correction);
-        Limbs t_squared;
-        for (uint64_t w = t * t; w != 0; w /= kLimbBase) t_squared.push_back(static_cast<uint32_t>(w % kLimbBase));
-        if (!t_squared.empty()) add_limbs_into(remainder, t_squared);
-        if (shifted) remainder.erase(remainder.begin());  // a zero limb: the sum is a multiple of b
-        if (remainder.empty()) remainder.push_back(0);
-        if (c0 != 1) divide_limbs_by(remainder, c0 * c0);
-    }
+SqrtRemResult square_root_on_limbs(const int32_t* cells, std::size_t length) {
     SqrtRemResult result;
-    result.root.digits = cells_of_limbs(root);
-    result.remainder.digits = cells_of_limbs(remainder);
+    detail::limb_square_root(cells, length, result.root.digits, result.remainder.digits);
     return result;
+}
+
+SqrtRemResult square_root_on_limbs(const BigInt& n) {
+    return square_root_on_limbs(n.digits.data(), significant_length(n.digits));
 }
 
 // ---- The recursion on decimal cells ----
@@ -374,9 +137,7 @@ void recycle(BigInt& value) { give_back_buffer(std::move(value.digits)); }
 // recursion reads n's leading half where it lies.
 SqrtRemResult normalized_square_root(const int32_t* n, std::size_t length) {
     if (length <= tuning.limb_root_digits) {
-        BigInt short_value;
-        short_value.digits.assign(n, n + length);
-        return limb_square_root(short_value);
+        return square_root_on_limbs(n, length);
     }
     const std::size_t l = length / 4;
     auto [high_root, high_remainder] = normalized_square_root(n + 2 * l, length - 2 * l);
@@ -455,7 +216,7 @@ SqrtRemResult word_square_root(uint64_t n) {
 SqrtRemResult square_root_and_remainder(const BigInt& n) {
     const std::size_t length = significant_length(n.digits);
     if (length <= 19) return word_square_root(word_value(n.digits.data(), length));
-    if (significant_length(n.digits) <= tuning.limb_root_digits) return limb_square_root(n);
+    if (significant_length(n.digits) <= tuning.limb_root_digits) return square_root_on_limbs(n);
     if (is_normalized_square_root_argument(n)) return normalized_square_root(n);
     auto [c, scaled] = normalizing_factor(n);
     auto [scaled_root, scaled_remainder] = normalized_square_root(scaled);

@@ -176,6 +176,22 @@ inline void write_four_limbs_digits(const uint32_t* limbs, int32_t* cells) {
 #endif
 }
 
+// cells[0, 19) = the 19 digits of chunk < 10^19, lowest first (zeros on
+// top included): two limbs of eight digits and the three above them,
+// written apart.
+inline void write_chunk_digits(uint64_t chunk, int32_t* cells) {
+    constexpr uint64_t kTenTo16 = power_of_ten(16);
+    const uint64_t top = chunk / kTenTo16;  // below 1,000
+    const uint64_t rest = chunk - top * kTenTo16;
+    const uint64_t middle = rest / kLimbBase;
+    write_limb_digits(static_cast<uint32_t>(rest - middle * kLimbBase), cells);
+    write_limb_digits(static_cast<uint32_t>(middle), cells + kLimbDigits);
+    const auto three = static_cast<uint32_t>(top);
+    cells[16] = static_cast<int32_t>(three % 10);
+    cells[17] = static_cast<int32_t>(three / 10 % 10);
+    cells[18] = static_cast<int32_t>(three / 100);
+}
+
 }  // namespace factpow::detail
 
 #endif  // FACTPOW_KERNEL_LIMBS_H

@@ -111,14 +111,14 @@ constexpr uint64_t kBinomialSieveStepsPerFactor = 64;
 // --- Square roots (integer/square_root.cpp) ---
 
 // Values of at most this many digits take the square root's recursion on
-// limbs of eight digits (long division and squares of the limb kernels);
-// longer ones the recursion on decimal cells with the library's division
-// and products, down to this length. Best of 5 calls of sqrtrem beside
-// mpz_sqrtrem on a loaded machine (ratios; thresholds 6,000 / 10,000 /
-// 16,000 digits): 6,000 digits 5.3 / 2.6 / 2.4, 10,000 2.8-3.0 / 3.0-3.4 /
-// 2.4-3.5, 14,000 2.5 / 3.2 / 2.3, 20,000 2.6 / 2.3 / 2.5, 30,000 2.7 / 2.5
-// / 2.5: flat within the noise from 10,000 on.
-constexpr std::size_t kLimbRootDigits = 10000;
+// limbs of eight digits (in place, with the limb kernels' long division and
+// squares); longer ones the recursion on decimal cells with the library's
+// division and products, down to this length. Best of 5 calls of sqrtrem,
+// microseconds, on a loaded machine (thresholds 10,000 / 16,000 / 25,000 /
+// 40,000 digits): 10,000 digits 56 / 55 / 54 / 56, 14,000 105 / 97 / 94 /
+// 101, 20,000 174 / 168 / 212 / 198, 30,000 357 / 360 / 372 / 477, 40,000
+// 995 / 842 / 875 / 2,445.
+constexpr std::size_t kLimbRootDigits = 16000;
 
 // --- Modular powers (natural/powm_barrett.cpp, natural/powm_montgomery.cpp) ---
 

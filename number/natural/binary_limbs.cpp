@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "number/kernel/check.h"
+#include "number/kernel/double_word.h"
+#include "number/kernel/limbs.h"
 #include "number/natural/binary_multiply.h"
 #include "number/natural/hex_text.h"
 
@@ -188,9 +190,10 @@ Limbs64 limbs_power_of_two(std::size_t bits) {
 namespace {
 
 // Values up to this many limbs (154 digits) are converted directly, by
-// Horner's rule on 19-digit chunks one way and by divisions by 10^9 the
-// other: quadratic, but without the fast conversions' buffers and tables,
-// which cost more than the work at these lengths.
+// Horner's rule on 19-digit chunks one way and by divisions by 10^19 the
+// other (by 10^9 where there are no 128-bit products): quadratic, but
+// without the fast conversions' buffers and tables, which cost more than
+// the work at these lengths.
 constexpr std::size_t kShortConversionLimbs = 8;
 constexpr std::size_t kShortConversionDigits = kShortConversionLimbs * 19;
 
@@ -217,6 +220,31 @@ Limbs64 limbs_of_short_cells(const DigitCells& cells, std::size_t length) {
     return x;
 }
 
+#if FACTPOW_DOUBLE_WORD
+// x divided by 10^19 while not zero: each remainder is 19 digits of the
+// value. 10^19 is above 2^63, so it serves as a normalized divisor as it
+// is, and each step divides two words by it through its reciprocal.
+DigitCells cells_of_short_limbs(const Limbs64& limbs) {
+    static constexpr NormalizedDivisor kTenTo19(10000000000000000000u);
+    uint64_t x[kShortConversionLimbs];
+    std::size_t count = limbs.size();
+    std::copy(limbs.begin(), limbs.end(), x);
+    while (count != 0 && x[count - 1] == 0) --count;
+    // 64 count bits have fewer than 19 (count + 1) digits.
+    int32_t cells[19 * (kShortConversionLimbs + 1)];
+    std::size_t written = 0;
+    while (count != 0) {
+        uint64_t remainder = 0;
+        for (std::size_t i = count; i-- > 0;) x[i] = kTenTo19.divide(remainder, x[i]);
+        while (count != 0 && x[count - 1] == 0) --count;
+        write_chunk_digits(remainder, cells + written);
+        written += 19;
+    }
+    while (written > 1 && cells[written - 1] == 0) --written;
+    if (written == 0) return DigitCells(1, 0);
+    return DigitCells(cells, cells + written);  // of its exact size
+}
+#else
 // The 32-bit halves of x, least significant first, divided by 10^9 while
 // not zero: each remainder is nine digits of the value.
 DigitCells cells_of_short_limbs(const Limbs64& limbs) {
@@ -242,6 +270,7 @@ DigitCells cells_of_short_limbs(const Limbs64& limbs) {
     trim_zero_cells(cells);
     return cells;
 }
+#endif
 
 }  // namespace
 

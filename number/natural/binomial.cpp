@@ -5,7 +5,9 @@
 //     C(n, i + 1) = C(n, i) (n - i) / (i + 1) on a machine word; where
 //     C(n, i) (n - i) would overflow, with g = gcd(C(n, i), i + 1), (i + 1)
 //     / g divides n - i, and the step (C(n, i) / g) ((n - i) / ((i + 1) /
-//     g)) has no factor beyond the result.
+//     g)) has no factor beyond the result. A value below 2^128 (n up to
+//     131, where there are 128-bit products) by the same product on its odd
+//     part modulo 2^128, each exact division a product by an inverse.
 //   - from the prime factorization: by Kummer's theorem p divides C(n, k)
 //     exactly e_p = sum over i of (floor(n/p^i) - floor(k/p^i) -
 //     floor((n-k)/p^i)) times (the carries of k + (n - k) in base p), and
@@ -19,6 +21,7 @@
 //     division, nothing in n itself: the way for a small k (and for any n
 //     beyond a machine word).
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "number/kernel/tuning.h"
@@ -94,6 +97,49 @@ uint64_t word_binomial(uint64_t n, uint64_t k) {
     return value;
 }
 
+#if FACTPOW_DOUBLE_WORD
+// Every C(n, k) with n <= kLargestDoubleWordBinomialN is below 2^128
+// (C(131, 65) is about 1.4 * 10^38; C(132, 66) is beyond).
+constexpr uint64_t kLargestDoubleWordBinomialN = 131;
+
+// The inverse of odd d modulo 2^128, by Newton's iteration x <- x (2 - d x),
+// which doubles the bits that are right: d itself is right to 3 bits (d^2
+// = 1 modulo 8), six steps make 192.
+constexpr DoubleWord inverse_modulo_2_128(uint64_t d) {
+    DoubleWord x = d;
+    for (int step = 0; step < 6; ++step) x *= 2 - DoubleWord{d} * x;
+    return x;
+}
+
+// The inverses of the odd numbers up to kLargestDoubleWordBinomialN / 2 (the
+// divisors i + 1 <= k), at index (d - 1) / 2.
+constexpr std::array<DoubleWord, kLargestDoubleWordBinomialN / 4 + 1> kOddInverses = [] {
+    std::array<DoubleWord, kLargestDoubleWordBinomialN / 4 + 1> inverses{};
+    for (std::size_t i = 0; i < inverses.size(); ++i) inverses[i] = inverse_modulo_2_128(2 * i + 1);
+    return inverses;
+}();
+
+// x > 0 (GCC and clang, as every build with double words).
+int trailing_zeros(uint64_t x) { return __builtin_ctzll(x); }
+
+// C(n, k) for k <= n - k, n <= kLargestDoubleWordBinomialN, by the running
+// product C(n, i + 1) = C(n, i) (n - i) / (i + 1) on its odd part, with the
+// power of two apart: the odd part of each C(n, i) is below 2^128, so the
+// product is made modulo 2^128 and the exact division by the odd part of
+// i + 1 is a product by its inverse modulo 2^128 (no division at all).
+DoubleWord double_word_binomial(uint64_t n, uint64_t k) {
+    DoubleWord odd = 1;
+    int twos = 0;
+    for (uint64_t i = 0; i < k; ++i) {
+        const int up = trailing_zeros(n - i), down = trailing_zeros(i + 1);
+        odd *= (n - i) >> up;
+        odd *= kOddInverses[((i + 1) >> down) / 2];
+        twos += up - down;
+    }
+    return odd << twos;
+}
+#endif
+
 DigitCells exact_quotient(const DigitCells& dividend, const DigitCells& divisor) {
     DigitCells quotient;
     DigitCells remainder;
@@ -123,6 +169,9 @@ DigitCells binomial_cells(uint64_t n, uint64_t k) {
     k = std::min(k, n - k);
     if (k == 0) return DigitCells(1, 1);
     if (n <= kLargestWordBinomialN) return cells_of_word(word_binomial(n, k));
+#if FACTPOW_DOUBLE_WORD
+    if (n <= kLargestDoubleWordBinomialN) return cells_of_double_word(double_word_binomial(n, k));
+#endif
     if (primes_pay(n, k)) return binomial_by_primes(n, k);
     std::vector<uint64_t> falling;
     for (uint64_t i = 0; i < k; ++i) falling.push_back(n - i);

@@ -6,8 +6,10 @@
 // times (of 1..n, floor(n/p) are multiples of p, floor(n/p^2) of them
 // multiples of p^2, and so on), so n! = prod over p <= n of p^e_p, which
 // prime_power_product.cpp multiplies out by squares over the bits of the
-// exponents. Small n take the plain product of 2..n by a tree, and n up
-// to 20 a machine word.
+// exponents. Small n take the plain product of 2..n by a tree, n up to 20
+// a table of machine words, and n up to 34 one of double words where there
+// are 128-bit words.
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,14 +32,34 @@ uint64_t legendre_exponent(uint64_t n, uint64_t p) {
 // 20! is the largest factorial below 2^64.
 constexpr uint64_t kLargestWordFactorialN = 20;
 
+// 0!, ..., 20!.
+constexpr std::array<uint64_t, kLargestWordFactorialN + 1> kWordFactorials = [] {
+    std::array<uint64_t, kLargestWordFactorialN + 1> f{};
+    f[0] = 1;
+    for (std::size_t i = 1; i < f.size(); ++i) f[i] = f[i - 1] * i;
+    return f;
+}();
+
+#if FACTPOW_DOUBLE_WORD
+// 34! is the largest factorial below 2^128.
+constexpr uint64_t kLargestDoubleWordFactorialN = 34;
+
+// 0!, ..., 34!.
+constexpr std::array<DoubleWord, kLargestDoubleWordFactorialN + 1> kDoubleWordFactorials = [] {
+    std::array<DoubleWord, kLargestDoubleWordFactorialN + 1> f{};
+    f[0] = 1;
+    for (std::size_t i = 1; i < f.size(); ++i) f[i] = f[i - 1] * i;
+    return f;
+}();
+#endif
+
 }  // namespace
 
 DigitCells factorial_cells(uint64_t n) {
-    if (n <= kLargestWordFactorialN) {
-        uint64_t value = 1;
-        for (uint64_t i = 2; i <= n; ++i) value *= i;
-        return cells_of_word(value);
-    }
+    if (n <= kLargestWordFactorialN) return cells_of_word(kWordFactorials[n]);
+#if FACTPOW_DOUBLE_WORD
+    if (n <= kLargestDoubleWordFactorialN) return cells_of_double_word(kDoubleWordFactorials[n]);
+#endif
     if (n < kFactorialByPrimesMinN) return product_of_range(2, n);
     if (n > UINT32_MAX) throw std::length_error("factorial: argument too large");
     std::vector<PrimePower> powers;

@@ -186,6 +186,22 @@ DigitCells cells_of_word(uint64_t word) {
     return cells;
 }
 
+#if FACTPOW_DOUBLE_WORD
+DigitCells cells_of_double_word(DoubleWord value) {
+    constexpr uint64_t kTenTo19 = power_of_ten(19);
+    if (static_cast<uint64_t>(value >> 64) == 0) return cells_of_word(static_cast<uint64_t>(value));
+    // Divided by 10^19 while at least that, each remainder 19 digits, and
+    // what is left (below 10^19) digit by digit: 39 digits at most.
+    int32_t cells[3 * 19];
+    std::size_t written = 0;
+    for (; value >= kTenTo19; value /= kTenTo19, written += 19) {
+        write_chunk_digits(static_cast<uint64_t>(value % kTenTo19), cells + written);
+    }
+    for (auto top = static_cast<uint64_t>(value); top != 0; top /= 10) cells[written++] = static_cast<int32_t>(top % 10);
+    return DigitCells(cells, cells + written);
+}
+#endif
+
 DigitCells product_of_cells(std::vector<DigitCells>&& factors) {
     if (factors.empty()) return DigitCells(1, 1);
     while (factors.size() > 1) {

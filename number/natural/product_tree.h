@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "number/kernel/double_word.h"
 #include "number/natural/cells.h"
 
 namespace factpow::detail {
 
 // The normalized decimal cells of a machine word.
 DigitCells cells_of_word(uint64_t word);
+
+#if FACTPOW_DOUBLE_WORD
+// The cells of a double word (normalized): 19 digits at a time.
+DigitCells cells_of_double_word(DoubleWord value);
+#endif
 
 // The product of `factors` (normalized magnitudes; none for 1), by pairs of
 // neighbours, level after level. The factors are consumed.
