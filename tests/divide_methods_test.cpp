@@ -127,14 +127,16 @@ TEST_P(DivideMethods, EachDivisionMethod) {
     }
 }
 
-// Short division by one-word divisors: a divisor of k digits takes 19 - k
-// dividend digits a step (18 for one digit, 7 for twelve), so dividends
-// end one cell either side of one, two and three whole steps, with the
-// odd-sized first step and quotients of whole steps of nines. Divisors of
-// every length from 1 to 12 digits (all nines, and a power of ten), and
-// around powers of two. The members take the direct path (the quotient
-// written over the receiver's cells), with either sign on either side, and
-// the method itself.
+// Short division by one-word divisors: a divisor below 10^3 takes sixteen
+// dividend digits a step, one below 10^11 eight, and one of twelve digits
+// seven, so dividends end one cell either side of one, two and three whole
+// steps, with the odd-sized first step and quotients of whole steps of
+// nines. Divisors of every length from 1 to 12 digits (all nines, and a
+// power of ten: both sides of each change of step), and around powers of
+// two. The remainder alone takes the same steps below 256 cells and the
+// lanes from there (divisors above 2^32). The members take the direct path
+// (the quotient written over the receiver's cells), with either sign on
+// either side, and the method itself.
 TEST_P(DivideMethods, WordDivisorsInSteps) {
     Operands source(0x5eed0017);
     std::vector<std::string> divisors = {"1", "2", "7", "4294967295", "4294967296", "4294967297", "549755813888",
@@ -144,8 +146,8 @@ TEST_P(DivideMethods, WordDivisorsInSteps) {
         divisors.push_back("1" + std::string(k - 1, '0'));
     }
     for (const std::string& d : divisors) {
-        const std::size_t step = 19 - d.size();
-        std::vector<std::size_t> lengths = {1, 200, 1001};
+        const std::size_t step = d.size() <= 3 ? 16 : d.size() <= 11 ? 8 : 19 - d.size();
+        std::vector<std::size_t> lengths = {1, 200, 255, 256, 257, 1001};
         for (std::size_t steps = 1; steps <= 3; ++steps) {
             for (std::size_t length : {steps * step - 1, steps * step, steps * step + 1}) lengths.push_back(length);
         }

@@ -45,6 +45,7 @@
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
+#include "number/natural/digit_groups.h"
 #include "number/natural/divide.h"
 
 namespace factpow::detail {
@@ -73,40 +74,6 @@ static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61
 // conversion itself.
 constexpr std::size_t kScalarPackCells = 64;
 
-// The value of cells[0, 8): pairs, then pairs of pairs, so that the
-// products overlap instead of each waiting for the one before (Horner's
-// rule would chain eight of them).
-inline int64_t eight_digit_value(const int32_t* c) {
-    const int32_t low = (c[0] + 10 * c[1]) + 100 * (c[2] + 10 * c[3]);
-    const int32_t high = (c[4] + 10 * c[5]) + 100 * (c[6] + 10 * c[7]);
-    return low + 10000 * high;  // below 10^8: int32 holds every step
-}
-
-// cells[0, 4) = the digits of v < 10^4, by multiplications that are exact
-// in that range (v * 5243 >> 19 = v / 100 up to 43,698; r * 103 >> 10 =
-// r / 10 up to 1,023).
-inline void write_four_digits(uint32_t v, int32_t* cells) {
-    const uint32_t hundreds = (v * 5243) >> 19;
-    const uint32_t low_pair = v - hundreds * 100;
-    const uint32_t low_tens = (low_pair * 103) >> 10;
-    const uint32_t high_tens = (hundreds * 103) >> 10;
-    cells[0] = static_cast<int32_t>(low_pair - 10 * low_tens);
-    cells[1] = static_cast<int32_t>(low_tens);
-    cells[2] = static_cast<int32_t>(hundreds - 10 * high_tens);
-    cells[3] = static_cast<int32_t>(high_tens);
-}
-
-// cells[0, 8) = the digits of a limb in 0..b-1. (kernel/limbs.h's
-// write_limb_digits, called in a loop, was vectorized by the compiler into
-// 32-bit products that SSE2 builds up from shuffles: a fifth more
-// instructions per short unpack than these plain ones.)
-inline void write_eight_digits(int64_t limb, int32_t* cells) {
-    const uint32_t value = static_cast<uint32_t>(limb);
-    const uint32_t high = value / 10000;
-    write_four_digits(value - high * 10000, cells);
-    write_four_digits(high, cells + 4);
-}
-
 // limbs[0, limb_count(count)) = the limbs of b = 10^8 of decimal cells,
 // least significant first, through `packed` (room for as many) for long
 // operands.
@@ -115,15 +82,38 @@ void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* li
     if (count < kScalarPackCells) {
         const std::size_t full = count / kLimbDigits;
         for (std::size_t i = 0; i < full; ++i) limbs[i] = eight_digit_value(cells + kLimbDigits * i);
+        // The top limb's few cells by Horner's rule, read in place (staged
+        // through a zero-padded copy they cost a stalled store forward).
         if (full < packed_count) {
-            int32_t top[kLimbDigits] = {};
-            std::copy(cells + kLimbDigits * full, cells + count, top);
-            limbs[full] = eight_digit_value(top);
+            int64_t top = 0;
+            for (std::size_t i = count; i-- > kLimbDigits * full;) top = top * 10 + cells[i];
+            limbs[full] = top;
         }
         return;
     }
     pack_limbs(cells, count, kLimbDigits, packed);
     std::copy(packed, packed + packed_count, limbs);
+}
+
+// cells = the normalized cells of the limbs[0, count), all in 0..b-1, by
+// scalar steps: the length comes from the top limb that is not zero, so the
+// cells are written once, with no zero cells to trim after, and the top
+// limb's digits go straight to their cells.
+void unpack_short(const int64_t* limbs, std::size_t count, DigitCells& cells) {
+    while (count > 0 && limbs[count - 1] == 0) --count;
+    if (count == 0) {
+        cells.assign(1, 0);
+        return;
+    }
+    const std::size_t full = count - 1;
+    uint32_t top = static_cast<uint32_t>(limbs[full]);
+    std::size_t top_digits = 1;
+    for (uint32_t rest = top; rest >= 10; rest /= 10) ++top_digits;
+    make_room(cells, kLimbDigits * full + top_digits);
+    int32_t* out = cells.data();
+    for (std::size_t i = 0; i < full; ++i) write_eight_digits(static_cast<uint32_t>(limbs[i]), out + kLimbDigits * i);
+    out += kLimbDigits * full;
+    for (std::size_t i = 0; i < top_digits; ++i, top /= 10) out[i] = static_cast<int32_t>(top % 10);
 }
 
 // cells = the normalized cells of a value below 10^cell_count whose limbs,
@@ -133,21 +123,13 @@ void pack(const int32_t* cells, std::size_t count, uint32_t* packed, int64_t* li
 // exactly cell_count cells are written.
 void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
     const std::size_t count = limb_count(cell_count, kLimbDigits);
-    make_room(cells, cell_count);
     if (cell_count < kScalarPackCells) {
-        const std::size_t full = cell_count / kLimbDigits;
-        for (std::size_t i = 0; i < full; ++i) {
-            write_eight_digits(limbs[i], cells.data() + kLimbDigits * i);
-        }
-        if (full < count) {
-            int32_t top[kLimbDigits];
-            write_eight_digits(limbs[full], top);
-            std::copy(top, top + (cell_count - kLimbDigits * full), cells.data() + kLimbDigits * full);
-        }
-    } else {
-        std::copy(limbs, limbs + count, packed);
-        unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
+        unpack_short(limbs, count, cells);
+        return;
     }
+    make_room(cells, cell_count);
+    std::copy(limbs, limbs + count, packed);
+    unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
     trim_zero_cells(cells);
 }
 
