@@ -243,6 +243,43 @@ TEST_P(DivideMethods, LongDivisionAroundScalarPacking) {
     }
 }
 
+// Long division's operands around the edges of its quotient guesses and of
+// its direct path (dividends of at most 38 digits divide as two 128-bit
+// integers): divisors of 13 to 40 digits with tops 10^k, 10^k - 1,
+// 5 * 10^(k-1) and random ones; dividends one cell either side of 19 and
+// 38 digits and of one and two limbs above the divisor, whose top is the
+// divisor's own digits (a quotient limb at the edge of its range), and
+// exact multiples and multiples less one (remainders 0 and d - 1, quotient
+// guesses one unit off). Through the method itself and the members, with
+// either sign.
+TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
+    Operands source(0x5eed0029);
+    for (std::size_t d_length : {13, 16, 17, 18, 19, 20, 24, 25, 37, 38, 39, 40}) {
+        const std::string tops[] = {"1" + std::string(d_length - 1, '0'), std::string(d_length, '9'),
+                                    "5" + std::string(d_length - 1, '0'), source.digits(d_length, Shape::kRandom)};
+        for (const std::string& d : tops) {
+            std::vector<std::string> dividends;
+            for (std::size_t length : {d_length, d_length + 1, d_length + 8, d_length + 9, d_length + 16,
+                                       std::size_t{18}, std::size_t{19}, std::size_t{20}, std::size_t{37},
+                                       std::size_t{38}, std::size_t{39}, std::size_t{77}}) {
+                if (length < d_length) continue;
+                dividends.push_back(source.digits(length, Shape::kRandom));
+                dividends.push_back(d + source.digits(length - d_length + 1, Shape::kRandom).substr(1));
+                dividends.push_back(d + std::string(length - d_length, '9'));
+            }
+            for (std::size_t q_length : {1, 2, 8, 9, 17, 25}) {
+                for (int kind : {0, 1}) dividends.push_back(dividend_of(source, d, q_length, kind));
+            }
+            for (const std::string& x : dividends) {
+                expect_method_agrees(basecase_divide, x, d);
+                check_division(x, d);
+                check_division("-" + x, d);
+                check_division(x, "-" + d);
+            }
+        }
+    }
+}
+
 // Newton's method on both sides of the piece length from which its
 // products are wrap-around ones (divisors a few digits longer than it,
 // quotients of nine pieces); and quotients cut into pieces whose estimates

@@ -37,11 +37,16 @@
 //
 // Cost: (quotient limbs) x (divisor limbs) multiply-subtracts, 64 times fewer
 // than digit by digit, plus linear packing and unpacking.
+//
+// Where the compiler has 128-bit integers, a dividend of at most 38 digits
+// skips all of this: both operands are below 2^127, and one division of
+// two such integers gives quotient and remainder exactly.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "number/kernel/check.h"
+#include "number/kernel/double_word.h"
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
@@ -267,6 +272,79 @@ int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
     return static_cast<int64_t>(quotient);
 }
 
+#if FACTPOW_DOUBLE_WORD
+// A dividend of at most 38 digits is below 10^38 < 2^127, and so is the
+// divisor: the division is one of two 128-bit integers, with no limbs to
+// pack, no steps and no fix-up; only the conversions to and from the cells.
+constexpr std::size_t kDoubleWordCells = 38;
+constexpr std::size_t kWordCells = 19;
+constexpr uint64_t kWordScale = power_of_ten(static_cast<int>(kWordCells));  // 10^19 < 2^64
+
+// The value of cells[0, count), count <= 19: the top count mod 8 cells by
+// Horner's rule, then whole groups of eight.
+uint64_t word_of_cells(const int32_t* cells, std::size_t count) {
+    uint64_t value = 0;
+    std::size_t i = count;
+    while (i % kLimbDigits != 0) value = value * 10 + static_cast<uint64_t>(cells[--i]);
+    while (i > 0) {
+        i -= kLimbDigits;
+        value = value * kLimbBase + eight_digit_value(cells + i);
+    }
+    return value;
+}
+
+DoubleWord double_word_of_cells(const int32_t* cells, std::size_t count) {
+    if (count <= kWordCells) return word_of_cells(cells, count);
+    return DoubleWord{word_of_cells(cells + kWordCells, count - kWordCells)} * kWordScale +
+           word_of_cells(cells, kWordCells);
+}
+
+// cells[0, 20) = the digits of a word, as groups of eight, eight and four
+// whose conversions overlap (a digit at a time, each division by ten would
+// wait for the one before); returns the count of significant cells, at
+// least one.
+std::size_t write_word_groups(uint64_t value, int32_t* cells) {
+    const uint64_t upper = value / kLimbBase;
+    const uint64_t top = upper / kLimbBase;  // below 10^4: 2^64 < 10^20
+    write_eight_digits(static_cast<uint32_t>(value - upper * kLimbBase), cells);
+    write_eight_digits(static_cast<uint32_t>(upper - top * kLimbBase), cells + kLimbDigits);
+    write_four_digits(static_cast<uint32_t>(top), cells + 2 * kLimbDigits);
+    std::size_t count = 2 * kLimbDigits + 4;
+    while (count > 1 && cells[count - 1] == 0) --count;
+    return count;
+}
+
+// cells = the normalized cells of value < 10^38: below 2^64 one word's
+// digits; above, split at 10^19 by one division, the low word's nineteen
+// digits (its zeros on top included) under the high word's. Staged on the
+// stack: the cells' own storage has room for the result only, not for the
+// groups' whole width.
+void store_double_word(DoubleWord value, DigitCells& cells) {
+    int32_t digits[kWordCells + 2 * kLimbDigits + 4];
+    std::size_t count = 0;
+    if (static_cast<uint64_t>(value >> 64) == 0) {
+        count = write_word_groups(static_cast<uint64_t>(value), digits);
+    } else {
+        const uint64_t high = static_cast<uint64_t>(value / kWordScale);
+        write_word_groups(static_cast<uint64_t>(value - DoubleWord{high} * kWordScale), digits);
+        count = kWordCells + write_word_groups(high, digits + kWordCells);
+    }
+    make_room(cells, count);
+    std::copy(digits, digits + count, cells.data());
+}
+
+// Both operands are read before anything is written: the quotient or the
+// remainder may go to either operand's storage.
+void divide_double_words(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                         DigitCells* quotient, DigitCells& remainder) {
+    const DoubleWord dividend = double_word_of_cells(a, a_count);
+    const DoubleWord divisor = double_word_of_cells(d, d_count);
+    const DoubleWord whole = dividend / divisor;
+    store_double_word(dividend - whole * divisor, remainder);
+    if (quotient) store_double_word(whole, *quotient);
+}
+#endif
+
 }  // namespace
 
 void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q) {
@@ -323,6 +401,12 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder) {
     FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+#if FACTPOW_DOUBLE_WORD
+    if (a_count <= kDoubleWordCells) {
+        divide_double_words(a, a_count, d_cells, d_count, quotient, remainder);
+        return;
+    }
+#endif
     const std::size_t n = limb_count(d_count, kLimbDigits);
     const std::size_t m = limb_count(a_count, kLimbDigits);
     const std::size_t steps = m - n + 1;
