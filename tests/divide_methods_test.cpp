@@ -250,8 +250,9 @@ TEST_P(DivideMethods, LongDivisionAroundScalarPacking) {
 // 38 digits and of one and two limbs above the divisor, whose top is the
 // divisor's own digits (a quotient limb at the edge of its range), and
 // exact multiples and multiples less one (remainders 0 and d - 1, quotient
-// guesses one unit off). Through the method itself and the members, with
-// either sign.
+// guesses one unit off). Through the method itself (also for the quotient
+// alone, over the dividend's own cells), the members and /=, with either
+// sign.
 TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
     Operands source(0x5eed0029);
     for (std::size_t d_length : {13, 16, 17, 18, 19, 20, 24, 25, 37, 38, 39, 40}) {
@@ -272,6 +273,18 @@ TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
             }
             for (const std::string& x : dividends) {
                 expect_method_agrees(basecase_divide, x, d);
+                // The quotient alone (the remainder never made), as /= takes it.
+                Mpz x_value(x), d_value(d), quotient;
+                mpz_tdiv_q(quotient.get(), x_value.get(), d_value.get());
+                DigitCells alone = dec(x).digits;
+                basecase_quotient(alone.data(), alone.size(), dec(d).digits.data(), d.size(), alone);
+                BigInt in_place = dec(x);
+                in_place /= dec(d);
+                for (const DigitCells& cells : {alone, in_place.digits}) {
+                    BigInt value;
+                    value.digits = cells;
+                    EXPECT_TRUE(same_text(state_of(value), expected_state(quotient, false))) << x << " / " << d;
+                }
                 check_division(x, d);
                 check_division("-" + x, d);
                 check_division(x, "-" + d);

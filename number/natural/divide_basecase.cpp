@@ -336,11 +336,11 @@ void store_double_word(DoubleWord value, DigitCells& cells) {
 // Both operands are read before anything is written: the quotient or the
 // remainder may go to either operand's storage.
 void divide_double_words(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
-                         DigitCells* quotient, DigitCells& remainder) {
+                         DigitCells* quotient, DigitCells* remainder) {
     const DoubleWord dividend = double_word_of_cells(a, a_count);
     const DoubleWord divisor = double_word_of_cells(d, d_count);
     const DoubleWord whole = dividend / divisor;
-    store_double_word(dividend - whole * divisor, remainder);
+    if (remainder) store_double_word(dividend - whole * divisor, *remainder);
     if (quotient) store_double_word(whole, *quotient);
 }
 #endif
@@ -398,9 +398,11 @@ void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::siz
     FACTPOW_CHECK(q[steps] == 0);
 }
 
-void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
-                       DigitCells* quotient, DigitCells& remainder) {
-    FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d_cells[d_count - 1] != 0);
+namespace {
+
+// basecase_divide with the remainder optional as well (null: not written).
+void divide_in_limbs(const int32_t* a, std::size_t a_count, const int32_t* d_cells, std::size_t d_count,
+                     DigitCells* quotient, DigitCells* remainder) {
 #if FACTPOW_DOUBLE_WORD
     if (a_count <= kDoubleWordCells) {
         divide_double_words(a, a_count, d_cells, d_count, quotient, remainder);
@@ -439,8 +441,22 @@ void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d_cel
     pack(a, a_count, packed, r);
     r[m] = 0;
     basecase_divide_limbs(r, m, d, n, q);
-    unpack(r, d_count, packed, remainder);  // below d
+    if (remainder) unpack(r, d_count, packed, *remainder);  // below d
     if (quotient) unpack(q, a_count - d_count + 1, packed, *quotient);
+}
+
+}  // namespace
+
+void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                     DigitCells* quotient, DigitCells& remainder) {
+    FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
+    divide_in_limbs(a, a_count, d, d_count, quotient, &remainder);
+}
+
+void basecase_quotient(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                       DigitCells& quotient) {
+    FACTPOW_CHECK(d_count > 0 && a_count >= d_count && d[d_count - 1] != 0);
+    divide_in_limbs(a, a_count, d, d_count, &quotient, nullptr);
 }
 
 }  // namespace factpow::detail
