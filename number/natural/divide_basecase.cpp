@@ -124,8 +124,8 @@ void unpack_short(const int64_t* limbs, std::size_t count, DigitCells& cells) {
 // cells = the normalized cells of a value below 10^cell_count whose limbs,
 // all in 0..b-1, are at the bottom of `limbs`, through `packed` (room for
 // as many) for long values; in the cells' own storage when it has the room.
-// The caller's room is for the value's digits, not for whole limbs, so
-// exactly cell_count cells are written.
+// The caller's room is for the value's digits, not for whole limbs, so at
+// most cell_count cells are written.
 void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, DigitCells& cells) {
     const std::size_t count = limb_count(cell_count, kLimbDigits);
     if (cell_count < kScalarPackCells) {

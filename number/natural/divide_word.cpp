@@ -227,6 +227,8 @@ private:
 
 constexpr std::size_t kChunkCells = 16;
 constexpr std::size_t kLanes = 4;
+// The shortest dividend whose remainder the lanes take, for a divisor below
+// 10^kWordDivisorMaxDigits: shorter ones take the chained steps.
 constexpr std::size_t kLanesMinCells = 256;
 
 // The value of the sixteen cells from `cells` (fewer when `count` is
@@ -409,7 +411,8 @@ uint64_t word_remainder(const int32_t* cells, std::size_t count, uint64_t diviso
         return weighted_remainder(cells, count, static_cast<uint32_t>(divisor));
     }
 #if FACTPOW_DOUBLE_WORD
-    // Below four chunks a lane would be empty.
+    // Below kLanesMinCells the chain of whole-limb steps is as fast, with no
+    // set-up (and below four chunks a lane would be empty).
     if (count >= kLanesMinCells) return lanes_remainder(cells, count, divisor);
 #endif
     return chained_word_remainder(cells, count, divisor);
