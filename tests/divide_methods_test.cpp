@@ -157,14 +157,16 @@ TEST_P(DivideMethods, NewtonQuotientOverTheDividend) {
     }
 }
 
-// Short division by one-word divisors: a divisor of k digits takes 19 - k
-// dividend digits a step (18 for one digit, 7 for twelve), so dividends
-// end one cell either side of one, two and three whole steps, with the
-// odd-sized first step and quotients of whole steps of nines. Divisors of
-// every length from 1 to 12 digits (all nines, and a power of ten), and
-// around powers of two. The members take the direct path (the quotient
-// written over the receiver's cells), with either sign on either side, and
-// the method itself.
+// Short division by one-word divisors: a divisor below 10^3 takes sixteen
+// dividend digits a step, one below 10^11 eight, and one of twelve digits
+// seven, so dividends end one cell either side of one, two and three whole
+// steps, with the odd-sized first step and quotients of whole steps of
+// nines. Divisors of every length from 1 to 12 digits (all nines, and a
+// power of ten: both sides of each change of step), and around powers of
+// two. The remainder alone takes the same steps below 256 cells and the
+// lanes from there (divisors above 2^32). The members take the direct path
+// (the quotient written over the receiver's cells), with either sign on
+// either side, and the method itself.
 TEST_P(DivideMethods, WordDivisorsInSteps) {
     Operands source(0x5eed0017);
     std::vector<std::string> divisors = {"1", "2", "7", "4294967295", "4294967296", "4294967297", "549755813888",
@@ -174,8 +176,8 @@ TEST_P(DivideMethods, WordDivisorsInSteps) {
         divisors.push_back("1" + std::string(k - 1, '0'));
     }
     for (const std::string& d : divisors) {
-        const std::size_t step = 19 - d.size();
-        std::vector<std::size_t> lengths = {1, 200, 1001};
+        const std::size_t step = d.size() <= 3 ? 16 : d.size() <= 11 ? 8 : 19 - d.size();
+        std::vector<std::size_t> lengths = {1, 200, 255, 256, 257, 1001};
         for (std::size_t steps = 1; steps <= 3; ++steps) {
             for (std::size_t length : {steps * step - 1, steps * step, steps * step + 1}) lengths.push_back(length);
         }
@@ -267,6 +269,56 @@ TEST_P(DivideMethods, LongDivisionAroundScalarPacking) {
                 check_division((kind % 2 ? "-" : "") + source.digits(length, Shape::kRandom), d);
             }
             ++kind;
+        }
+    }
+}
+
+// Long division's operands around the edges of its quotient guesses and of
+// its direct path (dividends of at most 38 digits divide as two 128-bit
+// integers): divisors of 13 to 40 digits with tops 10^k, 10^k - 1,
+// 5 * 10^(k-1) and random ones; dividends one cell either side of 19 and
+// 38 digits and of one and two limbs above the divisor, whose top is the
+// divisor's own digits (a quotient limb at the edge of its range), and
+// exact multiples and multiples less one (remainders 0 and d - 1, quotient
+// guesses one unit off). Through the method itself (also for the quotient
+// alone, over the dividend's own cells), the members and /=, with either
+// sign.
+TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
+    Operands source(0x5eed0029);
+    for (std::size_t d_length : {13, 16, 17, 18, 19, 20, 24, 25, 37, 38, 39, 40}) {
+        const std::string tops[] = {"1" + std::string(d_length - 1, '0'), std::string(d_length, '9'),
+                                    "5" + std::string(d_length - 1, '0'), source.digits(d_length, Shape::kRandom)};
+        for (const std::string& d : tops) {
+            std::vector<std::string> dividends;
+            for (std::size_t length : {d_length, d_length + 1, d_length + 8, d_length + 9, d_length + 16,
+                                       std::size_t{18}, std::size_t{19}, std::size_t{20}, std::size_t{37},
+                                       std::size_t{38}, std::size_t{39}, std::size_t{77}}) {
+                if (length < d_length) continue;
+                dividends.push_back(source.digits(length, Shape::kRandom));
+                dividends.push_back(d + source.digits(length - d_length + 1, Shape::kRandom).substr(1));
+                dividends.push_back(d + std::string(length - d_length, '9'));
+            }
+            for (std::size_t q_length : {1, 2, 8, 9, 17, 25}) {
+                for (int kind : {0, 1}) dividends.push_back(dividend_of(source, d, q_length, kind));
+            }
+            for (const std::string& x : dividends) {
+                expect_method_agrees(basecase_divide, x, d);
+                // The quotient alone (the remainder never made), as /= takes it.
+                Mpz x_value(x), d_value(d), quotient;
+                mpz_tdiv_q(quotient.get(), x_value.get(), d_value.get());
+                DigitCells alone = dec(x).digits;
+                basecase_quotient(alone.data(), alone.size(), dec(d).digits.data(), d.size(), alone);
+                BigInt in_place = dec(x);
+                in_place /= dec(d);
+                for (const DigitCells& cells : {alone, in_place.digits}) {
+                    BigInt value;
+                    value.digits = cells;
+                    EXPECT_TRUE(same_text(state_of(value), expected_state(quotient, false))) << x << " / " << d;
+                }
+                check_division(x, d);
+                check_division("-" + x, d);
+                check_division(x, "-" + d);
+            }
         }
     }
 }

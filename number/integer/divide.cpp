@@ -78,13 +78,11 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         // Long division reads both operands before it writes: the quotient
         // goes straight to the receiver's cells, the remainder to its own
         // (either may be the divisor), with no buffer between. A remainder
-        // that is the receiver itself is dropped (a buffer takes it).
+        // that is the receiver itself is dropped, never made.
         const bool dividend_negative = negative;
         const bool signs_differ = negative != divisor.negative;
         if (&remainder == this) {
-            ScratchBuffer<int32_t> dropped(divisor_length);
-            basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
-                            *dropped);
+            basecase_quotient(digits.data(), dividend_length, divisor.digits.data(), divisor_length, digits);
         } else {
             basecase_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
                             remainder.digits);

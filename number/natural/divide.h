@@ -52,6 +52,10 @@ uint64_t word_remainder(const DigitCells& dividend, uint64_t divisor);
 // (quotient length) x (divisor length) / 64 machine multiplications.
 void basecase_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                        DigitCells* quotient, DigitCells& remainder);
+// The same for the quotient alone: the remainder is never converted to
+// cells.
+void basecase_quotient(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                       DigitCells& quotient);
 
 // Its core on limbs of b = 10^8 held as int64 (divide_basecase.cpp): r[0, m]
 // (m >= n limbs and a zero limb r[m] on top) by d[0, n) (n >= 2, d[n-1]

@@ -20,6 +20,7 @@
 #include "number/kernel/digit_sums.h"
 #include "number/kernel/double_word.h"
 #include "number/kernel/limbs.h"
+#include "number/natural/digit_groups.h"
 #include "number/natural/divide.h"
 
 namespace factpow::detail {
@@ -226,6 +227,9 @@ private:
 
 constexpr std::size_t kChunkCells = 16;
 constexpr std::size_t kLanes = 4;
+// The shortest dividend whose remainder the lanes take, for a divisor below
+// 10^kWordDivisorMaxDigits: shorter ones take the chained steps.
+constexpr std::size_t kLanesMinCells = 256;
 
 // The value of the sixteen cells from `cells` (fewer when `count` is
 // less), as independent products rather than a chain of multiply-adds.
@@ -289,10 +293,53 @@ uint64_t lanes_remainder(const int32_t* a, std::size_t n, uint64_t d) {
 }
 #endif
 
+// Divisors below these take whole limbs of b = 10^8 a step: two limbs for
+// r * 10^16 + chunk < 10^3 * 10^16 < 2^64, one for r * 10^8 + limb <
+// 10^11 * 10^8 < 2^64. A limb's cells convert by the scalar digit groups,
+// whose steps overlap, where a step of another size goes digit by digit.
+constexpr uint64_t kTwoLimbStepBelow = 1000;
+constexpr uint64_t kOneLimbStepBelow = power_of_ten(11);
+
+// The running remainder takes kLimbs limbs of cells a step, top first,
+// after the odd-sized top chunk. With kQuotient each step's quotient digits
+// go to out, over the cells the step consumed (out may be a itself); without
+// it only the remainder is kept.
+template <std::size_t kLimbs, bool kQuotient>
+uint64_t divide_in_limb_steps(const int32_t* a, std::size_t count, const WordDivisor& by, int32_t* out) {
+    constexpr std::size_t kCells = kLimbs * kLimbDigits;
+    constexpr uint64_t kScale = power_of_ten(static_cast<int>(kCells));
+    std::size_t position = count - count % kCells;  // cells [position, count) are consumed
+    uint64_t rest = 0;
+    if (position < count) {
+        uint64_t part = by.divide(word_value(a + position, count - position), rest);
+        if (kQuotient) {
+            for (std::size_t k = position; k < count; ++k, part /= 10) out[k] = static_cast<int32_t>(part % 10);
+        }
+    }
+    while (position > 0) {
+        position -= kCells;
+        uint64_t chunk = eight_digit_value(a + position);
+        if (kLimbs == 2) chunk += uint64_t{eight_digit_value(a + position + kLimbDigits)} * kLimbBase;
+        const uint64_t part = by.divide(rest * kScale + chunk, rest);  // below 10^kCells
+        if (kQuotient) {
+            if (kLimbs == 2) {
+                const uint64_t high = part / kLimbBase;
+                write_eight_digits(static_cast<uint32_t>(part - high * kLimbBase), out + position);
+                write_eight_digits(static_cast<uint32_t>(high), out + position + kLimbDigits);
+            } else {
+                write_eight_digits(static_cast<uint32_t>(part), out + position);
+            }
+        }
+    }
+    return rest;
+}
+
 // The remainder by a chain of steps, each a division by multiplication
 // (WordDivisor) of the running remainder and the next cells.
 uint64_t chained_word_remainder(const int32_t* cells, std::size_t count, uint64_t divisor) {
     const WordDivisor by(divisor);
+    if (divisor < kTwoLimbStepBelow) return divide_in_limb_steps<2, false>(cells, count, by, nullptr);
+    if (divisor < kOneLimbStepBelow) return divide_in_limb_steps<1, false>(cells, count, by, nullptr);
     const std::size_t full_step = digits_per_step(divisor);
     const uint64_t full_scale = power_of_ten(static_cast<int>(full_step));
     uint64_t rest = 0;
@@ -340,6 +387,8 @@ uint64_t word_remainder(const DigitCells& dividend, uint64_t divisor) {
 uint64_t word_divide_in_place(int32_t* cells, std::size_t count, uint64_t divisor) {
     FACTPOW_CHECK(divisor != 0 && divisor < power_of_ten(kWordDivisorMaxDigits));
     const WordDivisor by(divisor);
+    if (divisor < kTwoLimbStepBelow) return divide_in_limb_steps<2, true>(cells, count, by, cells);
+    if (divisor < kOneLimbStepBelow) return divide_in_limb_steps<1, true>(cells, count, by, cells);
     const std::size_t full_step = digits_per_step(divisor);
     const uint64_t full_scale = power_of_ten(static_cast<int>(full_step));
     uint64_t rest = 0;
@@ -362,8 +411,9 @@ uint64_t word_remainder(const int32_t* cells, std::size_t count, uint64_t diviso
         return weighted_remainder(cells, count, static_cast<uint32_t>(divisor));
     }
 #if FACTPOW_DOUBLE_WORD
-    // Below four chunks a lane would be empty.
-    if (count >= kLanes * kChunkCells) return lanes_remainder(cells, count, divisor);
+    // Below kLanesMinCells the chain of whole-limb steps is as fast, with no
+    // set-up (and below four chunks a lane would be empty).
+    if (count >= kLanesMinCells) return lanes_remainder(cells, count, divisor);
 #endif
     return chained_word_remainder(cells, count, divisor);
 }
