@@ -302,15 +302,21 @@ TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
                 for (int kind : {0, 1}) dividends.push_back(dividend_of(source, d, q_length, kind));
             }
             for (const std::string& x : dividends) {
-                expect_method_agrees(basecase_divide, x, d);
-                // The quotient alone (the remainder never made), as /= takes it.
                 Mpz x_value(x), d_value(d), quotient;
                 mpz_tdiv_q(quotient.get(), x_value.get(), d_value.get());
-                DigitCells alone = dec(x).digits;
-                basecase_quotient(alone.data(), alone.size(), dec(d).digits.data(), d.size(), alone);
                 BigInt in_place = dec(x);
                 in_place /= dec(d);
-                for (const DigitCells& cells : {alone, in_place.digits}) {
+                std::vector<DigitCells> quotients = {in_place.digits};
+                // The method itself takes dividends at least as long as the
+                // divisor (d - 1 for d = 10^k is one digit shorter).
+                if (dec(x).digits.size() >= d.size()) {
+                    expect_method_agrees(basecase_divide, x, d);
+                    // The quotient alone (the remainder never made), as /= takes it.
+                    DigitCells alone = dec(x).digits;
+                    basecase_quotient(alone.data(), alone.size(), dec(d).digits.data(), d.size(), alone);
+                    quotients.push_back(alone);
+                }
+                for (const DigitCells& cells : quotients) {
                     BigInt value;
                     value.digits = cells;
                     EXPECT_TRUE(same_text(state_of(value), expected_state(quotient, false))) << x << " / " << d;
