@@ -237,19 +237,24 @@ TEST(Root, AgreesWithGmp) {
 // Roots ending in zeros (r 100, and 10^m) make both answers of that check;
 // nines and random roots the rest. Root lengths on either side of 30 and
 // 31 + 2 digits, and enough for several levels of the recursion.
+// root(r^k - 1, k), root(r^k, k) and root(r^k + 1, k) against mpz_root.
+void expect_roots_around_power(const std::string& r, unsigned long k, const std::string& label) {
+    Mpz power;
+    mpz_pow_ui(power.get(), Mpz(r).get(), k);
+    for (long offset : {-1l, 0l, 1l}) {
+        Mpz n, expected;
+        if (offset < 0) mpz_sub_ui(n.get(), power.get(), 1);
+        else mpz_add_ui(n.get(), power.get(), static_cast<unsigned long>(offset));
+        mpz_root(expected.get(), n.get(), k);
+        EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(n.text(10)), k)), expected.text(10)))
+            << "root " << k << " of " << label << "^" << k << " + " << offset;
+    }
+}
+
 TEST(Root, PowersAgreeWithGmp) {
     for (unsigned long k : {3ul, 7ul, 50ul, 100ul}) {
         for (const char* r : {"2", "7", "10", "99", "123456", "999999999999", "1000000000000", "1000000000001"}) {
-            Mpz power;
-            mpz_pow_ui(power.get(), Mpz(r).get(), k);
-            for (long offset : {-1l, 0l, 1l}) {
-                Mpz n, expected;
-                if (offset < 0) mpz_sub_ui(n.get(), power.get(), 1);
-                else mpz_add_ui(n.get(), power.get(), static_cast<unsigned long>(offset));
-                mpz_root(expected.get(), n.get(), k);
-                EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(n.text(10)), k)), expected.text(10)))
-                    << "root " << k << " of " << r << "^" << k << " + " << offset;
-            }
+            expect_roots_around_power(r, k, r);
         }
     }
     Operands source(0x3007);
@@ -260,18 +265,7 @@ TEST(Root, PowersAgreeWithGmp) {
                                                     source.digits(length - 2, Shape::kRandom) + "00",
                                                     std::string(length, '9'), "1" + std::string(length - 1, '0')};
             for (const std::string& r : roots) {
-                Mpz power;
-                mpz_pow_ui(power.get(), Mpz(r).get(), k);
-                for (long offset : {-1l, 0l, 1l}) {
-                    Mpz n, expected;
-                    if (offset < 0) mpz_sub_ui(n.get(), power.get(), 1);
-                    else mpz_add_ui(n.get(), power.get(), static_cast<unsigned long>(offset));
-                    mpz_root(expected.get(), n.get(), k);
-                    const std::string text = n.text(10);
-                    EXPECT_TRUE(same_text(state_of(factpow::root(BigInt(text), k)), expected.text(10)))
-                        << "root " << k << " of " << r.substr(0, 20) << "...^" << k << " + " << offset << " (root of "
-                        << length << " digits)";
-                }
+                expect_roots_around_power(r, k, r.substr(0, 20) + "... (" + std::to_string(length) + " digits)");
             }
         }
     }
