@@ -76,16 +76,19 @@ constexpr std::size_t kStepsBetweenCarries = 100;
 static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
               "deferred borrows must fit int64");
 
-// Floored division of a limb by b: the carry it passes up, and the limb left
-// in 0..b-1.
+// Floored division of a limb by b, |limb| < 2^62: the carry it passes up,
+// and the limb left in 0..b-1. Offset by a multiple of b near 2^63 the limb
+// is not negative, and its unsigned quotient by b (a multiply-high and a
+// shift) is the floor with no sign to fix: a carry pass waits for one
+// product a limb.
+constexpr uint64_t kCarryOffsetLimbs = (uint64_t{1} << 63) / kLimbBase;
+constexpr uint64_t kCarryOffset = kCarryOffsetLimbs * kLimbBase;
+
 int64_t take_carry(int64_t& limb) {
-    int64_t carry = limb / kBase;
-    limb -= carry * kBase;
-    if (limb < 0) {
-        limb += kBase;
-        --carry;
-    }
-    return carry;
+    const uint64_t offset = static_cast<uint64_t>(limb) + kCarryOffset;  // modulo 2^64, below 2^64
+    const uint64_t quotient = offset / kLimbBase;
+    limb = static_cast<int64_t>(offset - quotient * kLimbBase);
+    return static_cast<int64_t>(quotient - kCarryOffsetLimbs);
 }
 
 // Brings limbs[from, to) into 0..b-1, passing what is left over to
