@@ -6,6 +6,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -324,6 +325,47 @@ TEST_P(DivideMethods, LongDivisionAtGuessAndDirectPathEdges) {
                 check_division(x, d);
                 check_division("-" + x, d);
                 check_division(x, "-" + d);
+            }
+        }
+    }
+}
+
+// Long division's quotient guesses where they are least exact and its
+// multiply-subtract where the vector loop leaves a tail: divisors of two to
+// nine limbs (one cell in the top limb, or all eight), every tail of the
+// four-limb vectors, whose top three limbs are exactly 10^16 (the largest
+// reciprocal), near 10^23 (a top limb of 10^7), all nines or random; quotients
+// of all nines (every guess at the top of its range, the deferred borrows
+// at their largest) and random ones, over 130 limbs (past a carry pass),
+// with remainders 0 and d - 1 (the guesses a unit either side of a limb
+// boundary).
+TEST_P(DivideMethods, LongDivisionGuessAndTailEdges) {
+    Operands source(0x5eed002a);
+    for (std::size_t limbs = 2; limbs <= 9; ++limbs) {
+        for (std::size_t d_length : {8 * limbs - 7, 8 * limbs}) {
+            const std::size_t below_top = d_length - 1;
+            // A top cell of 1 over zeros: a top limb of 1 (the top three limbs
+            // 10^16, then a random tail) or of 10^7.
+            const std::size_t zeros = std::min<std::size_t>(below_top, d_length % 8 == 0 ? 7 : 16);
+            const std::string tops[] = {
+                "1" + std::string(below_top, '0'),
+                "1" + std::string(zeros, '0') +
+                    (below_top > zeros ? source.digits(below_top - zeros, Shape::kRandom) : ""),
+                std::string(d_length, '9'), source.digits(d_length, Shape::kRandom)};
+            for (const std::string& d : tops) {
+                for (std::size_t q_length : {9, 1040}) {
+                    for (Shape shape : {Shape::kNines, Shape::kRandom}) {
+                        const Mpz d_value(d), factor(source.digits(q_length, shape));
+                        Mpz exact, largest;
+                        mpz_mul(exact.get(), d_value.get(), factor.get());
+                        mpz_add(largest.get(), exact.get(), d_value.get());
+                        mpz_sub_ui(largest.get(), largest.get(), 1);
+                        for (const Mpz* x : {&exact, &largest}) {
+                            expect_method_agrees(basecase_divide, x->text(10), d);
+                            check_division("-" + x->text(10), d);
+                        }
+                    }
+                }
             }
         }
     }

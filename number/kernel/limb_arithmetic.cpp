@@ -1,5 +1,4 @@
-// Long multiplication and division's multiply-subtract on limbs of eight
-// decimal digits (base B = 10^8).
+// Long multiplication on limbs of eight decimal digits (base B = 10^8).
 //
 // Long multiplication: every limb product a[i] * b[j] is added to a 64-bit
 // column sum, and one carrying pass turns the columns back into limbs.
@@ -286,62 +285,5 @@ void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b,
 }
 
 
-
-// Division's multiply-subtract: r[i] -= q * d[i], borrows deferred.
-void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q) {
-    for (std::size_t i = 0; i < n; ++i) r[i] -= q * d[i];
-}
-
-#if FACTPOW_VECTOR_KERNELS
-// The same four limbs at a time. A vector unit multiplies 32-bit numbers
-// into 64-bit products in one instruction, and both factors fit: |q| < 2^29
-// and d[i] < 2^27; so the magnitude of q is multiplied and the product added
-// or subtracted. (Written with intrinsics: from plain 64-bit products the
-// compiler makes the three-instruction 64 x 64-bit multiply.) Aligned to 32
-// bytes: where its loops fell in the processor's 32-byte fetch windows,
-// which moved with unrelated code, changed long division's speed at 10,000
-// digits by a fifth from build to build.
-FACTPOW_VECTOR_TARGET __attribute__((aligned(32))) void subtract_multiple_avx2(int64_t* r, const uint32_t* d,
-                                                                              std::size_t n, int64_t q) {
-    const uint32_t magnitude = static_cast<uint32_t>(q < 0 ? -q : q);
-    const __m256i factor = _mm256_set1_epi64x(magnitude);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256i divisor = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-        const __m256i product = _mm256_mul_epu32(divisor, factor);
-        __m256i* limbs = reinterpret_cast<__m256i*>(r + i);
-        const __m256i value = _mm256_loadu_si256(limbs);
-        _mm256_storeu_si256(limbs, q > 0 ? _mm256_sub_epi64(value, product) : _mm256_add_epi64(value, product));
-    }
-    for (; i < n; ++i) {
-        const int64_t product = static_cast<int64_t>(uint64_t{magnitude} * d[i]);
-        r[i] += q > 0 ? -product : product;
-    }
-}
-#endif
-
-LimbMultiple::LimbMultiple(const int64_t* d, std::size_t n)
-    : d_(d), n_(n), vector_(vector_kernels_enabled()), d32_(inline_) {
-    if (!vector_) return;
-    if (n <= kInlineLimbs) {
-        std::copy(d, d + n, inline_);
-    } else {
-        buffer_ = take_buffer<uint32_t>(n);
-        buffer_.assign(d, d + n);
-        d32_ = buffer_.data();
-    }
-}
-
-LimbMultiple::~LimbMultiple() {
-    if (vector_ && n_ > kInlineLimbs) give_back_buffer(std::move(buffer_));
-}
-
-void LimbMultiple::subtract_from(int64_t* r, int64_t q) const {
-    FACTPOW_CHECK(q < (int64_t{1} << 29) && q > -(int64_t{1} << 29));
-#if FACTPOW_VECTOR_KERNELS
-    if (vector_) return subtract_multiple_avx2(r, d32_, n_, q);
-#endif
-    subtract_multiple_portable(r, d_, n_, q);
-}
 
 }  // namespace factpow::detail

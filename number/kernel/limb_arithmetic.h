@@ -1,12 +1,11 @@
-// Long multiplication and division's multiply-subtract on limbs of eight
-// decimal digits, base kLimbBase = 10^8 (internal to the number library).
-// Their vector twins are chosen here; see twins.h.
+// Long multiplication on limbs of eight decimal digits, base kLimbBase =
+// 10^8 (internal to the number library). Its vector twins are chosen here;
+// see twins.h.
 #ifndef FACTPOW_KERNEL_LIMB_ARITHMETIC_H
 #define FACTPOW_KERNEL_LIMB_ARITHMETIC_H
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "number/kernel/limbs.h"
 
@@ -21,30 +20,6 @@ constexpr std::size_t kMaxBasecaseLimbs = 512;
 // are the same limbs.
 void basecase_limb_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                            uint32_t* out);
-
-// The divisor of a long division, d[0, n) (limbs below 2^27, held as
-// int64), ready for r[i] -= q * d[i] over i < n with borrows deferred, for
-// |q| < 2^29. It keeps a pointer to d, which must outlive it.
-class LimbMultiple {
-public:
-    LimbMultiple(const int64_t* d, std::size_t n);
-    ~LimbMultiple();
-    LimbMultiple(const LimbMultiple&) = delete;
-    LimbMultiple& operator=(const LimbMultiple&) = delete;
-    void subtract_from(int64_t* r, int64_t q) const;
-
-private:
-    // A short divisor's 32-bit limbs are kept inline, a longer one's in a
-    // buffer of the thread's working memory.
-    static constexpr std::size_t kInlineLimbs = 64;
-
-    const int64_t* d_;
-    std::size_t n_;
-    bool vector_;
-    const uint32_t* d32_;  // d in 32 bits for the vector twin
-    uint32_t inline_[kInlineLimbs];
-    std::vector<uint32_t> buffer_;
-};
 
 }  // namespace factpow::detail
 

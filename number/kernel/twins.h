@@ -133,20 +133,25 @@ std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b, 
 uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights, std::size_t count);
 #endif
 
-// --- Long multiplication and division of 8-digit limbs (limb_arithmetic.cpp) ---
+// --- Long multiplication of 8-digit limbs (limb_arithmetic.cpp) ---
 
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.
 void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 // out[0, 2n) = a^2 for 1 <= n <= kMaxBasecaseLimbs.
 void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out);
-// r[i] -= q * d[i] for i < n, borrows deferred; |q| < 2^29 and d[i] < 2^27.
-void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q);
 #if FACTPOW_VECTOR_KERNELS
 void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out);
-// The same as its twin, with the divisor's limbs also given as 32-bit values
-// (d32); any n.
-void subtract_multiple_avx2(int64_t* r, const uint32_t* d32, std::size_t n, int64_t q);
+#endif
+
+// --- Long division's steps on 8-digit limbs (division_steps.cpp) ---
+
+// The steps of divide_limbs (division_steps.h), from the top quotient limb
+// down: q[0, m - n + 1) = the guesses (q zero-filled before), r[0, n] = what
+// is left of the remainder, its limbs not yet in 0..b-1.
+void division_steps_portable(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q);
+#if FACTPOW_VECTOR_KERNELS
+void division_steps_avx2(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q);
 #endif
 
 }  // namespace factpow::detail

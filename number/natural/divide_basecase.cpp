@@ -1,42 +1,10 @@
-// Long division on packed limbs, with deferred borrows.
+// Long division on decimal cells: packed eight to a limb, divided by
+// kernel/division_steps.cpp's long division in base b = 10^8 (one quotient
+// limb of eight digits per step, borrows deferred), and unpacked.
 //
-// The decimal cells are packed eight to a limb, so the division runs in base
-// b = 10^8 and finds one quotient limb (eight digits) per step. Each step is
-// the classic one: guess the next quotient limb q from the top of the running
-// remainder, then subtract q * d, shifted into place, from the remainder.
-//
-// What makes it fast is what it leaves out.
-//
-// No borrows in the subtraction. The remainder is held in signed 64-bit limbs
-// and q * d[i] is simply subtracted from limb i, with no borrow carried to
-// the next limb: the loop is a plain multiply-subtract that the compiler can
-// unroll and vectorize. A limb thus drifts away from 0..b-1, by less than
-// |q| * b < 2^55 per step; it takes at most one subtraction per step that
-// covers it, so kStepsBetweenCarries steps keep it far inside 2^63, and a
-// carry pass then moves the drift back up into the top limb.
-//
-// No exact quotient limb. The guess is the quotient of the remainder's top
-// four limbs by the divisor's top three, both as double: the remainder's
-// lower limbs and the divisor's tail change that quotient by far less than
-// one, and double rounding by far less again; q is that quotient rounded
-// toward zero. So q is within one (and a trace) of the window's exact
-// quotient, the real number x = window / (d * b^k), and the step leaves a
-// remainder (x - q) * d * b^k between -d * b^k and d * b^k but for that
-// trace. A positive one is taken on by the next step's guess; a negative one
-// makes the next window negative, whose guess is then negative (it is
-// rounded toward zero, so it leaves a remainder above -d * b^(k-1) again). No
-// step ever undoes its work: every step subtracts exactly q * d * b^k, so
-//
-//     dividend = (sum over k of q_k * b^k) * d + remainder
-//
-// holds throughout, whatever the guesses are. At the end the remainder is
-// carried into canonical limbs, brought into 0..d-1 by adding or subtracting
-// d once or twice (adjusting the lowest quotient limb), and the quotient
-// limbs, which may lie a little outside 0..b-1, are carried as well. The
-// guesses only decide how close to the answer that last fix-up starts.
-//
-// Cost: (quotient limbs) x (divisor limbs) multiply-subtracts, 64 times fewer
-// than digit by digit, plus linear packing and unpacking.
+// Short operands skip what costs more than it saves: below 64 cells the
+// packing and unpacking are scalar loops straight between cells and limbs,
+// and up to 512 limbs the limbs live on the stack.
 //
 // Where the compiler has 128-bit integers, a dividend of at most 38 digits
 // skips all of this: both operands are below 2^127, and one division of
@@ -47,7 +15,7 @@
 
 #include "number/kernel/check.h"
 #include "number/kernel/double_word.h"
-#include "number/kernel/limb_arithmetic.h"
+#include "number/kernel/division_steps.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
 #include "number/natural/digit_groups.h"
@@ -57,21 +25,10 @@ namespace factpow::detail {
 
 namespace {
 
-constexpr int64_t kBase = kLimbBase;  // b = 10^8, in the remainder's type
-
 // Operands of up to about a thousand digits keep their limbs on the stack
 // (4 KiB of them, and 2 KiB packed): a short division then takes nothing
 // from the working memory.
 constexpr std::size_t kStackLimbs = 512;
-
-// Each limb takes at most one subtraction of |q * d[i]| <= (2b + 1) * b per
-// step, so between carry passes its drift stays below 2^61. The fold of the
-// top limb adds another value of that size at most (the top limb is the
-// window's small value plus the drift below it divided by b), so every sum
-// stays inside int64.
-constexpr std::size_t kStepsBetweenCarries = 100;
-static_assert(kStepsBetweenCarries * (2 * kBase + 1) * kBase < (int64_t{1} << 61),
-              "deferred borrows must fit int64");
 
 // Operands of fewer cells than this are packed and unpacked by scalar loops
 // straight between the cells and the limbs: there the vector passes'
@@ -136,140 +93,6 @@ void unpack(const int64_t* limbs, std::size_t cell_count, uint32_t* packed, Digi
     std::copy(limbs, limbs + count, packed);
     unpack_limbs(packed, kLimbDigits, cell_count, cells.data());
     trim_zero_cells(cells);
-}
-
-// Floored division of a limb by b: the carry it passes up, and the limb left
-// in 0..b-1.
-int64_t take_carry(int64_t& limb) {
-    int64_t carry = limb / kBase;
-    limb -= carry * kBase;
-    if (limb < 0) {
-        limb += kBase;
-        --carry;
-    }
-    return carry;
-}
-
-// Brings limbs[from, to) into 0..b-1, passing what is left over to
-// limbs[to], which may end anywhere (it holds the sign of the value).
-void carry_up(int64_t* limbs, std::size_t from, std::size_t to) {
-    int64_t carry = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        limbs[i] += carry;
-        carry = take_carry(limbs[i]);
-    }
-    limbs[to] += carry;
-}
-
-// carry_up for the quotient limbs q[0, count), passing the carry to
-// q[count]. They are guesses, each of them nearly always in 0..b-1 already
-// (and the carry into it zero), so that case is tested first: it takes no
-// division, and no limb waits for the division of the limb below.
-void carry_quotient(int64_t* q, std::size_t count) {
-    int64_t carry = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        q[i] += carry;
-        carry = q[i] >= 0 && q[i] < kBase ? 0 : take_carry(q[i]);
-    }
-    q[count] += carry;
-}
-
-// -1, 0 or 1 as the canonical limbs r[0, n] compare with d[0, n) (r[n] may
-// be above zero).
-int compare_to_divisor(const int64_t* r, const int64_t* d, std::size_t n) {
-    if (r[n] != 0) return r[n] > 0 ? 1 : -1;
-    for (std::size_t i = n; i-- > 0;) {
-        if (r[i] != d[i]) return r[i] > d[i] ? 1 : -1;
-    }
-    return 0;
-}
-
-// The top of the divisor as a double: three limbs, so that what is left out
-// weighs less than 10^-16 of it.
-double divisor_top(const int64_t* d, std::size_t n) {
-    double top = 0;
-    for (std::size_t k = 0; k < 3; ++k) top = top * kBase + (n > k ? static_cast<double>(d[n - 1 - k]) : 0.0);
-    return top;
-}
-
-// The top of the window r[k, k+n], kept in registers from one step to the
-// next: the next guess then waits only for a few scalar products, not for
-// the whole subtraction to reach memory. With t0..t3 its top four limbs, top
-// first (limbs below r[0] are zero), it holds the top pair
-// high = t0 * b + t1, exactly, and t2 and t3. The top pair reaches about
-// 2 * 10^16 (see guess_quotient_limb), far inside int64.
-struct WindowTop {
-    int64_t high;
-    int64_t limb2;
-    int64_t limb3;
-};
-
-WindowTop load_window_top(const int64_t* r, std::size_t k, std::size_t n) {
-    int64_t limb[4];
-    for (std::size_t j = 0; j < 4; ++j) limb[j] = k + n >= j ? r[k + n - j] : 0;
-    return WindowTop{limb[0] * kBase + limb[1], limb[2], limb[3]};
-}
-
-// The top of window k - 1 after step k subtracted q * d from r[k, k+n) and
-// folded r[k+n] into r[k+n-1]: each limb less its term q * d[i], if any.
-// With d_top2 = d[n-1] * b + d[n-2], the new top pair is
-// (high * b + t2) - q * d_top2: the first term is ready before q, so the next
-// guess waits for one product. That term may pass 2^63 where the difference
-// does not, so both are taken modulo 2^64, which gives the difference
-// exactly.
-WindowTop next_window_top(const WindowTop& top, const int64_t* r, const int64_t* d, int64_t d_top2, std::size_t k,
-                          std::size_t n, int64_t q) {
-    const uint64_t ready = static_cast<uint64_t>(top.high) * kBase + static_cast<uint64_t>(top.limb2);
-    WindowTop next{};
-    next.high = static_cast<int64_t>(ready - static_cast<uint64_t>(q) * static_cast<uint64_t>(d_top2));
-#if FACTPOW_CHECK_BOUNDS && defined(__SIZEOF_INT128__)
-    FACTPOW_CHECK(static_cast<__int128>(top.high) * kBase + top.limb2 - static_cast<__int128>(q) * d_top2 ==
-                 next.high);
-#endif
-    next.limb2 = top.limb3 - (n >= 3 ? q * d[n - 3] : 0);
-    // Read before this step's subtraction reaches it, so it is loaded early.
-    const int64_t below = k + n >= 4 ? r[k + n - 4] : 0;
-    next.limb3 = below - (n >= 4 ? q * d[n - 4] : 0);
-    return next;
-}
-
-// The guess for the quotient limb at position k: the window's top four
-// limbs over the divisor's top three, at the same scale. The top two limbs
-// cancel each other in large part (the top one holds what the folds brought
-// up, the next one the borrows deferred into it), so they are combined
-// exactly in integers first; in double, each of them alone would carry a
-// rounding error weighing several units of the quotient. What is left
-// reaches about 2 * 10^16, above 2^53, so its conversion may round; that is
-// a relative error of 2^-53, one of the few counted below.
-//
-// The guess is on the critical path of the whole division (the next one
-// waits for it), so it is arranged for a short chain: the high pair and the
-// two limbs below it are each scaled by the divisor top's inverse apart,
-//
-//     q = high * (b^2 / top) + t2 * (b / top) + t3 * (1 / top),
-//
-// so that the three conversions and products overlap, and each term waits
-// for one conversion and one product after its limb is known (t2 * b + t3
-// formed first would put a product and a sum more on the chain). The few
-// roundings add a relative error near 2^-50, far below one unit of q.
-// Nothing here needs IEEE double rounding to the last bit: a 32-bit build on
-// the x87 unit may keep intermediates in 80 bits or round them twice, which
-// changes each error by a bit or so, still far below one unit. And the guess
-// only decides how much fix-up the end does, never whether it is right.
-struct GuessScale {
-    double high;    // b^2 / (the divisor's top)
-    double middle;  // b / (the divisor's top)
-    double low;     // 1 / (the divisor's top)
-};
-
-int64_t guess_quotient_limb(const WindowTop& top, const GuessScale& scale) {
-    const double quotient = (static_cast<double>(top.high) * scale.high +
-                             static_cast<double>(top.limb2) * scale.middle) +
-                            static_cast<double>(top.limb3) * scale.low;
-    // Rounded toward zero by the conversion itself: a floor (which would
-    // keep every remainder above zero) would cost two more operations on
-    // the critical path, and the bounds above hold either way.
-    return static_cast<int64_t>(quotient);
 }
 
 #if FACTPOW_DOUBLE_WORD
@@ -348,54 +171,7 @@ void divide_double_words(const int32_t* a, std::size_t a_count, const int32_t* d
 }  // namespace
 
 void basecase_divide_limbs(int64_t* r, std::size_t m, const int64_t* d, std::size_t n, int64_t* q) {
-    FACTPOW_CHECK(n >= 2 && m >= n && d[n - 1] != 0 && r[m] == 0);
-    const std::size_t steps = m - n + 1;  // quotient limbs
-    std::fill(q, q + steps + 1, 0);
-    const double d_inverse = 1.0 / divisor_top(d, n);
-    const GuessScale scale{static_cast<double>(kBase) * kBase * d_inverse, static_cast<double>(kBase) * d_inverse,
-                           d_inverse};
-    const LimbMultiple multiple(d, n);
-    const int64_t d_top2 = d[n - 1] * kBase + d[n - 2];
-
-    WindowTop top = load_window_top(r, steps - 1, n);
-    for (std::size_t k = steps, done = 0; k-- > 0;) {
-        // The window r[k, k+n] holds the running remainder; its quotient by
-        // d * b^k is below about b + 2 in magnitude: the step before left
-        // less than (1 + a trace) * d * b^(k+1), and the limb brought down
-        // adds less than one (d >= b).
-        const int64_t guess = guess_quotient_limb(top, scale);
-        q[k] = guess;
-        if (k > 0) top = next_window_top(top, r, d, d_top2, k, n, guess);
-        if (guess != 0) multiple.subtract_from(r + k, guess);
-        // The window's value is now below about 2 * d * b^k in magnitude, so
-        // its top limb folds into the one below without overflow.
-        r[k + n - 1] += r[k + n] * kBase;
-        r[k + n] = 0;
-        if (++done % kStepsBetweenCarries == 0 && k > 0) {
-            carry_up(r, k, k + n - 1);
-            top = load_window_top(r, k - 1, n);
-        }
-    }
-
-    // Canonical remainder limbs, the sign in the top one; then into 0..d-1.
-    carry_up(r, 0, n);
-    int rounds = 0;
-    while (r[n] < 0) {
-        for (std::size_t i = 0; i < n; ++i) r[i] += d[i];
-        carry_up(r, 0, n);
-        --q[0];
-        ++rounds;
-    }
-    while (compare_to_divisor(r, d, n) >= 0) {
-        for (std::size_t i = 0; i < n; ++i) r[i] -= d[i];
-        carry_up(r, 0, n);
-        ++q[0];
-        ++rounds;
-    }
-    FACTPOW_CHECK(rounds <= 2);
-    // The quotient is not negative, so the top limb's carry is zero.
-    carry_quotient(q, steps);
-    FACTPOW_CHECK(q[steps] == 0);
+    divide_limbs(r, m, d, n, q);
 }
 
 namespace {
