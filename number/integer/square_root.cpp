@@ -51,9 +51,10 @@
 //
 // Two levels of representation. Up to kLimbRootDigits digits (tuning.h)
 // the recursion runs on limbs of eight digits (base b = 10^8, B = b^l), in
-// place, with the limb kernels' long division and squares, down to a root
-// of one limb taken through the double's square root and corrected
-// (natural/square_root_limbs.cpp: its layout, and its normalization to an
+// place, with the limb kernels' long division and squares, down to roots
+// of a few limbs taken in 128-bit words (of one limb, through the double's
+// square root, without them) (natural/square_root_limbs.cpp: its layout,
+// its base levels, and its normalization to an
 // even number of limbs and a top limb of b/4 or more). Longer values run the
 // recursion on decimal cells (B = 10^l, l = floor(L/4) for L digits), with
 // the library's fast division and products, down to that length; there n

@@ -34,7 +34,11 @@
 // limbs held as int64: scratch for its remainder, divisor and quotient, as
 // long as the top level's, is taken once and serves every level in turn.
 // The base is h = 1: a two-limb value below b^2 < 2^54, rooted through the
-// double's square root and corrected in 64 bits.
+// double's square root and corrected in 64 bits. Where the compiler has
+// 128-bit words (kernel/double_word.h) the levels h = 2, 3, 4 are taken
+// whole in them instead: below those, a level's calls into the division
+// and product kernels, its copies and its passes over a handful of limbs
+// cost far more than its arithmetic.
 //
 // Normalization. The value n of m limbs becomes n c^2: with a limb of zeros
 // below (c = 10^4) when m is odd, and times c0^2 for the smallest divisor
