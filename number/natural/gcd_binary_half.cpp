@@ -154,9 +154,11 @@ GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, Cofacto
     const ReductionRecord record = want_t ? ReductionRecord{&m, nullptr}
                                           : ReductionRecord{nullptr, want_s ? &m.bottom : nullptr};
     if (want_s && length_of_pair(a, b) < tuning.gcd_half_bits) {
-        // Lehmer's steps alone: each entry stays below the longer value and
-        // a step writes two limbs over its top before trimming them, so room
-        // for that many limbs, made once, spares the rows their reallocations.
+        // Lehmer's steps alone: the entries grow as the values shrink, to
+        // about as many limbs as the values have here, and a step writes two
+        // limbs over an entry's top before trimming them. Room for that
+        // many, made once, spares the rows their reallocations (an entry
+        // already longer, a quotient of the division above, has its own).
         const std::size_t room = std::max(a.size(), b.size()) + 2;
         for (MatrixRow* row : {&m.bottom, want_t ? &m.top : nullptr}) {
             if (row == nullptr) continue;

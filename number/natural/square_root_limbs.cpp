@@ -72,6 +72,7 @@ namespace factpow::detail {
 namespace {
 
 constexpr uint32_t kBase = kLimbBase;
+constexpr uint64_t kBaseSquared = uint64_t{kBase} * kBase;  // 10^16
 
 // r[0, n) = a[0, n) + b[0, n); the carry out returned.
 uint32_t add_limbs(uint32_t* r, const uint32_t* a, const uint32_t* b, std::size_t n) {
@@ -149,7 +150,6 @@ uint32_t two_limb_square_root(uint32_t* s, uint32_t* a) {
 }
 
 #if FACTPOW_DOUBLE_WORD
-constexpr uint64_t kBaseSquared = uint64_t{kBase} * kBase;  // 10^16
 
 // The value of a[0, count), count <= 4 (below b^4 = 10^32 < 2^107).
 DoubleWord double_word_of_limbs(const uint32_t* a, std::size_t count) {
@@ -399,13 +399,12 @@ uint32_t normalizing_multiplier(const uint32_t* a, std::size_t m) {
         uint64_t least_top, most_top;
     };
     static constexpr auto kTable = [] {
-        constexpr uint64_t kSquaredBase = uint64_t{kBase} * kBase;
         constexpr uint32_t kDivisors[] = {1,   2,   4,   5,   8,    10,   16,   20,   25,   40,   50,   80,   100,
                                           125, 200, 250, 400, 500, 625, 1000, 1250, 2000, 2500, 5000, 10000};
         std::array<Bounds, std::size(kDivisors)> table{};
         for (std::size_t i = 0; i < table.size(); ++i) {
             const uint64_t square = uint64_t{kDivisors[i]} * kDivisors[i];
-            table[i] = {kDivisors[i], (kSquaredBase / 4 + square - 1) / square, kSquaredBase / square - 1};
+            table[i] = {kDivisors[i], (kBaseSquared / 4 + square - 1) / square, kBaseSquared / square - 1};
         }
         return table;
     }();
