@@ -142,7 +142,9 @@ TEST(Invert, AgreesWithGmp) {
 
 // Perfect squares, one below and one above them, 10^(2k) - 1 and 10^(2k),
 // and a random value of odd length, at lengths on either side of where the
-// methods change: the two-limb root (16 digits), odd and even counts of
+// methods change: the two-limb root (16 digits), the levels taken whole in
+// 128-bit words (roots of up to four limbs: 16, 24 and 32 digits, their
+// remainders up to 2s and their quotients up to B), odd and even counts of
 // limbs of eight digits (an odd count takes a limb of zeros), several levels
 // of the recursion on limbs, and its crossover to the recursion on decimal
 // cells at 16,000 digits, with one and two levels of that above it; for
@@ -150,11 +152,13 @@ TEST(Invert, AgreesWithGmp) {
 // where the start from floating point gives way to one from the root's top
 // half.
 std::vector<std::string> root_arguments() {
-    // A machine word's root up to 19 digits (below 2^64), limbs from 20.
+    // A machine word's root up to 19 digits (below 2^64); a double word's
+    // from 20 to 38 where there are 128-bit words (the remainder of 10^38 -
+    // 1, 2 * 10^19 - 2, above a word), limbs from there on.
     std::vector<std::string> values = {"0", "1", "2", "3", "4", "8", "9", "10", "99", "100", "9999999999999999999",
                                        "10000000000000000000", "18446744073709551615", "18446744073709551616"};
     Operands source(0x5a1);
-    for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 29, 30, 31, 45, 46, 60, 61, 200, 1001, 4999, 5000,
+    for (std::size_t length : {1, 2, 4, 7, 8, 9, 12, 14, 15, 16, 17, 19, 23, 24, 29, 30, 31, 32, 33, 45, 46, 60, 61, 200, 1001, 4999, 5000,
                                5001, 7999, 8000, 8001, 10001, 24000}) {
         const Mpz r(source.digits(length, Shape::kRandom));
         Mpz square, neighbour;
@@ -175,8 +179,8 @@ std::vector<std::string> root_arguments() {
     }
     // Every width of the top limb and both parities of the limb count, at
     // the first levels of the recursion on limbs (roots of two to five
-    // limbs), with leading digits that need no factor, a small one and a
-    // large one.
+    // limbs; from 39 digits where the double word takes those below), with
+    // leading digits that need no factor, a small one and a large one.
     for (std::size_t length = 20; length <= 72; ++length) {
         for (const char lead : {'1', '2', '9'}) values.push_back(lead + source.digits(length - 1, Shape::kRandom));
     }

@@ -51,9 +51,10 @@
 //
 // Two levels of representation. Up to kLimbRootDigits digits (tuning.h)
 // the recursion runs on limbs of eight digits (base b = 10^8, B = b^l), in
-// place, with the limb kernels' long division and squares, down to a root
-// of one limb taken through the double's square root and corrected
-// (natural/square_root_limbs.cpp: its layout, and its normalization to an
+// place, with the limb kernels' long division and squares, down to roots
+// of a few limbs taken in 128-bit words (of one limb, through the double's
+// square root, without them) (natural/square_root_limbs.cpp: its layout,
+// its base levels, and its normalization to an
 // even number of limbs and a top limb of b/4 or more). Longer values run the
 // recursion on decimal cells (B = 10^l, l = floor(L/4) for L digits), with
 // the library's fast division and products, down to that length; there n
@@ -74,6 +75,7 @@
 #include <vector>
 
 #include "factpow/big_int.h"
+#include "number/kernel/double_word.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/tuning.h"
 #include "number/kernel/working_memory.h"
@@ -213,9 +215,35 @@ SqrtRemResult word_square_root(uint64_t n) {
     return {BigInt(static_cast<unsigned long long>(s)), BigInt(static_cast<unsigned long long>(n - s * s))};
 }
 
+#if FACTPOW_DOUBLE_WORD
+constexpr uint64_t kTenTo19 = 10000000000000000000ULL;  // below 2^64
+
+// The root and remainder of n < 10^38 (below 2^127, so the root is below
+// 10^19 < 2^64): the double's root is within about 2^11 of floor(sqrt(n))
+// (a root below 2^64 carried to 53 bits), and one Newton step s <- (s +
+// n / s) / 2 leaves an error of about e^2 / (2s) < 1 (s >= 10^9.5 > 2^31
+// here), which the correction removes. The remainder, at most 2s < 2 *
+// 10^19, may pass a word: it is then made as 10^19 plus a word.
+SqrtRemResult double_word_square_root(const int32_t* cells, std::size_t length) {
+    const DoubleWord n = DoubleWord{word_value(cells + 19, length - 19)} * kTenTo19 + word_value(cells, 19);
+    auto s = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    s = static_cast<uint64_t>((s + n / s) / 2);
+    while (DoubleWord{s} * s > n) --s;
+    while (DoubleWord{s + 1} * (s + 1) <= n) ++s;
+    const DoubleWord r = n - DoubleWord{s} * s;
+    const bool above_word = r >= kTenTo19;
+    BigInt remainder(static_cast<unsigned long long>(above_word ? r - kTenTo19 : r));
+    if (above_word) remainder += BigInt(static_cast<unsigned long long>(kTenTo19));
+    return {BigInt(static_cast<unsigned long long>(s)), std::move(remainder)};
+}
+#endif
+
 SqrtRemResult square_root_and_remainder(const BigInt& n) {
     const std::size_t length = significant_length(n.digits);
     if (length <= 19) return word_square_root(word_value(n.digits.data(), length));
+#if FACTPOW_DOUBLE_WORD
+    if (length <= 38) return double_word_square_root(n.digits.data(), length);
+#endif
     if (significant_length(n.digits) <= tuning.limb_root_digits) return square_root_on_limbs(n);
     if (is_normalized_square_root_argument(n)) return normalized_square_root(n);
     auto [c, scaled] = normalizing_factor(n);

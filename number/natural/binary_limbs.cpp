@@ -59,26 +59,6 @@ Limbs64 long_product(const Limbs64& x, const Limbs64& y) {
 
 }  // namespace
 
-int leading_zeros(uint64_t x) {
-    int n = 0;
-    for (int step = 32; step > 0; step /= 2) {
-        if ((x >> (64 - step)) == 0) {
-            n += step;
-            x <<= step;
-        }
-    }
-    return n;
-}
-
-void trim_limbs(Limbs64& x) {
-    while (!x.empty() && x.back() == 0) x.pop_back();
-}
-
-std::size_t bit_length(const Limbs64& x) {
-    if (x.empty()) return 0;
-    return 64 * x.size() - static_cast<std::size_t>(leading_zeros(x.back()));
-}
-
 int compare_limbs(const Limbs64& x, const Limbs64& y) {
     if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
     for (std::size_t i = x.size(); i-- > 0;) {
@@ -172,13 +152,6 @@ Limbs64 limbs_shifted_left(const Limbs64& x, std::size_t bits) {
     }
     trim_limbs(out);
     return out;
-}
-
-uint64_t limbs_word_at(const Limbs64& x, std::size_t bits) {
-    const std::size_t limbs = bits / 64, shift = bits % 64;
-    const uint64_t low = limbs < x.size() ? x[limbs] : 0;
-    const uint64_t high = limbs + 1 < x.size() ? x[limbs + 1] : 0;
-    return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
 }
 
 Limbs64 limbs_power_of_two(std::size_t bits) {

@@ -34,10 +34,33 @@ inline uint64_t multiply_wide(uint64_t a, uint64_t b, uint64_t& high) {
 #endif
 }
 
-void trim_limbs(Limbs64& x);
+// The number of zero bits above the highest one bit of x, for x != 0: one
+// instruction where the compiler has the builtin (the gcd's inner loop asks
+// for it at each large quotient), else halvings.
+inline int leading_zeros(uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_clzll(x);
+#else
+    int n = 0;
+    for (int step = 32; step > 0; step /= 2) {
+        if ((x >> (64 - step)) == 0) {
+            n += step;
+            x <<= step;
+        }
+    }
+    return n;
+#endif
+}
+
+inline void trim_limbs(Limbs64& x) {
+    while (!x.empty() && x.back() == 0) x.pop_back();
+}
 
 // Bits in x (0 for zero).
-std::size_t bit_length(const Limbs64& x);
+inline std::size_t bit_length(const Limbs64& x) {
+    if (x.empty()) return 0;
+    return 64 * x.size() - static_cast<std::size_t>(leading_zeros(x.back()));
+}
 
 // -1, 0, 1 as x <, =, > y.
 int compare_limbs(const Limbs64& x, const Limbs64& y);
@@ -55,11 +78,13 @@ Limbs64 limbs_shifted_right(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_low_bits(const Limbs64& x, std::size_t bits);
 Limbs64 limbs_shifted_left(const Limbs64& x, std::size_t bits);
 
-// The number of zero bits above the highest one bit of x, for x != 0.
-int leading_zeros(uint64_t x);
-
 // The 64 bits of x from bit `bits` up: floor(x / 2^bits) mod 2^64.
-uint64_t limbs_word_at(const Limbs64& x, std::size_t bits);
+inline uint64_t limbs_word_at(const Limbs64& x, std::size_t bits) {
+    const std::size_t limbs = bits / 64, shift = bits % 64;
+    const uint64_t low = limbs < x.size() ? x[limbs] : 0;
+    const uint64_t high = limbs + 1 < x.size() ? x[limbs + 1] : 0;
+    return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+}
 
 // 2^bits.
 Limbs64 limbs_power_of_two(std::size_t bits);

@@ -153,6 +153,19 @@ GcdCells gcd_cells(const DigitCells& a_cells, const DigitCells& b_cells, Cofacto
     }
     const ReductionRecord record = want_t ? ReductionRecord{&m, nullptr}
                                           : ReductionRecord{nullptr, want_s ? &m.bottom : nullptr};
+    if (want_s && length_of_pair(a, b) < tuning.gcd_half_bits) {
+        // Lehmer's steps alone: the entries grow as the values shrink, to
+        // about as many limbs as the values have here, and a step writes two
+        // limbs over an entry's top before trimming them. Room for that
+        // many, made once, spares the rows their reallocations (an entry
+        // already longer, a quotient of the division above, has its own).
+        const std::size_t room = std::max(a.size(), b.size()) + 2;
+        for (MatrixRow* row : {&m.bottom, want_t ? &m.top : nullptr}) {
+            if (row == nullptr) continue;
+            row->left.reserve(room);
+            row->right.reserve(room);
+        }
+    }
     while (!a.empty() && !b.empty() && length_of_pair(a, b) >= tuning.gcd_half_bits) {
         if (!half_gcd_reduce(a, b, (length_of_pair(a, b) + 1) / 2 + 1, record)) {
             reduction_step(a, b, kNoFloor, record);

@@ -34,7 +34,11 @@
 // limbs held as int64: scratch for its remainder, divisor and quotient, as
 // long as the top level's, is taken once and serves every level in turn.
 // The base is h = 1: a two-limb value below b^2 < 2^54, rooted through the
-// double's square root and corrected in 64 bits.
+// double's square root and corrected in 64 bits. Where the compiler has
+// 128-bit words (kernel/double_word.h) the levels h = 2, 3, 4 are taken
+// whole in them instead: below those, a level's calls into the division
+// and product kernels, its copies and its passes over a handful of limbs
+// cost far more than its arithmetic.
 //
 // Normalization. The value n of m limbs becomes n c^2: with a limb of zeros
 // below (c = 10^4) when m is odd, and times c0^2 for the smallest divisor
@@ -51,10 +55,13 @@
 #include "number/natural/square_root.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "number/kernel/check.h"
+#include "number/kernel/double_word.h"
 #include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/working_memory.h"
@@ -65,6 +72,7 @@ namespace factpow::detail {
 namespace {
 
 constexpr uint32_t kBase = kLimbBase;
+constexpr uint64_t kBaseSquared = uint64_t{kBase} * kBase;  // 10^16
 
 // r[0, n) = a[0, n) + b[0, n); the carry out returned.
 uint32_t add_limbs(uint32_t* r, const uint32_t* a, const uint32_t* b, std::size_t n) {
@@ -141,6 +149,80 @@ uint32_t two_limb_square_root(uint32_t* s, uint32_t* a) {
     return static_cast<uint32_t>(remainder / kBase);
 }
 
+#if FACTPOW_DOUBLE_WORD
+
+// The value of a[0, count), count <= 4 (below b^4 = 10^32 < 2^107).
+DoubleWord double_word_of_limbs(const uint32_t* a, std::size_t count) {
+    DoubleWord value = 0;
+    for (std::size_t i = count; i-- > 0;) value = value * kBase + a[i];
+    return value;
+}
+
+// a[0, count) = value for value < b^count, count <= 4: one 128-bit
+// division splits it at b^2, and words' divisions the halves.
+void store_limbs(uint32_t* a, std::size_t count, DoubleWord value) {
+    const auto high = static_cast<uint64_t>(value / kBaseSquared);
+    const uint64_t halves[2] = {static_cast<uint64_t>(value - DoubleWord{high} * kBaseSquared), high};
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t half = halves[i / 2];
+        a[i] = static_cast<uint32_t>((i % 2 == 0 ? half : half / kBase) % kBase);
+    }
+}
+
+// floor(sqrt(value)) for value < 10^32: the double's root is within a few
+// units of it (the root is below 10^16 < 2^54, and the double carries 53
+// bits of the value and of its root), corrected in 128 bits.
+uint64_t double_word_root(DoubleWord value) {
+    auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
+    while (DoubleWord{root} * root > value) --root;
+    while (DoubleWord{root + 1} * (root + 1) <= value) ++root;
+    return root;
+}
+
+// The levels h = 2, 3 and 4 in 128-bit words, with no kernel calls. For
+// h = 2, the root of a[0, 4) (below 10^32 < 2^107) directly. For h = 3, 4
+// (l = h - 2, h' = 2) the value, of up to 64 digits, is never formed
+// whole: s' and r' of its top four limbs directly, then N = r' b^l + a1 <
+// 2 b^(2+l) (r' <= 2s' < 2 b^2), its quotient by 2s' (one 128-bit division,
+// no halving), and r = u b^l + a0 - q^2 signed (|r| < 2 b^4 < 2^127). The
+// root goes to s[0, h), the remainder (at most 2s < 2 b^h) to a[0, h) and
+// the returned carry.
+uint32_t double_word_square_root(uint32_t* s, uint32_t* a, std::size_t h) {
+    if (h == 2) {
+        const DoubleWord value = double_word_of_limbs(a, 4);
+        const uint64_t root = double_word_root(value);
+        const auto remainder = static_cast<uint64_t>(value - DoubleWord{root} * root);  // at most 2 root < 2^55
+        store_limbs(s, 2, root);
+        const uint32_t carry = remainder >= kBaseSquared ? 1 : 0;
+        store_limbs(a, 2, remainder - carry * kBaseSquared);
+        return carry;
+    }
+    const std::size_t l = h - 2;
+    const DoubleWord scale = l == 1 ? DoubleWord{kBase} : DoubleWord{kBaseSquared};  // b^l
+    const DoubleWord top = double_word_of_limbs(a + 2 * l, 4);
+    const uint64_t high_root = double_word_root(top);
+    const DoubleWord numerator = (top - DoubleWord{high_root} * high_root) * scale + double_word_of_limbs(a + l, l);
+    const DoubleWord divisor = DoubleWord{high_root} * 2;
+    const DoubleWord q = numerator / divisor;
+    const DoubleWord u = numerator - q * divisor;
+    __extension__ typedef __int128 SignedDoubleWord;
+    auto remainder = static_cast<SignedDoubleWord>(u * scale + double_word_of_limbs(a, l)) -
+                     static_cast<SignedDoubleWord>(q * q);
+    DoubleWord root = DoubleWord{high_root} * scale + q;
+    if (remainder < 0) {  // q one too large: r + 2s - 1 with s - 1
+        remainder += static_cast<SignedDoubleWord>(2 * root - 1);
+        --root;
+    }
+    auto r = static_cast<DoubleWord>(remainder);
+    store_limbs(s, h, root);
+    const DoubleWord limit = DoubleWord{kBaseSquared} * scale;  // b^h
+    const uint32_t carry = r >= limit ? 1 : 0;
+    if (carry != 0) r -= limit;
+    store_limbs(a, h, r);
+    return carry;
+}
+#endif
+
 // The quotient of a[l, l + h) by s[l, h) (h' = h - l limbs, top limb at
 // least b / 2): its l low limbs into s[0, l), the remainder into a[l, l +
 // h'); the quotient's top limb (0 or 1) returned.
@@ -169,6 +251,9 @@ uint32_t divide_by_high_root(uint32_t* s, uint32_t* a, std::size_t h, std::size_
 // remainder into a[0, h) and the returned carry (see the top of the file).
 uint32_t normalized_square_root(uint32_t* s, uint32_t* a, std::size_t h, const RootScratch& scratch) {
     if (h == 1) return two_limb_square_root(s, a);
+#if FACTPOW_DOUBLE_WORD
+    if (h <= 4) return double_word_square_root(s, a, h);
+#endif
     const std::size_t l = h / 2;
     const std::size_t high = h - l;
     // 1. s' and r' from the top half.
@@ -306,15 +391,27 @@ void add_scaled_root(Limbs& remainder, const Limbs& root, uint64_t scale, uint64
 // of the file).
 uint32_t normalizing_multiplier(const uint32_t* a, std::size_t m) {
     const uint64_t top = uint64_t{a[m - 1]} * kBase + a[m - 2];
-    constexpr uint64_t kBaseSquared = uint64_t{kBase} * kBase;
-    constexpr uint32_t kDivisors[] = {1,   2,   4,   5,   8,    10,   16,   20,   25,   40,   50,   80,   100,
-                                      125, 200, 250, 400, 500, 625, 1000, 1250, 2000, 2500, 5000, 10000};
-    for (const uint32_t c0 : kDivisors) {
-        const uint64_t square = uint64_t{c0} * c0;
-        // c0^2 T >= b^2 / 4 and c0^2 (T + 1) <= b^2, without overflow.
-        if (top >= (kBaseSquared / 4 + square - 1) / square) {
-            FACTPOW_CHECK(top + 1 <= kBaseSquared / square);  // c0^2 (T + 1) <= b^2
-            return c0;
+    // For each divisor c0 of 10^4 in increasing order, the least T with
+    // c0^2 T >= b^2 / 4 and the most with c0^2 (T + 1) <= b^2: made once,
+    // so that a call compares and never divides.
+    struct Bounds {
+        uint32_t c0;
+        uint64_t least_top, most_top;
+    };
+    static constexpr auto kTable = [] {
+        constexpr uint32_t kDivisors[] = {1,   2,   4,   5,   8,    10,   16,   20,   25,   40,   50,   80,   100,
+                                          125, 200, 250, 400, 500, 625, 1000, 1250, 2000, 2500, 5000, 10000};
+        std::array<Bounds, std::size(kDivisors)> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const uint64_t square = uint64_t{kDivisors[i]} * kDivisors[i];
+            table[i] = {kDivisors[i], (kBaseSquared / 4 + square - 1) / square, kBaseSquared / square - 1};
+        }
+        return table;
+    }();
+    for (const Bounds& bounds : kTable) {
+        if (top >= bounds.least_top) {
+            FACTPOW_CHECK(top <= bounds.most_top);  // c0^2 (T + 1) <= b^2
+            return bounds.c0;
         }
     }
     return 10000;  // cannot happen: T >= b, and 10^8 T >= b^2 / 4
