@@ -100,7 +100,12 @@
 // estimate's transform of half and a quarter of their length while they
 // stay wrap-around ones (at 10^5 digits by 10^4, 13 pieces of 6,924 digits
 // with transforms of 2,048 limbs beat 10 of 9,001 digits whose estimates
-// need 4,096).
+// need 4,096), and of twice, four and eight times as many pieces: a short
+// piece lets both products take wider limbs where the shorter factor bounds
+// their columns (multiply_wrapped.cpp). At 2 * 10^8 digits by 10^8, four
+// pieces of 2.5 * 10^7 digits take 6-digit limbs, transforms of 2^24 for
+// the remainders and 2^23 for the estimates, where two pieces need 5-digit
+// limbs and 2^25 for both: fewer steps, and half the transforms' memory.
 //
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
@@ -284,7 +289,7 @@ void decrement(DigitCells& value) {
 // residue modulo 10^L - 1 nearest 0 when the wrap-around product costs
 // less (see above: |F| < 14 * 10^p).
 SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells& top_reciprocal, std::size_t h) {
-    const WrapModulus modulus = wrap_modulus(p + 2);
+    const WrapModulus modulus = wrap_modulus(p + 2, top_reciprocal.size());
     if (top_reciprocal.size() < tuning.newton_wrapped_min_cells ||
         !wrapped_product_pays(p, top_reciprocal.size(), modulus, 1)) {
         DigitCells product = slice(d, 0, p, p + top_reciprocal.size());
@@ -384,6 +389,14 @@ uint64_t transform_steps(WrapModulus modulus) {
     return (uint64_t{1} << modulus.log_length) * static_cast<uint64_t>(modulus.log_length);
 }
 
+// The modulus of the remainders' products for pieces of k digits: beyond
+// the divisor's n cells, by a quotient piece of at most k + 1 cells.
+WrapModulus remainder_modulus(std::size_t d_count, std::size_t k) { return wrap_modulus(d_count + 1, k + 1); }
+
+// The modulus of the estimates' products: beyond their cells, by C's top
+// of at most k + 2 cells.
+WrapModulus estimate_modulus(std::size_t k) { return wrap_modulus(estimate_product_cells(k), k + 2); }
+
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);
@@ -399,11 +412,11 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
       reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
     // The shorter factors: a piece's quotient, C's top and Y.
     if (piece_length < tuning.newton_wrapped_min_cells) return;
-    const WrapModulus modulus = wrap_modulus(d_count + 1);
+    const WrapModulus modulus = remainder_modulus(d_count, piece_length);
     if (wrapped_product_pays(piece_length + 1, d_count, modulus, pieces)) {
         wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
     }
-    const WrapModulus estimate = wrap_modulus(estimate_product_cells(piece_length));
+    const WrapModulus estimate = estimate_modulus(piece_length);
     if (std::min(piece_length + 2, reciprocal_.size()) >= tuning.newton_wrapped_min_cells &&
         wrapped_product_pays(piece_length + 2, reciprocal_.size(), estimate, pieces)) {
         estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()}, estimate);
@@ -417,22 +430,35 @@ NewtonDivider::~NewtonDivider() {
 std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t d_count) {
     std::size_t best = 0;
     uint64_t least_work = UINT64_MAX;
-    std::size_t longest = NewtonDivider::longest_piece(d_count);
-    // The longest pieces, then those whose estimates fit a transform half
-    // as long, and a quarter, while the products stay wrap-around ones.
-    for (int shorter = 0; shorter < 3 && longest > 0; ++shorter) {
-        if (shorter > 0 && longest < tuning.newton_wrapped_min_cells) break;
-        const std::size_t pieces = (quotient_count + longest - 1) / longest;
+    const auto weigh = [&](std::size_t pieces) {
         const std::size_t length = (quotient_count + pieces - 1) / pieces;
-        const WrapModulus estimate = wrap_modulus(estimate_product_cells(length));
-        const uint64_t work = pieces * (transform_steps(estimate) + transform_steps(wrap_modulus(d_count + 1)));
+        const uint64_t work = pieces * (transform_steps(estimate_modulus(length)) +
+                                        transform_steps(remainder_modulus(d_count, length)));
         if (work < least_work) {
             least_work = work;
             best = length;
         }
-        const std::size_t half = estimate.digits() / 2;
+        return length;
+    };
+    const std::size_t longest = NewtonDivider::longest_piece(d_count);
+    const std::size_t fewest = (quotient_count + longest - 1) / longest;
+    // The longest pieces, then those whose estimates fit a transform half
+    // as long, and a quarter, while the products stay wrap-around ones.
+    std::size_t length = weigh(fewest);
+    std::size_t most = longest;
+    for (int shorter = 1; shorter < 3; ++shorter) {
+        const std::size_t half = estimate_modulus(length).digits() / 2;
         if (half < 2 * kGuardDigits + 2) break;
-        longest = std::min(longest, (half - 2 * kGuardDigits - 2) / 2);
+        most = std::min(most, (half - 2 * kGuardDigits - 2) / 2);
+        if (most == 0 || most < tuning.newton_wrapped_min_cells) break;
+        length = weigh((quotient_count + most - 1) / most);
+    }
+    // Twice, four and eight times as many: shorter pieces allow the
+    // remainders' products wider limbs (multiply_wrapped.cpp), and so a
+    // shorter transform, past about 2.5 * 10^7 digits.
+    for (std::size_t times = 2; times <= 8; times *= 2) {
+        if ((quotient_count + fewest * times - 1) / (fewest * times) < tuning.newton_wrapped_min_cells) break;
+        weigh(fewest * times);
     }
     return best;
 }

@@ -13,9 +13,12 @@
 // Exactness of the columns: both operands have at most N limbs, so for each
 // limb i of the one there is at most one limb of the other that lands on a
 // given cyclic column, which therefore sums at most min(limbs of a, limbs of
-// b) <= N products of limbs below B. wrap_modulus() takes K and N with N <=
-// max_column_terms(B - 1), so every column is below P0 * P1 and recovered
-// exactly.
+// b) <= N products of limbs below B. wrap_modulus() takes K and N with
+// min(N, limbs of the shorter factor) <= max_column_terms(B - 1), so every
+// column is below P0 * P1 and recovered exactly. A short factor thus allows
+// wider limbs: at 10^8 digits, 6-digit limbs need a transform of 2^24 where
+// 5-digit ones need 2^25, and their columns stay exact for a factor of up to
+// max_column_terms(10^6 - 1) limbs, about 2.5 * 10^7 digits.
 //
 // The carry. The carried limbs are a number below B^N plus carries out of
 // the top; each such carry c stands for c * B^N = c (mod B^N - 1) and is
@@ -212,23 +215,53 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
 
 }  // namespace
 
-WrapModulus wrap_modulus(std::size_t least_digits) {
-    for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
-        const std::size_t limbs = limb_count(least_digits, k);
-        int log_length = 0;
-        while ((std::size_t{1} << log_length) < limbs) ++log_length;
-        if ((std::size_t{1} << log_length) <= max_column_terms(power_of_ten(k) - 1)) return WrapModulus{k, log_length};
-    }
-    int log_length = 0;
-    while ((std::size_t{1} << log_length) < limb_count(least_digits, kMinDigitsPerLimb)) ++log_length;
-    return WrapModulus{kMinDigitsPerLimb, log_length};
+bool wrapped_columns_exact(WrapModulus modulus, std::size_t shorter_digits) {
+    const int k = modulus.digits_per_limb;
+    // limb_count(SIZE_MAX, k) would overflow.
+    const std::size_t shorter_limbs = shorter_digits / k + (shorter_digits % k != 0 ? 1 : 0);
+    const std::size_t terms = std::min(std::size_t{1} << modulus.log_length, shorter_limbs);
+    return terms <= max_column_terms(power_of_ten(k) - 1);
 }
 
-WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : modulus_(modulus), factor_(nullptr) {
+namespace {
+
+// The modulus of `digits_per_limb`-digit limbs with the shortest transform
+// of at least least_digits digits.
+WrapModulus shortest_of(std::size_t least_digits, int digits_per_limb) {
+    const std::size_t limbs = limb_count(least_digits, digits_per_limb);
+    int log_length = 0;
+    while ((std::size_t{1} << log_length) < limbs) ++log_length;
+    return WrapModulus{digits_per_limb, log_length};
+}
+
+}  // namespace
+
+WrapModulus wrap_modulus(std::size_t least_digits, std::size_t shorter_digits) {
+    // The widest limbs whose columns stay exact for any factor: wider limbs
+    // never need a longer transform.
+    WrapModulus chosen = shortest_of(least_digits, kMinDigitsPerLimb);
+    for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
+        const WrapModulus modulus = shortest_of(least_digits, k);
+        if (wrapped_columns_exact(modulus, SIZE_MAX)) {
+            chosen = modulus;
+            break;
+        }
+    }
+    // Wider ones that a short factor allows, where they shorten the
+    // transform (at an equal length, the modulus is the one for any factor).
+    for (int k = kMaxDigitsPerLimb; k > chosen.digits_per_limb; --k) {
+        const WrapModulus modulus = shortest_of(least_digits, k);
+        if (modulus.log_length < chosen.log_length && wrapped_columns_exact(modulus, shorter_digits)) return modulus;
+    }
+    return chosen;
+}
+
+WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus)
+    : modulus_(modulus), factor_(nullptr), factor_digits_(factor.count) {
     const int k = modulus.digits_per_limb;
-    // Every cyclic column a sum of at most N limb products below P0 * P1.
-    FACTPOW_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength &&
-                 (std::size_t{1} << modulus.log_length) <= max_column_terms(power_of_ten(k) - 1));
+    // Columns are checked per product, where the other factor's length is
+    // known (the shorter factor bounds them).
+    FACTPOW_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength);
     if (factor.count == 0) return;
     ScratchBuffer<uint32_t> limbs(limb_count(factor.count, k));
     limbs->resize(limb_count(factor.count, k));
@@ -238,10 +271,15 @@ WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : mo
 
 WrappedMultiplier::~WrappedMultiplier() { delete factor_; }
 
+bool WrappedMultiplier::columns_exact(std::size_t a_count) const {
+    const std::size_t factor_digits = factor_ == nullptr ? 0 : factor_digits_;
+    return wrapped_columns_exact(modulus_, std::min(a_count, factor_digits));
+}
+
 void WrappedMultiplier::product(CellRange a, DigitCells& out) const { product_dropping_low(a, 0, out); }
 
 void WrappedMultiplier::product_dropping_low(CellRange a, std::size_t dropped, DigitCells& out) const {
-    FACTPOW_CHECK(a.count <= modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits() && columns_exact(a.count));
     switch (modulus_.digits_per_limb) {
         case 7: product_of<7>(factor_, a, modulus_, dropped, out); break;
         case 6: product_of<6>(factor_, a, modulus_, dropped, out); break;
@@ -251,7 +289,7 @@ void WrappedMultiplier::product_dropping_low(CellRange a, std::size_t dropped, D
 }
 
 bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
-    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits() && columns_exact(a.count));
     switch (modulus_.digits_per_limb) {
         case 7: return difference_of<7>(factor_, c, a, modulus_, out);
         case 6: return difference_of<6>(factor_, c, a, modulus_, out);
