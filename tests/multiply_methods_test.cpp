@@ -601,6 +601,31 @@ TEST_P(MultiplyMethods, WrappedProductWithAShortFactorTakesWiderLimbs) {
     }
 }
 
+// The difference c - a * b modulo 10^L - 1 with c's limbs packed a block
+// at a time (over 2^18 of them: L = 2^20 digits of 4-digit limbs): c of 2L
+// digits, of 2L - 3 (a partial top limb), just over L (c's high limbs end
+// inside a block), and all nines (carries through every limb); the
+// nearest residue against GMP's.
+TEST_P(MultiplyMethods, WrappedDifferenceOfALongMinuend) {
+    const WrapModulus modulus{4, 18};
+    const std::size_t length = modulus.digits();
+    std::mt19937_64 random(18);
+    const std::string x = operand(1000, Kind::kRandom, random);
+    const std::string y = operand(length, Kind::kRandom, random);
+    const DigitCells a = cells_of(x);
+    const DigitCells b = cells_of(y);
+    const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, modulus);
+    for (const std::string& z : {operand(2 * length, Kind::kRandom, random), operand(2 * length - 3, Kind::kRandom, random),
+                                 operand(length + 1234, Kind::kRandom, random), std::string(2 * length, '9')}) {
+        const DigitCells c = cells_of(z);
+        DigitCells out;
+        const bool negative =
+            multiplier.subtract_product(CellRange{c.data(), c.size()}, CellRange{a.data(), a.size()}, out);
+        EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
+            << z.size() << " digits: " << z.substr(0, 20);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the

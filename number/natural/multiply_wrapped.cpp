@@ -116,31 +116,59 @@ void wrapped_limbs(const CyclicFactor* factor, CellRange a, std::size_t n, std::
     carry_wrapped_columns<K>(product, n, limbs);
 }
 
+// Packs the limbs [first, first + count) of the cells of c (zero past its
+// top) to out.
+template <int K>
+void pack_limb_block(CellRange c, std::size_t first, std::size_t count, uint32_t* out) {
+    const std::size_t from = first * K;
+    const std::size_t cells = from < c.count ? std::min(count * K, c.count - from) : 0;
+    const std::size_t packed = limb_count(cells, K);
+    if (cells > 0) pack_limbs(c.cells + from, cells, K, out);
+    std::fill(out + packed, out + count, 0);
+}
+
 // limbs[0, n) = (c - limbs) modulo B^n - 1, for c of at most 2n limbs of K
 // digits: limb i of the difference is c_i + c_(i+n) - limbs_i plus the
 // carry from below, in [-B, 2B), so each carry is -1, 0 or 1; the one out
-// of the top goes back in at the bottom (B^n = 1).
+// of the top goes back in at the bottom (B^n = 1). The limbs of a long c
+// (over 1 MiB of them) are packed a block at a time, on the stack: a
+// buffer of them all would be a fifth of the dividend's cells in the
+// division that asks (83 MB at 2 * 10^8 digits by 10^8); those of a
+// shorter one in one pass, into a buffer of the working memory.
 template <int K>
 void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kMostPackedAtOnce = (std::size_t{1} << 20) / sizeof(uint32_t);
     const std::size_t c_limbs = limb_count(c.count, K);
     FACTPOW_CHECK(c_limbs <= 2 * n);
-    ScratchBuffer<uint32_t> packed(c_limbs);
-    packed->resize(c_limbs);
-    pack_limbs(c.cells, c.count, K, packed->data());
-    const uint32_t* c_limb = packed->data();
     int64_t carry = 0;
     const auto step = [&](std::size_t i, int64_t c_part) {
         const int64_t value = carry + c_part - limbs[i];
         carry = static_cast<int64_t>(value >= kBase) - static_cast<int64_t>(value < 0);
         limbs[i] = static_cast<uint32_t>(value - carry * kBase);
     };
-    const std::size_t both = c_limbs > n ? c_limbs - n : 0;  // limbs i with c_i and c_(i+n)
-    const std::size_t low = std::min(c_limbs, n);
-    std::size_t i = 0;
-    for (; i < both; ++i) step(i, int64_t{c_limb[i]} + c_limb[i + n]);
-    for (; i < low; ++i) step(i, c_limb[i]);
-    for (; i < n; ++i) step(i, 0);
+    if (c_limbs <= kMostPackedAtOnce) {
+        ScratchBuffer<uint32_t> packed(c_limbs);
+        packed->resize(c_limbs);
+        pack_limbs(c.cells, c.count, K, packed->data());
+        const uint32_t* c_limb = packed->data();
+        const std::size_t both = c_limbs > n ? c_limbs - n : 0;  // limbs i with c_i and c_(i+n)
+        const std::size_t low = std::min(c_limbs, n);
+        std::size_t i = 0;
+        for (; i < both; ++i) step(i, int64_t{c_limb[i]} + c_limb[i + n]);
+        for (; i < low; ++i) step(i, c_limb[i]);
+        for (; i < n; ++i) step(i, 0);
+    } else {
+        uint32_t low[kBlock];
+        uint32_t high[kBlock];
+        for (std::size_t first = 0; first < n; first += kBlock) {
+            const std::size_t count = std::min(kBlock, n - first);
+            pack_limb_block<K>(c, first, count, low);
+            pack_limb_block<K>(c, first + n, count, high);
+            for (std::size_t j = 0; j < count; ++j) step(first + j, int64_t{low[j]} + high[j]);
+        }
+    }
     while (carry != 0) {
         const int64_t wrapped = carry;
         carry = 0;
