@@ -352,6 +352,10 @@ public:
     NewtonDivider(const NewtonDivider&) = delete;
     NewtonDivider& operator=(const NewtonDivider&) = delete;
     void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
+    // The same over the dividend's own cells (see newton_divide_in_place):
+    // the remainder ends in a[0, length), length returned; the quotient's
+    // cell j in a[j + n] for j below its top one, which goes to top_cell.
+    std::size_t divide_in_place(int32_t* a, std::size_t a_count, int32_t& top_cell) const;
 
     // The longest piece for a divisor of d_count cells.
     static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
@@ -361,8 +365,10 @@ public:
     static std::size_t piece_length(std::size_t quotient_count, std::size_t d_count);
 
 private:
-    DigitCells estimate_quotient(const DigitCells& c) const;
+    DigitCells estimate_quotient(CellRange c) const;
     DigitCells divide_piece(SignedCells& c) const;
+    DigitCells divide_piece_at(int32_t* c, std::size_t& c_count, std::size_t room) const;
+    bool subtract_product_at(int32_t* c, std::size_t& c_count, std::size_t room, const DigitCells& quotient) const;
     void subtract_product(SignedCells& c, const DigitCells& quotient) const;
     void subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const;
 
@@ -465,14 +471,14 @@ std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t 
 
 // The estimate of C / D: the top of C times Y, with the low digits dropped
 // (see above).
-DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
+DigitCells NewtonDivider::estimate_quotient(CellRange c) const {
     const std::size_t dropped = divisor_.count - 2;
-    if (c.size() <= dropped) {
+    if (c.count <= dropped) {
         DigitCells zero = take_buffer<int32_t>(1);
         zero.assign(1, 0);
         return zero;
     }
-    const CellRange top{c.data() + dropped, c.size() - dropped};
+    const CellRange top{c.cells + dropped, c.count - dropped};
     const std::size_t product_cells = top.count + reciprocal_.size();
     if (estimator_) {
         // Only the kept digits written: room for them and a limb's more.
@@ -491,7 +497,7 @@ DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
 // For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
 // quotient is returned.
 DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
-    DigitCells quotient = estimate_quotient(c.magnitude);
+    DigitCells quotient = estimate_quotient(CellRange{c.magnitude.data(), c.magnitude.size()});
     if (wrapped_) {
         subtract_wrapped_product(c, quotient);
     } else {
@@ -511,6 +517,71 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     }
     FACTPOW_CHECK(rounds <= 1);
     return quotient;
+}
+
+// The same for C = c[0, c_count) in cells lent up to c[room), room >= n:
+// the remainder is left there, its length in c_count. Its magnitude before
+// the corrections is at most C's or D's (the estimate is not negative, and
+// falls short of C / D by less than 2), so it fits the room.
+DigitCells NewtonDivider::divide_piece_at(int32_t* c, std::size_t& c_count, std::size_t room) const {
+    const std::size_t n = divisor_.count;
+    DigitCells quotient = estimate_quotient(CellRange{c, c_count});
+    bool negative = wrapped_ ? wrapped_->subtract_product(CellRange{c, c_count}, range_of(quotient), c, room, c_count)
+                             : subtract_product_at(c, c_count, room, quotient);
+    // The estimate is the quotient or one off (see above): step to it.
+    int rounds = 0;
+    while (negative) {
+        // -|R| + D: D - |R| where |R| <= D, else -(|R| - D).
+        std::fill(c + c_count, c + std::max(c_count, n), 0);
+        if (compare_significant_cells(c, c_count, divisor_.cells, n) <= 0) {
+            static_cast<void>(subtract_digit_cells(divisor_.cells, c, n, 0, c));
+            c_count = n;
+            negative = false;
+        } else {
+            if (subtract_digit_cells(c, divisor_.cells, n, 0, c) != 0) {
+                static_cast<void>(decrement_digit_cells(c + n, c_count - n));
+            }
+        }
+        while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        decrement(quotient);
+        ++rounds;
+    }
+    while (compare_significant_cells(c, c_count, divisor_.cells, n) >= 0) {
+        if (subtract_digit_cells(c, divisor_.cells, n, 0, c) != 0) {
+            static_cast<void>(decrement_digit_cells(c + n, c_count - n));
+        }
+        while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        increment(quotient);
+        ++rounds;
+    }
+    FACTPOW_CHECK(rounds <= 1);
+    return quotient;
+}
+
+// C -= quotient * D for C = c[0, c_count) as above, by the whole product;
+// whether the result is negative (its magnitude is left in c).
+bool NewtonDivider::subtract_product_at(int32_t* c, std::size_t& c_count, std::size_t room,
+                                        const DigitCells& quotient) const {
+    DigitCells product = slice(divisor_.cells, 0, divisor_.count, divisor_.count + quotient.size());
+    multiply_cells_into(product, quotient);
+    const std::size_t p_count = significant_length(product);
+    const bool negative = compare_significant_cells(c, c_count, product.data(), p_count) < 0;
+    if (!negative) {
+        if (subtract_digit_cells(c, product.data(), p_count, 0, c) != 0) {
+            static_cast<void>(decrement_digit_cells(c + p_count, c_count - p_count));
+        }
+    } else {
+        // product - C, in the product's cells, then to c.
+        if (subtract_digit_cells(product.data(), c, c_count, 0, product.data()) != 0) {
+            static_cast<void>(decrement_digit_cells(product.data() + c_count, p_count - c_count));
+        }
+        c_count = significant_length(product);
+        FACTPOW_CHECK(c_count <= room);
+        std::copy(product.begin(), product.begin() + static_cast<std::ptrdiff_t>(c_count), c);
+    }
+    give_back_buffer(std::move(product));
+    while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+    return negative;
 }
 
 // c -= quotient * D.
@@ -573,6 +644,72 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
         give_back_buffer(std::move(remainder));
         remainder = std::move(rest);
     }
+}
+
+std::size_t NewtonDivider::divide_in_place(int32_t* a, std::size_t a_count, int32_t& top_cell) const {
+    const std::size_t n = divisor_.count;
+    top_cell = 0;
+    // C lies in the dividend's cells: a[position, position + c_count), its
+    // cells above c_count free. The top n - 1 digits are below D; each piece
+    // takes the count digits below C, which are already where C * 10^count
+    // plus them lies, leaves its remainder (at most n cells) at the bottom
+    // of those cells and its quotient in the count cells above that, which
+    // C no longer needs: the quotient's cell j goes to a[j + n]. Only the
+    // top one, j = a_count - n, lies past the dividend.
+    std::size_t position = a_count - (n - 1);
+    std::size_t c_count = n - 1;
+    while (c_count > 0 && a[position + c_count - 1] == 0) --c_count;
+    while (position > 0) {
+        const std::size_t count = std::min(piece_length_, position);
+        position -= count;
+        int32_t* const c = a + position;
+        if (c_count > 0) {
+            c_count += count;
+        } else {
+            c_count = count;
+            while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        }
+        const std::size_t room = std::min(count + n, a_count - position);
+        DigitCells piece = divide_piece_at(c, c_count, room);
+        const std::size_t piece_count = significant_length(piece);
+        for (std::size_t i = 0; i < count; ++i) {
+            const int32_t cell = i < piece_count ? piece[i] : 0;
+            if (position + i + n < a_count) {
+                a[position + i + n] = cell;
+            } else {
+                top_cell = cell;
+            }
+        }
+        give_back_buffer(std::move(piece));
+    }
+    return c_count;
+}
+
+void newton_divide_in_place(DigitCells& cells, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                            DigitCells* remainder) {
+    FACTPOW_CHECK(d_count > kGuardDigits && a_count >= d_count && a_count <= cells.size() && d[d_count - 1] != 0);
+    FACTPOW_CHECK(cells.data() + cells.capacity() <= d || d + d_count <= cells.data());
+    const std::size_t quotient_count = a_count - d_count + 1;
+    int32_t top_cell = 0;
+    std::size_t remainder_count = 0;
+    {
+        const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
+        const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
+        remainder_count = NewtonDivider(d, d_count, piece_length, pieces).divide_in_place(cells.data(), a_count, top_cell);
+    }
+    // The divider's working memory is given back: the remainder's storage
+    // may be one of its buffers. The divisor is read no more, so the
+    // remainder may be its storage.
+    if (remainder) {
+        make_room_for_refill(*remainder, std::max<std::size_t>(remainder_count, 1));
+        remainder->assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(remainder_count));
+        trim_zero_cells(*remainder);
+    }
+    std::copy(cells.begin() + static_cast<std::ptrdiff_t>(d_count),
+              cells.begin() + static_cast<std::ptrdiff_t>(a_count), cells.begin());
+    cells.resize(quotient_count);
+    cells[quotient_count - 1] = top_cell;
+    trim_zero_cells(cells);
 }
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,

@@ -146,6 +146,9 @@ public:
     // most 2L cells, a of at most L; c is read before out is written, so
     // out may be c's storage.
     bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
+    // The same with |s| written as its `length` digits to out, which has
+    // room for `room` (|s| must fit) and may be c's own cells.
+    bool subtract_product(CellRange c, CellRange a, int32_t* out, std::size_t room, std::size_t& length) const;
 
 private:
     // Whether a product by a factor of a_count cells has exact columns.

@@ -187,15 +187,20 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
 // With `dropped` > 0, the value / 10^dropped: the limbs below the dropped
 // digits are not unpacked, and out needs room for K - 1 cells more than
 // the result only.
+// The number of digits of the value of the limbs.
 template <int K>
-void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out, std::size_t dropped = 0) {
+std::size_t digit_count(const std::vector<uint32_t>& limbs) {
     std::size_t count = limbs.size();
     while (count > 0 && limbs[count - 1] == 0) --count;
+    if (count == 0) return 0;
     std::size_t top_digits = 1;
-    if (count > 0) {
-        for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
-    }
-    const std::size_t cells = count == 0 ? 0 : (count - 1) * K + top_digits;
+    for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
+    return (count - 1) * K + top_digits;
+}
+
+template <int K>
+void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out, std::size_t dropped = 0) {
+    const std::size_t cells = digit_count<K>(limbs);
     if (cells <= dropped) {
         out.assign(1, 0);
         return;
@@ -226,8 +231,9 @@ void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, st
 // is above m / 2 = (B / 2) * B^(n-1) - 1/2 exactly when its top limb is at
 // least B / 2 (B is even); then r - m is the residue nearer 0, and its
 // magnitude m - r is each limb's complement to B - 1 (no borrows).
-template <int K>
-bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+// `write` takes the limbs of the magnitude.
+template <int K, typename Write>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, Write write) {
     constexpr uint32_t kTopLimb = power_of_ten_u32(K) - 1;
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
@@ -237,8 +243,28 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
     if (negative) {
         for (uint32_t& limb : *limbs) limb = kTopLimb - limb;
     }
-    write_cells<K>(*limbs, out);
-    return negative && !is_zero_magnitude(out);
+    return write(*limbs) && negative;
+}
+
+// The magnitude into out, normalized; whether it is not zero.
+template <int K>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+    return difference_of<K>(factor, c, a, modulus, [&](const std::vector<uint32_t>& limbs) {
+        write_cells<K>(limbs, out);
+        return !is_zero_magnitude(out);
+    });
+}
+
+// The magnitude's digits into out[0, length), at most `room` of them.
+template <int K>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, int32_t* out,
+                   std::size_t room, std::size_t& length) {
+    return difference_of<K>(factor, c, a, modulus, [&](const std::vector<uint32_t>& limbs) {
+        length = digit_count<K>(limbs);
+        FACTPOW_CHECK(length <= room);
+        unpack_limbs(limbs.data(), K, length, out);
+        return length > 0;
+    });
 }
 
 }  // namespace
@@ -323,6 +349,17 @@ bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& o
         case 6: return difference_of<6>(factor_, c, a, modulus_, out);
         case 5: return difference_of<5>(factor_, c, a, modulus_, out);
         default: return difference_of<4>(factor_, c, a, modulus_, out);
+    }
+}
+
+bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, int32_t* out, std::size_t room,
+                                         std::size_t& length) const {
+    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits() && columns_exact(a.count));
+    switch (modulus_.digits_per_limb) {
+        case 7: return difference_of<7>(factor_, c, a, modulus_, out, room, length);
+        case 6: return difference_of<6>(factor_, c, a, modulus_, out, room, length);
+        case 5: return difference_of<5>(factor_, c, a, modulus_, out, room, length);
+        default: return difference_of<4>(factor_, c, a, modulus_, out, room, length);
     }
 }
 
