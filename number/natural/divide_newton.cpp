@@ -710,6 +710,15 @@ void newton_divide_in_place(DigitCells& cells, std::size_t a_count, const int32_
     cells.resize(quotient_count);
     cells[quotient_count - 1] = top_cell;
     trim_zero_cells(cells);
+    // A quotient far shorter than the dividend moves to storage of its own
+    // next (its value's bound), and storage too long for the working memory
+    // to keep is then freed: its cells past the quotient go back to the
+    // system first, so that the old storage and the new are not both
+    // resident in full. (Storage the working memory keeps stays whole, for
+    // the next call of a loop.)
+    if (cells.capacity() > most_kept_capacity(cells.size()) && cells.capacity() * sizeof(int32_t) > kKeptWorkingBytes) {
+        release_pages_past_size(cells);
+    }
 }
 
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
