@@ -375,7 +375,9 @@ private:
     CellRange divisor_;  // the caller's cells, read while it divides
     std::size_t piece_length_;
     std::size_t precision_;
+    // Y, while the estimates read it (not once its transforms are made).
     DigitCells reciprocal_;
+    std::size_t reciprocal_count_;
     // D's products modulo 10^L - 1 with L > n, for the remainders; null
     // where the whole products cost less (short pieces; see tuning.h).
     std::unique_ptr<WrappedMultiplier> wrapped_;
@@ -415,7 +417,8 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
     : divisor_{d, d_count},
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
-      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)),
+      reciprocal_count_(reciprocal_.size()) {
     // The shorter factors: a piece's quotient, C's top and Y.
     if (piece_length < tuning.newton_wrapped_min_cells) return;
     const WrapModulus modulus = remainder_modulus(d_count, piece_length);
@@ -426,6 +429,10 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
     if (std::min(piece_length + 2, reciprocal_.size()) >= tuning.newton_wrapped_min_cells &&
         wrapped_product_pays(piece_length + 2, reciprocal_.size(), estimate, pieces)) {
         estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()}, estimate);
+        // The estimates read Y's transforms only: its cells' buffer may
+        // serve them.
+        give_back_buffer(std::move(reciprocal_));
+        reciprocal_ = DigitCells();
     }
 }
 
@@ -479,7 +486,7 @@ DigitCells NewtonDivider::estimate_quotient(CellRange c) const {
         return zero;
     }
     const CellRange top{c.cells + dropped, c.count - dropped};
-    const std::size_t product_cells = top.count + reciprocal_.size();
+    const std::size_t product_cells = top.count + reciprocal_count_;
     if (estimator_) {
         // Only the kept digits written: room for them and a limb's more.
         const std::size_t kept = product_cells > precision_ + 2 ? product_cells - (precision_ + 2) : 1;
