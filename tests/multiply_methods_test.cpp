@@ -615,8 +615,10 @@ TEST_P(MultiplyMethods, WrappedDifferenceOfALongMinuend) {
     const DigitCells a = cells_of(x);
     const DigitCells b = cells_of(y);
     const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, modulus);
-    for (const std::string& z : {operand(2 * length, Kind::kRandom, random), operand(2 * length - 3, Kind::kRandom, random),
-                                 operand(length + 1234, Kind::kRandom, random), std::string(2 * length, '9')}) {
+    const std::string minuends[] = {operand(2 * length, Kind::kRandom, random),
+                                    operand(2 * length - 3, Kind::kRandom, random),
+                                    operand(length + 1234, Kind::kRandom, random), std::string(2 * length, '9')};
+    for (const std::string& z : minuends) {
         const DigitCells c = cells_of(z);
         DigitCells out;
         const bool negative =

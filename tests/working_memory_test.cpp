@@ -105,7 +105,9 @@ TEST(WorkingMemory, PagesPastTheSizeReleased) {
     for (std::size_t size : {std::size_t{1000}, std::size_t{1024}, std::size_t{300000}}) {
         buffer.resize(size);
         release_pages_past_size(buffer);
-        for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(buffer[i], static_cast<int32_t>(i % 10)) << i << " of " << size;
+        for (std::size_t i = 0; i < size; ++i) {
+            ASSERT_EQ(buffer[i], static_cast<int32_t>(i % 10)) << i << " of " << size;
+        }
         buffer.resize(1 << 20, 7);
         EXPECT_EQ(buffer.capacity(), std::size_t{1} << 20);
         for (std::size_t i = size; i < buffer.size(); i += 997) ASSERT_EQ(buffer[i], 7);

@@ -114,7 +114,8 @@ template <typename T>
 void release_pages_past_size(std::vector<T>& buffer) {
 #if defined(__linux__) && defined(MADV_DONTNEED)
     constexpr std::uintptr_t kPage = 4096;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size()) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end_of_value = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size());
+    const std::uintptr_t first = (end_of_value + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity()) & ~(kPage - 1);
     // The pages lie wholly inside the buffer's own block, which holds no
     // object past size() and none of the allocator's bookkeeping.

@@ -110,6 +110,24 @@
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
 // of the dividend, is the next C. All pieces share one reciprocal.
+//
+// In place. The dividend's own cells can hold C, so that bringing digits
+// down costs nothing: if the remainder of a piece lies in the cells just
+// above the next k digits, C is those cells together. With a dividend
+// a[0, m) and the piece at a[i, i + k), C lies in a[i, i + k + n) (the
+// first one in a[i, m), n - 1 + k cells). Its remainder, at most n cells,
+// is written over C's bottom (the check reads all of C before it writes),
+// and the piece's quotient, k cells, over the k cells above it, which C no
+// longer needs: quotient cell j lands at a[j + n]. The next piece's C is
+// then a[i - k', i + n), where it should be. At the end a[0, n) holds the
+// remainder and a[n, m) the quotient but for its top cell (j = m - n, one
+// past the dividend, kept aside); the remainder is copied out and the
+// quotient moved down. Between the dividend and the working memory, the
+// division then needs no buffer of the dividend's length: at 2 * 10^8
+// digits by 10^8, a running remainder of its own took 500 MB beside the
+// dividend's 800. The remainder of a piece is at most C (the estimate is
+// not negative) or, when negative, below D in magnitude: it fits the cells
+// C held.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -529,7 +547,7 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
 // The same for C = c[0, c_count) in cells lent up to c[room), room >= n:
 // the remainder is left there, its length in c_count. Its magnitude before
 // the corrections is at most C's or D's (the estimate is not negative, and
-// falls short of C / D by less than 2), so it fits the room.
+// exceeds C / D by less than 1), so it fits the room.
 DigitCells NewtonDivider::divide_piece_at(int32_t* c, std::size_t& c_count, std::size_t room) const {
     const std::size_t n = divisor_.count;
     DigitCells quotient = estimate_quotient(CellRange{c, c_count});
@@ -702,7 +720,8 @@ void newton_divide_in_place(DigitCells& cells, std::size_t a_count, const int32_
     {
         const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
         const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
-        remainder_count = NewtonDivider(d, d_count, piece_length, pieces).divide_in_place(cells.data(), a_count, top_cell);
+        const NewtonDivider divider(d, d_count, piece_length, pieces);
+        remainder_count = divider.divide_in_place(cells.data(), a_count, top_cell);
     }
     // The divider's working memory is given back: the remainder's storage
     // may be one of its buffers. The divisor is read no more, so the
