@@ -93,12 +93,12 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         negative = signs_differ && !is_zero_magnitude(digits);
         return true;
     }
-    // Recursive division or Newton's method. The remainder goes straight to
-    // the remainder's own cells (every method writes it only after reading
-    // both operands, so it may be the divisor); the quotient over the
-    // dividend's cells for Newton's method, else to a buffer of its own,
-    // since recursive division writes it while it still reads the dividend.
-    // No copy of the dividend, and nothing zero-filled here.
+    // Recursive division or Newton's method. The remainder goes to the
+    // remainder's own cells (every method writes it only after reading both
+    // operands, so it may be the divisor); Newton's method finds both in the
+    // dividend's cells (below), recursive division its quotient in a buffer
+    // of its own, since it writes it while it still reads the dividend. No
+    // copy of the dividend, and nothing zero-filled here.
     const bool dividend_negative = negative;
     const bool signs_differ = negative != divisor.negative;
     if (dividend_length < divisor_length) {
