@@ -585,7 +585,7 @@ DigitCells NewtonDivider::divide_piece_at(int32_t* c, std::size_t& c_count, std:
 
 // C -= quotient * D for C = c[0, c_count) as above, by the whole product;
 // whether the result is negative (its magnitude is left in c).
-bool NewtonDivider::subtract_product_at(int32_t* c, std::size_t& c_count, std::size_t room,
+bool NewtonDivider::subtract_product_at(int32_t* c, std::size_t& c_count, [[maybe_unused]] std::size_t room,
                                         const DigitCells& quotient) const {
     DigitCells product = slice(divisor_.cells, 0, divisor_.count, divisor_.count + quotient.size());
     multiply_cells_into(product, quotient);

@@ -258,7 +258,7 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
 // The magnitude's digits into out[0, length), at most `room` of them.
 template <int K>
 bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, int32_t* out,
-                   std::size_t room, std::size_t& length) {
+                   [[maybe_unused]] std::size_t room, std::size_t& length) {
     return difference_of<K>(factor, c, a, modulus, [&](const std::vector<uint32_t>& limbs) {
         length = digit_count<K>(limbs);
         FACTPOW_CHECK(length <= room);
