@@ -115,6 +115,22 @@ void expect_method_agrees(Method method, const std::string& x, const std::string
     method(a.digits.data(), a.digits.size(), b.digits.data(), b.digits.size(), &q.digits, r.digits);
     EXPECT_TRUE(same_text(state_of(q), expected_state(quotient, false))) << x.size() << " / " << d.size();
     EXPECT_TRUE(same_text(state_of(r), expected_state(remainder, false))) << x.size() << " % " << d.size();
+    if (method == newton_divide) {
+        // And over the dividend's own cells, as BigInt::divide has it: with
+        // the remainder, and without.
+        for (bool with_remainder : {true, false}) {
+            BigInt in_place = a;
+            BigInt rest;
+            newton_divide_in_place(in_place.digits, in_place.digits.size(), b.digits.data(), b.digits.size(),
+                                   with_remainder ? &rest.digits : nullptr);
+            EXPECT_TRUE(same_text(state_of(in_place), expected_state(quotient, false)))
+                << "in place: " << x.size() << " / " << d.size();
+            if (with_remainder) {
+                EXPECT_TRUE(same_text(state_of(rest), expected_state(remainder, false)))
+                    << "in place: " << x.size() << " % " << d.size();
+            }
+        }
+    }
 }
 
 // Each method on its own, at lengths where the chooser would not pick it.

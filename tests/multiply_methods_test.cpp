@@ -557,6 +557,77 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
     }
 }
 
+// A short factor lets wider limbs keep exact columns: at L = 420,000
+// digits, 7-digit limbs need a transform of 2^16 where 6-digit ones (exact
+// for any factor) need 2^17, and their columns stay below P0 * P1 for a
+// factor of at most 42,559 limbs (max_column_terms(10^7 - 1)). All nines
+// at that length make every column the largest it can be; one limb more
+// takes the wider limbs out of reach.
+TEST_P(MultiplyMethods, WrappedProductWithAShortFactorTakesWiderLimbs) {
+    constexpr std::size_t kLength = 420000;
+    constexpr std::size_t kMostShortDigits = 42559 * 7;
+    ASSERT_EQ(max_column_terms(9999999), 42559u);  // floor(P0 * P1 / (10^7 - 1)^2)
+    const WrapModulus any = wrap_modulus(kLength);
+    EXPECT_EQ(any.digits_per_limb, 6);
+    EXPECT_EQ(any.log_length, 17);
+    const WrapModulus wider = wrap_modulus(kLength, kMostShortDigits);
+    EXPECT_EQ(wider.digits_per_limb, 7);
+    EXPECT_EQ(wider.log_length, 16);
+    EXPECT_TRUE(wrapped_columns_exact(wider, kMostShortDigits));
+    EXPECT_FALSE(wrapped_columns_exact(wider, kMostShortDigits + 1));
+    const WrapModulus too_long = wrap_modulus(kLength, kMostShortDigits + 1);
+    EXPECT_EQ(too_long.digits_per_limb, 6);
+    EXPECT_EQ(too_long.log_length, 17);
+
+    std::mt19937_64 random(17);
+    const std::size_t length = wider.digits();
+    const std::string nines(kMostShortDigits, '9');
+    for (const std::string& y : {std::string(length, '9'), operand(length, Kind::kRandom, random)}) {
+        for (const std::string& x : {nines, operand(kMostShortDigits, Kind::kRandom, random)}) {
+            const DigitCells a = cells_of(x);
+            const DigitCells b = cells_of(y);
+            const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, wider);
+            DigitCells out;
+            multiplier.product(CellRange{a.data(), a.size()}, out);
+            EXPECT_EQ(text_of(out), gmp_wrapped_difference(gmp_product(x, y), "0", "0", length, false))
+                << x.substr(0, 20) << " x " << y.substr(0, 20);
+            const std::string z = operand(2 * length, Kind::kRandom, random);
+            const DigitCells c = cells_of(z);
+            const bool negative =
+                multiplier.subtract_product(CellRange{c.data(), c.size()}, CellRange{a.data(), a.size()}, out);
+            EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
+                << z.substr(0, 20) << " - " << x.substr(0, 20) << " x " << y.substr(0, 20);
+        }
+    }
+}
+
+// The difference c - a * b modulo 10^L - 1 with c's limbs packed a block
+// at a time (over 2^18 of them: L = 2^20 digits of 4-digit limbs): c of 2L
+// digits, of 2L - 3 (a partial top limb), just over L (c's high limbs end
+// inside a block), and all nines (carries through every limb); the
+// nearest residue against GMP's.
+TEST_P(MultiplyMethods, WrappedDifferenceOfALongMinuend) {
+    const WrapModulus modulus{4, 18};
+    const std::size_t length = modulus.digits();
+    std::mt19937_64 random(18);
+    const std::string x = operand(1000, Kind::kRandom, random);
+    const std::string y = operand(length, Kind::kRandom, random);
+    const DigitCells a = cells_of(x);
+    const DigitCells b = cells_of(y);
+    const WrappedMultiplier multiplier(CellRange{b.data(), b.size()}, modulus);
+    const std::string minuends[] = {operand(2 * length, Kind::kRandom, random),
+                                    operand(2 * length - 3, Kind::kRandom, random),
+                                    operand(length + 1234, Kind::kRandom, random), std::string(2 * length, '9')};
+    for (const std::string& z : minuends) {
+        const DigitCells c = cells_of(z);
+        DigitCells out;
+        const bool negative =
+            multiplier.subtract_product(CellRange{c.data(), c.size()}, CellRange{a.data(), a.size()}, out);
+        EXPECT_EQ((negative ? "-" : "") + text_of(out), gmp_wrapped_difference(z, x, y, length, true))
+            << z.size() << " digits: " << z.substr(0, 20);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the

@@ -96,6 +96,25 @@ TEST(WorkingMemory, KeptWithinItsBoundAndReleasedOnRequest) {
     EXPECT_EQ(kept_radix_power_bytes(), 0u);
 }
 
+// The pages past a buffer's size go back to the system: the cells below it
+// keep their values, a page straddling the size among them, and the room
+// past it can be written and read again.
+TEST(WorkingMemory, PagesPastTheSizeReleased) {
+    std::vector<int32_t> buffer(1 << 20);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<int32_t>(i % 10);
+    for (std::size_t size : {std::size_t{1000}, std::size_t{1024}, std::size_t{300000}}) {
+        buffer.resize(size);
+        release_pages_past_size(buffer);
+        for (std::size_t i = 0; i < size; ++i) {
+            ASSERT_EQ(buffer[i], static_cast<int32_t>(i % 10)) << i << " of " << size;
+        }
+        buffer.resize(1 << 20, 7);
+        EXPECT_EQ(buffer.capacity(), std::size_t{1} << 20);
+        for (std::size_t i = size; i < buffer.size(); i += 997) ASSERT_EQ(buffer[i], 7);
+        for (std::size_t i = size; i < buffer.size(); ++i) buffer[i] = static_cast<int32_t>(i % 10);
+    }
+}
+
 // Hex texts long enough that the tables of powers of three lengths in turn
 // pass the bound: the oldest table is dropped while the third is made.
 TEST(WorkingMemory, RadixPowersKeptWithinTheirBound) {

@@ -93,12 +93,12 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         negative = signs_differ && !is_zero_magnitude(digits);
         return true;
     }
-    // Recursive division or Newton's method. The remainder goes straight to
-    // the remainder's own cells (every method writes it only after reading
-    // both operands, so it may be the divisor); the quotient over the
-    // dividend's cells for Newton's method, else to a buffer of its own,
-    // since recursive division writes it while it still reads the dividend.
-    // No copy of the dividend, and nothing zero-filled here.
+    // Recursive division or Newton's method. The remainder goes to the
+    // remainder's own cells (every method writes it only after reading both
+    // operands, so it may be the divisor); Newton's method finds both in the
+    // dividend's cells (below), recursive division its quotient in a buffer
+    // of its own, since it writes it while it still reads the dividend. No
+    // copy of the dividend, and nothing zero-filled here.
     const bool dividend_negative = negative;
     const bool signs_differ = negative != divisor.negative;
     if (dividend_length < divisor_length) {
@@ -114,24 +114,19 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder) {
         return true;
     }
     if (&divisor != this && newton_division_chosen(dividend_length, divisor_length)) {
-        // Newton's method writes each piece of the quotient over the
-        // dividend's cells it has just read: the quotient takes the
-        // receiver's own cells, with no buffer of its own beside the
-        // dividend during the division, and then storage within its bound
-        // once the working memory is given back.
-        if (&remainder == this) {
-            ScratchBuffer<int32_t> dropped(divisor_length);
-            newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits, *dropped);
-        } else {
-            // A remainder too long for the working memory to keep for the
-            // next call gets its storage once the division is done (the
-            // buffer its pieces were found in, moved within the bound), not
-            // beside the division's working memory at its peak.
-            if (divisor_length * sizeof(int32_t) <= kKeptWorkingBytes) {
-                make_room_for_refill(remainder.digits, divisor_length);
-            }
-            newton_divide(digits.data(), dividend_length, divisor.digits.data(), divisor_length, &digits,
-                          remainder.digits);
+        // Newton's method works in the receiver's own cells: each piece's
+        // remainder and quotient take the dividend's cells it has just read,
+        // with no buffer beside the dividend for either. Short of room, the
+        // remainder gets its storage before the division, not from the
+        // buffers the division gives back (those stay for the next call of
+        // a loop); one too long for the working memory to keep gets it once
+        // the division's working memory is given back, not beside it.
+        if (&remainder != this && divisor_length * sizeof(int32_t) <= kKeptWorkingBytes) {
+            make_room_for_refill(remainder.digits, divisor_length);
+        }
+        newton_divide_in_place(digits, dividend_length, divisor.digits.data(), divisor_length,
+                               &remainder == this ? nullptr : &remainder.digits);
+        if (&remainder != this) {
             release_excess_storage(remainder.digits);
             remainder.negative = dividend_negative;
         }

@@ -714,7 +714,8 @@ void LimbProduct::use_transform_scratch(std::size_t stored) {
     const std::size_t length = std::size_t{1} << layout_.log_length;
     std::vector<uint32_t>& limbs = scratch.residues[1];
     reserve_scratch(limbs, length, layout_.wrapped + 1);  // holds a's and b's limbs: columns + 1
-    if (!second_lent_) reserve_scratch(scratch.other, length);
+    // A made factor's transforms are its own: no second operand here.
+    if (!second_lent_ && made_factor_ == nullptr) reserve_scratch(scratch.other, length);
     limbs.resize(stored);
     limbs_ = limbs.data();
 }

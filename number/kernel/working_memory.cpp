@@ -6,6 +6,10 @@
 
 #include "number/kernel/huge_pages.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace factpow::detail {
 
 namespace {
@@ -106,6 +110,21 @@ void give_back_buffer(std::vector<T>&& buffer) {
     }
 }
 
+template <typename T>
+void release_pages_past_size(std::vector<T>& buffer) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t end_of_value = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size());
+    const std::uintptr_t first = (end_of_value + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity()) & ~(kPage - 1);
+    // The pages lie wholly inside the buffer's own block, which holds no
+    // object past size() and none of the allocator's bookkeeping.
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    static_cast<void>(buffer);
+#endif
+}
+
 void release_pooled_buffers() {
     release_all<int32_t>();
     release_all<uint32_t>();
@@ -127,5 +146,6 @@ template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
 template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
 template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);
+template void release_pages_past_size<int32_t>(std::vector<int32_t>&);
 
 }  // namespace factpow::detail

@@ -60,6 +60,15 @@ std::size_t pooled_buffer_bytes();
 std::size_t largest_fresh_buffer_bytes();
 void forget_fresh_buffers();
 
+// Gives the whole memory pages of buffer[size(), capacity()) back to the
+// system (Linux; elsewhere nothing): its storage stays, and those pages
+// are resident again, zero, only once written. For a buffer whose value
+// has shrunk far below its room, just before its cells move to storage of
+// their own: the old and the new storage are then not both resident in
+// full.
+template <typename T>
+void release_pages_past_size(std::vector<T>& buffer);
+
 // A buffer taken from the pool for one scope and given back at its end.
 template <typename T>
 class ScratchBuffer {
@@ -84,6 +93,7 @@ extern template void give_back_buffer<int32_t>(std::vector<int32_t>&&);
 extern template void give_back_buffer<uint32_t>(std::vector<uint32_t>&&);
 extern template void give_back_buffer<int64_t>(std::vector<int64_t>&&);
 extern template void give_back_buffer<uint64_t>(std::vector<uint64_t>&&);
+extern template void release_pages_past_size<int32_t>(std::vector<int32_t>&);
 
 }  // namespace factpow::detail
 

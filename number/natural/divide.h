@@ -78,6 +78,13 @@ void recursive_divide(const int32_t* a, std::size_t a_count, const int32_t* d, s
 // dividend's cells that piece has just read.
 void newton_divide(const int32_t* a, std::size_t a_count, const int32_t* d, std::size_t d_count,
                    DigitCells* quotient, DigitCells& remainder);
+// The same over the dividend's own cells, cells[0, a_count), which then
+// hold the quotient (normalized); the remainder goes to *remainder, unless
+// null. No buffer for the running remainder: each piece's remainder and
+// quotient take the dividend's cells that piece has read. The divisor lies
+// outside `cells` and may be *remainder.
+void newton_divide_in_place(DigitCells& cells, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                            DigitCells* remainder);
 
 // Chooses among the methods above by the operands' lengths and the
 // crossovers in kernel/tuning.h (divide.cpp). long_division_chosen says

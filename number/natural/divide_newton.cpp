@@ -100,11 +100,34 @@
 // estimate's transform of half and a quarter of their length while they
 // stay wrap-around ones (at 10^5 digits by 10^4, 13 pieces of 6,924 digits
 // with transforms of 2,048 limbs beat 10 of 9,001 digits whose estimates
-// need 4,096).
+// need 4,096), and of twice, four and eight times as many pieces: a short
+// piece lets both products take wider limbs where the shorter factor bounds
+// their columns (multiply_wrapped.cpp). At 2 * 10^8 digits by 10^8, four
+// pieces of 2.5 * 10^7 digits take 6-digit limbs, transforms of 2^24 for
+// the remainders and 2^23 for the estimates, where two pieces need 5-digit
+// limbs and 2^25 for both: fewer steps, and half the transforms' memory.
 //
 // A long quotient is found in pieces of k <= n - 3 digits, like digits in
 // long division: the remainder of one piece, followed by the next k digits
 // of the dividend, is the next C. All pieces share one reciprocal.
+//
+// In place. The dividend's own cells can hold C, so that bringing digits
+// down costs nothing: if the remainder of a piece lies in the cells just
+// above the next k digits, C is those cells together. With a dividend
+// a[0, m) and the piece at a[i, i + k), C lies in a[i, i + k + n) (the
+// first one in a[i, m), n - 1 + k cells). Its remainder, at most n cells,
+// is written over C's bottom (the check reads all of C before it writes),
+// and the piece's quotient, k cells, over the k cells above it, which C no
+// longer needs: quotient cell j lands at a[j + n]. The next piece's C is
+// then a[i - k', i + n), where it should be. At the end a[0, n) holds the
+// remainder and a[n, m) the quotient but for its top cell (j = m - n, one
+// past the dividend, kept aside); the remainder is copied out and the
+// quotient moved down. Between the dividend and the working memory, the
+// division then needs no buffer of the dividend's length: at 2 * 10^8
+// digits by 10^8, a running remainder of its own took 500 MB beside the
+// dividend's 800. The remainder of a piece is at most C (the estimate is
+// not negative) or, when negative, below D in magnitude: it fits the cells
+// C held.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -284,7 +307,7 @@ void decrement(DigitCells& value) {
 // residue modulo 10^L - 1 nearest 0 when the wrap-around product costs
 // less (see above: |F| < 14 * 10^p).
 SignedCells newton_correction(const int32_t* d, std::size_t p, const DigitCells& top_reciprocal, std::size_t h) {
-    const WrapModulus modulus = wrap_modulus(p + 2);
+    const WrapModulus modulus = wrap_modulus(p + 2, top_reciprocal.size());
     if (top_reciprocal.size() < tuning.newton_wrapped_min_cells ||
         !wrapped_product_pays(p, top_reciprocal.size(), modulus, 1)) {
         DigitCells product = slice(d, 0, p, p + top_reciprocal.size());
@@ -347,6 +370,10 @@ public:
     NewtonDivider(const NewtonDivider&) = delete;
     NewtonDivider& operator=(const NewtonDivider&) = delete;
     void divide(const int32_t* a, std::size_t a_count, DigitCells* quotient, DigitCells& remainder) const;
+    // The same over the dividend's own cells (see newton_divide_in_place):
+    // the remainder ends in a[0, length), length returned; the quotient's
+    // cell j in a[j + n] for j below its top one, which goes to top_cell.
+    std::size_t divide_in_place(int32_t* a, std::size_t a_count, int32_t& top_cell) const;
 
     // The longest piece for a divisor of d_count cells.
     static std::size_t longest_piece(std::size_t d_count) { return d_count - kGuardDigits; }
@@ -356,15 +383,19 @@ public:
     static std::size_t piece_length(std::size_t quotient_count, std::size_t d_count);
 
 private:
-    DigitCells estimate_quotient(const DigitCells& c) const;
+    DigitCells estimate_quotient(CellRange c) const;
     DigitCells divide_piece(SignedCells& c) const;
+    DigitCells divide_piece_at(int32_t* c, std::size_t& c_count, std::size_t room) const;
+    bool subtract_product_at(int32_t* c, std::size_t& c_count, std::size_t room, const DigitCells& quotient) const;
     void subtract_product(SignedCells& c, const DigitCells& quotient) const;
     void subtract_wrapped_product(SignedCells& c, const DigitCells& quotient) const;
 
     CellRange divisor_;  // the caller's cells, read while it divides
     std::size_t piece_length_;
     std::size_t precision_;
+    // Y, while the estimates read it (not once its transforms are made).
     DigitCells reciprocal_;
+    std::size_t reciprocal_count_;
     // D's products modulo 10^L - 1 with L > n, for the remainders; null
     // where the whole products cost less (short pieces; see tuning.h).
     std::unique_ptr<WrappedMultiplier> wrapped_;
@@ -384,6 +415,14 @@ uint64_t transform_steps(WrapModulus modulus) {
     return (uint64_t{1} << modulus.log_length) * static_cast<uint64_t>(modulus.log_length);
 }
 
+// The modulus of the remainders' products for pieces of k digits: beyond
+// the divisor's n cells, by a quotient piece of at most k + 1 cells.
+WrapModulus remainder_modulus(std::size_t d_count, std::size_t k) { return wrap_modulus(d_count + 1, k + 1); }
+
+// The modulus of the estimates' products: beyond their cells, by C's top
+// of at most k + 2 cells.
+WrapModulus estimate_modulus(std::size_t k) { return wrap_modulus(estimate_product_cells(k), k + 2); }
+
 // Copies the digits of `piece` (fewer than `count`) to out[0, count).
 void write_piece(const DigitCells& piece, int32_t* out, std::size_t count) {
     std::fill(out, out + count, 0);
@@ -396,17 +435,22 @@ NewtonDivider::NewtonDivider(const int32_t* d, std::size_t d_count, std::size_t 
     : divisor_{d, d_count},
       piece_length_(piece_length),
       precision_(piece_length + kGuardDigits),
-      reciprocal_(reciprocal(d + (d_count - precision_), precision_)) {
+      reciprocal_(reciprocal(d + (d_count - precision_), precision_)),
+      reciprocal_count_(reciprocal_.size()) {
     // The shorter factors: a piece's quotient, C's top and Y.
     if (piece_length < tuning.newton_wrapped_min_cells) return;
-    const WrapModulus modulus = wrap_modulus(d_count + 1);
+    const WrapModulus modulus = remainder_modulus(d_count, piece_length);
     if (wrapped_product_pays(piece_length + 1, d_count, modulus, pieces)) {
         wrapped_ = std::make_unique<WrappedMultiplier>(CellRange{d, d_count}, modulus);
     }
-    const WrapModulus estimate = wrap_modulus(estimate_product_cells(piece_length));
+    const WrapModulus estimate = estimate_modulus(piece_length);
     if (std::min(piece_length + 2, reciprocal_.size()) >= tuning.newton_wrapped_min_cells &&
         wrapped_product_pays(piece_length + 2, reciprocal_.size(), estimate, pieces)) {
         estimator_ = std::make_unique<WrappedMultiplier>(CellRange{reciprocal_.data(), reciprocal_.size()}, estimate);
+        // The estimates read Y's transforms only: its cells' buffer may
+        // serve them.
+        give_back_buffer(std::move(reciprocal_));
+        reciprocal_ = DigitCells();
     }
 }
 
@@ -417,37 +461,50 @@ NewtonDivider::~NewtonDivider() {
 std::size_t NewtonDivider::piece_length(std::size_t quotient_count, std::size_t d_count) {
     std::size_t best = 0;
     uint64_t least_work = UINT64_MAX;
-    std::size_t longest = NewtonDivider::longest_piece(d_count);
-    // The longest pieces, then those whose estimates fit a transform half
-    // as long, and a quarter, while the products stay wrap-around ones.
-    for (int shorter = 0; shorter < 3 && longest > 0; ++shorter) {
-        if (shorter > 0 && longest < tuning.newton_wrapped_min_cells) break;
-        const std::size_t pieces = (quotient_count + longest - 1) / longest;
+    const auto weigh = [&](std::size_t pieces) {
         const std::size_t length = (quotient_count + pieces - 1) / pieces;
-        const WrapModulus estimate = wrap_modulus(estimate_product_cells(length));
-        const uint64_t work = pieces * (transform_steps(estimate) + transform_steps(wrap_modulus(d_count + 1)));
+        const uint64_t work = pieces * (transform_steps(estimate_modulus(length)) +
+                                        transform_steps(remainder_modulus(d_count, length)));
         if (work < least_work) {
             least_work = work;
             best = length;
         }
-        const std::size_t half = estimate.digits() / 2;
+        return length;
+    };
+    const std::size_t longest = NewtonDivider::longest_piece(d_count);
+    const std::size_t fewest = (quotient_count + longest - 1) / longest;
+    // The longest pieces, then those whose estimates fit a transform half
+    // as long, and a quarter, while the products stay wrap-around ones.
+    std::size_t length = weigh(fewest);
+    std::size_t most = longest;
+    for (int shorter = 1; shorter < 3; ++shorter) {
+        const std::size_t half = estimate_modulus(length).digits() / 2;
         if (half < 2 * kGuardDigits + 2) break;
-        longest = std::min(longest, (half - 2 * kGuardDigits - 2) / 2);
+        most = std::min(most, (half - 2 * kGuardDigits - 2) / 2);
+        if (most == 0 || most < tuning.newton_wrapped_min_cells) break;
+        length = weigh((quotient_count + most - 1) / most);
+    }
+    // Twice, four and eight times as many: shorter pieces allow the
+    // remainders' products wider limbs (multiply_wrapped.cpp), and so a
+    // shorter transform, past about 2.5 * 10^7 digits.
+    for (std::size_t times = 2; times <= 8; times *= 2) {
+        if ((quotient_count + fewest * times - 1) / (fewest * times) < tuning.newton_wrapped_min_cells) break;
+        weigh(fewest * times);
     }
     return best;
 }
 
 // The estimate of C / D: the top of C times Y, with the low digits dropped
 // (see above).
-DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
+DigitCells NewtonDivider::estimate_quotient(CellRange c) const {
     const std::size_t dropped = divisor_.count - 2;
-    if (c.size() <= dropped) {
+    if (c.count <= dropped) {
         DigitCells zero = take_buffer<int32_t>(1);
         zero.assign(1, 0);
         return zero;
     }
-    const CellRange top{c.data() + dropped, c.size() - dropped};
-    const std::size_t product_cells = top.count + reciprocal_.size();
+    const CellRange top{c.cells + dropped, c.count - dropped};
+    const std::size_t product_cells = top.count + reciprocal_count_;
     if (estimator_) {
         // Only the kept digits written: room for them and a limb's more.
         const std::size_t kept = product_cells > precision_ + 2 ? product_cells - (precision_ + 2) : 1;
@@ -465,7 +522,7 @@ DigitCells NewtonDivider::estimate_quotient(const DigitCells& c) const {
 // For 0 <= C < D * 10^piece_length: C becomes the remainder, and the
 // quotient is returned.
 DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
-    DigitCells quotient = estimate_quotient(c.magnitude);
+    DigitCells quotient = estimate_quotient(CellRange{c.magnitude.data(), c.magnitude.size()});
     if (wrapped_) {
         subtract_wrapped_product(c, quotient);
     } else {
@@ -485,6 +542,71 @@ DigitCells NewtonDivider::divide_piece(SignedCells& c) const {
     }
     FACTPOW_CHECK(rounds <= 1);
     return quotient;
+}
+
+// The same for C = c[0, c_count) in cells lent up to c[room), room >= n:
+// the remainder is left there, its length in c_count. Its magnitude before
+// the corrections is at most C's or D's (the estimate is not negative, and
+// exceeds C / D by less than 1), so it fits the room.
+DigitCells NewtonDivider::divide_piece_at(int32_t* c, std::size_t& c_count, std::size_t room) const {
+    const std::size_t n = divisor_.count;
+    DigitCells quotient = estimate_quotient(CellRange{c, c_count});
+    bool negative = wrapped_ ? wrapped_->subtract_product(CellRange{c, c_count}, range_of(quotient), c, room, c_count)
+                             : subtract_product_at(c, c_count, room, quotient);
+    // The estimate is the quotient or one off (see above): step to it.
+    int rounds = 0;
+    while (negative) {
+        // -|R| + D: D - |R| where |R| <= D, else -(|R| - D).
+        std::fill(c + c_count, c + std::max(c_count, n), 0);
+        if (compare_significant_cells(c, c_count, divisor_.cells, n) <= 0) {
+            static_cast<void>(subtract_digit_cells(divisor_.cells, c, n, 0, c));
+            c_count = n;
+            negative = false;
+        } else {
+            if (subtract_digit_cells(c, divisor_.cells, n, 0, c) != 0) {
+                static_cast<void>(decrement_digit_cells(c + n, c_count - n));
+            }
+        }
+        while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        decrement(quotient);
+        ++rounds;
+    }
+    while (compare_significant_cells(c, c_count, divisor_.cells, n) >= 0) {
+        if (subtract_digit_cells(c, divisor_.cells, n, 0, c) != 0) {
+            static_cast<void>(decrement_digit_cells(c + n, c_count - n));
+        }
+        while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        increment(quotient);
+        ++rounds;
+    }
+    FACTPOW_CHECK(rounds <= 1);
+    return quotient;
+}
+
+// C -= quotient * D for C = c[0, c_count) as above, by the whole product;
+// whether the result is negative (its magnitude is left in c).
+bool NewtonDivider::subtract_product_at(int32_t* c, std::size_t& c_count, [[maybe_unused]] std::size_t room,
+                                        const DigitCells& quotient) const {
+    DigitCells product = slice(divisor_.cells, 0, divisor_.count, divisor_.count + quotient.size());
+    multiply_cells_into(product, quotient);
+    const std::size_t p_count = significant_length(product);
+    const bool negative = compare_significant_cells(c, c_count, product.data(), p_count) < 0;
+    if (!negative) {
+        if (subtract_digit_cells(c, product.data(), p_count, 0, c) != 0) {
+            static_cast<void>(decrement_digit_cells(c + p_count, c_count - p_count));
+        }
+    } else {
+        // product - C, in the product's cells, then to c.
+        if (subtract_digit_cells(product.data(), c, c_count, 0, product.data()) != 0) {
+            static_cast<void>(decrement_digit_cells(product.data() + c_count, p_count - c_count));
+        }
+        c_count = significant_length(product);
+        FACTPOW_CHECK(c_count <= room);
+        std::copy(product.begin(), product.begin() + static_cast<std::ptrdiff_t>(c_count), c);
+    }
+    give_back_buffer(std::move(product));
+    while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+    return negative;
 }
 
 // c -= quotient * D.
@@ -546,6 +668,82 @@ void NewtonDivider::divide(const int32_t* a, std::size_t a_count, DigitCells* qu
     } else {
         give_back_buffer(std::move(remainder));
         remainder = std::move(rest);
+    }
+}
+
+std::size_t NewtonDivider::divide_in_place(int32_t* a, std::size_t a_count, int32_t& top_cell) const {
+    const std::size_t n = divisor_.count;
+    top_cell = 0;
+    // C lies in the dividend's cells: a[position, position + c_count), its
+    // cells above c_count free. The top n - 1 digits are below D; each piece
+    // takes the count digits below C, which are already where C * 10^count
+    // plus them lies, leaves its remainder (at most n cells) at the bottom
+    // of those cells and its quotient in the count cells above that, which
+    // C no longer needs: the quotient's cell j goes to a[j + n]. Only the
+    // top one, j = a_count - n, lies past the dividend.
+    std::size_t position = a_count - (n - 1);
+    std::size_t c_count = n - 1;
+    while (c_count > 0 && a[position + c_count - 1] == 0) --c_count;
+    while (position > 0) {
+        const std::size_t count = std::min(piece_length_, position);
+        position -= count;
+        int32_t* const c = a + position;
+        if (c_count > 0) {
+            c_count += count;
+        } else {
+            c_count = count;
+            while (c_count > 0 && c[c_count - 1] == 0) --c_count;
+        }
+        const std::size_t room = std::min(count + n, a_count - position);
+        DigitCells piece = divide_piece_at(c, c_count, room);
+        const std::size_t piece_count = significant_length(piece);
+        for (std::size_t i = 0; i < count; ++i) {
+            const int32_t cell = i < piece_count ? piece[i] : 0;
+            if (position + i + n < a_count) {
+                a[position + i + n] = cell;
+            } else {
+                top_cell = cell;
+            }
+        }
+        give_back_buffer(std::move(piece));
+    }
+    return c_count;
+}
+
+void newton_divide_in_place(DigitCells& cells, std::size_t a_count, const int32_t* d, std::size_t d_count,
+                            DigitCells* remainder) {
+    FACTPOW_CHECK(d_count > kGuardDigits && a_count >= d_count && a_count <= cells.size() && d[d_count - 1] != 0);
+    FACTPOW_CHECK(cells.data() + cells.capacity() <= d || d + d_count <= cells.data());
+    const std::size_t quotient_count = a_count - d_count + 1;
+    int32_t top_cell = 0;
+    std::size_t remainder_count = 0;
+    {
+        const std::size_t piece_length = NewtonDivider::piece_length(quotient_count, d_count);
+        const std::size_t pieces = (quotient_count + piece_length - 1) / piece_length;
+        const NewtonDivider divider(d, d_count, piece_length, pieces);
+        remainder_count = divider.divide_in_place(cells.data(), a_count, top_cell);
+    }
+    // The divider's working memory is given back: the remainder's storage
+    // may be one of its buffers. The divisor is read no more, so the
+    // remainder may be its storage.
+    if (remainder) {
+        make_room_for_refill(*remainder, std::max<std::size_t>(remainder_count, 1));
+        remainder->assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(remainder_count));
+        trim_zero_cells(*remainder);
+    }
+    std::copy(cells.begin() + static_cast<std::ptrdiff_t>(d_count),
+              cells.begin() + static_cast<std::ptrdiff_t>(a_count), cells.begin());
+    cells.resize(quotient_count);
+    cells[quotient_count - 1] = top_cell;
+    trim_zero_cells(cells);
+    // A quotient far shorter than the dividend moves to storage of its own
+    // next (its value's bound), and storage too long for the working memory
+    // to keep is then freed: its cells past the quotient go back to the
+    // system first, so that the old storage and the new are not both
+    // resident in full. (Storage the working memory keeps stays whole, for
+    // the next call of a loop.)
+    if (cells.capacity() > most_kept_capacity(cells.size()) && cells.capacity() * sizeof(int32_t) > kKeptWorkingBytes) {
+        release_pages_past_size(cells);
     }
 }
 

@@ -115,8 +115,12 @@ struct WrapModulus {
     std::size_t digits() const { return static_cast<std::size_t>(digits_per_limb) << log_length; }
 };
 // The modulus with the shortest transform among those of at least
-// least_digits digits.
-WrapModulus wrap_modulus(std::size_t least_digits);
+// least_digits digits whose columns stay exact for products with a factor
+// of at most shorter_digits cells (by default, of any factor that fits).
+WrapModulus wrap_modulus(std::size_t least_digits, std::size_t shorter_digits = SIZE_MAX);
+// Whether a wrap-around product modulo `modulus` with a factor of
+// shorter_digits cells has exact columns (see multiply_wrapped.cpp).
+bool wrapped_columns_exact(WrapModulus modulus, std::size_t shorter_digits);
 class CyclicFactor;
 
 // Products by one factor modulo 10^L - 1, the factor's transforms made
@@ -131,7 +135,8 @@ public:
 
     WrapModulus modulus() const { return modulus_; }
     // out = a * factor mod (10^L - 1), the least residue, normalized. a of
-    // at most L cells.
+    // at most L cells, and a or the factor short enough for the modulus's
+    // columns (wrapped_columns_exact).
     void product(CellRange a, DigitCells& out) const;
     // The same divided by 10^dropped, truncated: out needs room for the
     // result's cells and six more only.
@@ -141,10 +146,17 @@ public:
     // most 2L cells, a of at most L; c is read before out is written, so
     // out may be c's storage.
     bool subtract_product(CellRange c, CellRange a, DigitCells& out) const;
+    // The same with |s| written as its `length` digits to out, which has
+    // room for `room` (|s| must fit) and may be c's own cells.
+    bool subtract_product(CellRange c, CellRange a, int32_t* out, std::size_t room, std::size_t& length) const;
 
 private:
+    // Whether a product by a factor of a_count cells has exact columns.
+    bool columns_exact(std::size_t a_count) const;
+
     WrapModulus modulus_;
     CyclicFactor* factor_;  // null for a zero factor
+    std::size_t factor_digits_;
 };
 
 // out = a * b mod (10^L - 1), L = modulus.digits(): the least residue,

@@ -13,9 +13,12 @@
 // Exactness of the columns: both operands have at most N limbs, so for each
 // limb i of the one there is at most one limb of the other that lands on a
 // given cyclic column, which therefore sums at most min(limbs of a, limbs of
-// b) <= N products of limbs below B. wrap_modulus() takes K and N with N <=
-// max_column_terms(B - 1), so every column is below P0 * P1 and recovered
-// exactly.
+// b) <= N products of limbs below B. wrap_modulus() takes K and N with
+// min(N, limbs of the shorter factor) <= max_column_terms(B - 1), so every
+// column is below P0 * P1 and recovered exactly. A short factor thus allows
+// wider limbs: at 10^8 digits, 6-digit limbs need a transform of 2^24 where
+// 5-digit ones need 2^25, and their columns stay exact for a factor of up to
+// max_column_terms(10^6 - 1) limbs, about 2.5 * 10^7 digits.
 //
 // The carry. The carried limbs are a number below B^N plus carries out of
 // the top; each such carry c stands for c * B^N = c (mod B^N - 1) and is
@@ -113,31 +116,59 @@ void wrapped_limbs(const CyclicFactor* factor, CellRange a, std::size_t n, std::
     carry_wrapped_columns<K>(product, n, limbs);
 }
 
+// Packs the limbs [first, first + count) of the cells of c (zero past its
+// top) to out.
+template <int K>
+void pack_limb_block(CellRange c, std::size_t first, std::size_t count, uint32_t* out) {
+    const std::size_t from = first * K;
+    const std::size_t cells = from < c.count ? std::min(count * K, c.count - from) : 0;
+    const std::size_t packed = limb_count(cells, K);
+    if (cells > 0) pack_limbs(c.cells + from, cells, K, out);
+    std::fill(out + packed, out + count, 0);
+}
+
 // limbs[0, n) = (c - limbs) modulo B^n - 1, for c of at most 2n limbs of K
 // digits: limb i of the difference is c_i + c_(i+n) - limbs_i plus the
 // carry from below, in [-B, 2B), so each carry is -1, 0 or 1; the one out
-// of the top goes back in at the bottom (B^n = 1).
+// of the top goes back in at the bottom (B^n = 1). The limbs of a long c
+// (over 1 MiB of them) are packed a block at a time, on the stack: a
+// buffer of them all would be a fifth of the dividend's cells in the
+// division that asks (83 MB at 2 * 10^8 digits by 10^8); those of a
+// shorter one in one pass, into a buffer of the working memory.
 template <int K>
 void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
     constexpr int64_t kBase = static_cast<int64_t>(power_of_ten(K));
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kMostPackedAtOnce = (std::size_t{1} << 20) / sizeof(uint32_t);
     const std::size_t c_limbs = limb_count(c.count, K);
     FACTPOW_CHECK(c_limbs <= 2 * n);
-    ScratchBuffer<uint32_t> packed(c_limbs);
-    packed->resize(c_limbs);
-    pack_limbs(c.cells, c.count, K, packed->data());
-    const uint32_t* c_limb = packed->data();
     int64_t carry = 0;
     const auto step = [&](std::size_t i, int64_t c_part) {
         const int64_t value = carry + c_part - limbs[i];
         carry = static_cast<int64_t>(value >= kBase) - static_cast<int64_t>(value < 0);
         limbs[i] = static_cast<uint32_t>(value - carry * kBase);
     };
-    const std::size_t both = c_limbs > n ? c_limbs - n : 0;  // limbs i with c_i and c_(i+n)
-    const std::size_t low = std::min(c_limbs, n);
-    std::size_t i = 0;
-    for (; i < both; ++i) step(i, int64_t{c_limb[i]} + c_limb[i + n]);
-    for (; i < low; ++i) step(i, c_limb[i]);
-    for (; i < n; ++i) step(i, 0);
+    if (c_limbs <= kMostPackedAtOnce) {
+        ScratchBuffer<uint32_t> packed(c_limbs);
+        packed->resize(c_limbs);
+        pack_limbs(c.cells, c.count, K, packed->data());
+        const uint32_t* c_limb = packed->data();
+        const std::size_t both = c_limbs > n ? c_limbs - n : 0;  // limbs i with c_i and c_(i+n)
+        const std::size_t low = std::min(c_limbs, n);
+        std::size_t i = 0;
+        for (; i < both; ++i) step(i, int64_t{c_limb[i]} + c_limb[i + n]);
+        for (; i < low; ++i) step(i, c_limb[i]);
+        for (; i < n; ++i) step(i, 0);
+    } else {
+        uint32_t low[kBlock];
+        uint32_t high[kBlock];
+        for (std::size_t first = 0; first < n; first += kBlock) {
+            const std::size_t count = std::min(kBlock, n - first);
+            pack_limb_block<K>(c, first, count, low);
+            pack_limb_block<K>(c, first + n, count, high);
+            for (std::size_t j = 0; j < count; ++j) step(first + j, int64_t{low[j]} + high[j]);
+        }
+    }
     while (carry != 0) {
         const int64_t wrapped = carry;
         carry = 0;
@@ -156,15 +187,20 @@ void subtract_from(CellRange c, std::size_t n, std::vector<uint32_t>& limbs) {
 // With `dropped` > 0, the value / 10^dropped: the limbs below the dropped
 // digits are not unpacked, and out needs room for K - 1 cells more than
 // the result only.
+// The number of digits of the value of the limbs.
 template <int K>
-void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out, std::size_t dropped = 0) {
+std::size_t digit_count(const std::vector<uint32_t>& limbs) {
     std::size_t count = limbs.size();
     while (count > 0 && limbs[count - 1] == 0) --count;
+    if (count == 0) return 0;
     std::size_t top_digits = 1;
-    if (count > 0) {
-        for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
-    }
-    const std::size_t cells = count == 0 ? 0 : (count - 1) * K + top_digits;
+    for (uint32_t top = limbs[count - 1]; top >= 10; top /= 10) ++top_digits;
+    return (count - 1) * K + top_digits;
+}
+
+template <int K>
+void write_cells(const std::vector<uint32_t>& limbs, DigitCells& out, std::size_t dropped = 0) {
+    const std::size_t cells = digit_count<K>(limbs);
     if (cells <= dropped) {
         out.assign(1, 0);
         return;
@@ -195,8 +231,9 @@ void product_of(const CyclicFactor* factor, CellRange a, WrapModulus modulus, st
 // is above m / 2 = (B / 2) * B^(n-1) - 1/2 exactly when its top limb is at
 // least B / 2 (B is even); then r - m is the residue nearer 0, and its
 // magnitude m - r is each limb's complement to B - 1 (no borrows).
-template <int K>
-bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+// `write` takes the limbs of the magnitude.
+template <int K, typename Write>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, Write write) {
     constexpr uint32_t kTopLimb = power_of_ten_u32(K) - 1;
     const std::size_t n = std::size_t{1} << modulus.log_length;
     ScratchBuffer<uint32_t> limbs(n + kCarryChains * 64);
@@ -206,29 +243,79 @@ bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapMod
     if (negative) {
         for (uint32_t& limb : *limbs) limb = kTopLimb - limb;
     }
-    write_cells<K>(*limbs, out);
-    return negative && !is_zero_magnitude(out);
+    return write(*limbs) && negative;
+}
+
+// The magnitude into out, normalized; whether it is not zero.
+template <int K>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, DigitCells& out) {
+    return difference_of<K>(factor, c, a, modulus, [&](const std::vector<uint32_t>& limbs) {
+        write_cells<K>(limbs, out);
+        return !is_zero_magnitude(out);
+    });
+}
+
+// The magnitude's digits into out[0, length), at most `room` of them.
+template <int K>
+bool difference_of(const CyclicFactor* factor, CellRange c, CellRange a, WrapModulus modulus, int32_t* out,
+                   [[maybe_unused]] std::size_t room, std::size_t& length) {
+    return difference_of<K>(factor, c, a, modulus, [&](const std::vector<uint32_t>& limbs) {
+        length = digit_count<K>(limbs);
+        FACTPOW_CHECK(length <= room);
+        unpack_limbs(limbs.data(), K, length, out);
+        return length > 0;
+    });
 }
 
 }  // namespace
 
-WrapModulus wrap_modulus(std::size_t least_digits) {
-    for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
-        const std::size_t limbs = limb_count(least_digits, k);
-        int log_length = 0;
-        while ((std::size_t{1} << log_length) < limbs) ++log_length;
-        if ((std::size_t{1} << log_length) <= max_column_terms(power_of_ten(k) - 1)) return WrapModulus{k, log_length};
-    }
-    int log_length = 0;
-    while ((std::size_t{1} << log_length) < limb_count(least_digits, kMinDigitsPerLimb)) ++log_length;
-    return WrapModulus{kMinDigitsPerLimb, log_length};
+bool wrapped_columns_exact(WrapModulus modulus, std::size_t shorter_digits) {
+    const int k = modulus.digits_per_limb;
+    // limb_count(SIZE_MAX, k) would overflow.
+    const std::size_t shorter_limbs = shorter_digits / k + (shorter_digits % k != 0 ? 1 : 0);
+    const std::size_t terms = std::min(std::size_t{1} << modulus.log_length, shorter_limbs);
+    return terms <= max_column_terms(power_of_ten(k) - 1);
 }
 
-WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : modulus_(modulus), factor_(nullptr) {
+namespace {
+
+// The modulus of `digits_per_limb`-digit limbs with the shortest transform
+// of at least least_digits digits.
+WrapModulus shortest_of(std::size_t least_digits, int digits_per_limb) {
+    const std::size_t limbs = limb_count(least_digits, digits_per_limb);
+    int log_length = 0;
+    while ((std::size_t{1} << log_length) < limbs) ++log_length;
+    return WrapModulus{digits_per_limb, log_length};
+}
+
+}  // namespace
+
+WrapModulus wrap_modulus(std::size_t least_digits, std::size_t shorter_digits) {
+    // The widest limbs whose columns stay exact for any factor: wider limbs
+    // never need a longer transform.
+    WrapModulus chosen = shortest_of(least_digits, kMinDigitsPerLimb);
+    for (int k = kMaxDigitsPerLimb; k > kMinDigitsPerLimb; --k) {
+        const WrapModulus modulus = shortest_of(least_digits, k);
+        if (wrapped_columns_exact(modulus, SIZE_MAX)) {
+            chosen = modulus;
+            break;
+        }
+    }
+    // Wider ones that a short factor allows, where they shorten the
+    // transform (at an equal length, the modulus is the one for any factor).
+    for (int k = kMaxDigitsPerLimb; k > chosen.digits_per_limb; --k) {
+        const WrapModulus modulus = shortest_of(least_digits, k);
+        if (modulus.log_length < chosen.log_length && wrapped_columns_exact(modulus, shorter_digits)) return modulus;
+    }
+    return chosen;
+}
+
+WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus)
+    : modulus_(modulus), factor_(nullptr), factor_digits_(factor.count) {
     const int k = modulus.digits_per_limb;
-    // Every cyclic column a sum of at most N limb products below P0 * P1.
-    FACTPOW_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength &&
-                 (std::size_t{1} << modulus.log_length) <= max_column_terms(power_of_ten(k) - 1));
+    // Columns are checked per product, where the other factor's length is
+    // known (the shorter factor bounds them).
+    FACTPOW_CHECK(factor.count <= modulus.digits() && modulus.log_length <= kProductMaxLogLength);
     if (factor.count == 0) return;
     ScratchBuffer<uint32_t> limbs(limb_count(factor.count, k));
     limbs->resize(limb_count(factor.count, k));
@@ -238,10 +325,15 @@ WrappedMultiplier::WrappedMultiplier(CellRange factor, WrapModulus modulus) : mo
 
 WrappedMultiplier::~WrappedMultiplier() { delete factor_; }
 
+bool WrappedMultiplier::columns_exact(std::size_t a_count) const {
+    const std::size_t factor_digits = factor_ == nullptr ? 0 : factor_digits_;
+    return wrapped_columns_exact(modulus_, std::min(a_count, factor_digits));
+}
+
 void WrappedMultiplier::product(CellRange a, DigitCells& out) const { product_dropping_low(a, 0, out); }
 
 void WrappedMultiplier::product_dropping_low(CellRange a, std::size_t dropped, DigitCells& out) const {
-    FACTPOW_CHECK(a.count <= modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits() && columns_exact(a.count));
     switch (modulus_.digits_per_limb) {
         case 7: product_of<7>(factor_, a, modulus_, dropped, out); break;
         case 6: product_of<6>(factor_, a, modulus_, dropped, out); break;
@@ -251,12 +343,23 @@ void WrappedMultiplier::product_dropping_low(CellRange a, std::size_t dropped, D
 }
 
 bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, DigitCells& out) const {
-    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits());
+    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits() && columns_exact(a.count));
     switch (modulus_.digits_per_limb) {
         case 7: return difference_of<7>(factor_, c, a, modulus_, out);
         case 6: return difference_of<6>(factor_, c, a, modulus_, out);
         case 5: return difference_of<5>(factor_, c, a, modulus_, out);
         default: return difference_of<4>(factor_, c, a, modulus_, out);
+    }
+}
+
+bool WrappedMultiplier::subtract_product(CellRange c, CellRange a, int32_t* out, std::size_t room,
+                                         std::size_t& length) const {
+    FACTPOW_CHECK(a.count <= modulus_.digits() && c.count <= 2 * modulus_.digits() && columns_exact(a.count));
+    switch (modulus_.digits_per_limb) {
+        case 7: return difference_of<7>(factor_, c, a, modulus_, out, room, length);
+        case 6: return difference_of<6>(factor_, c, a, modulus_, out, room, length);
+        case 5: return difference_of<5>(factor_, c, a, modulus_, out, room, length);
+        default: return difference_of<4>(factor_, c, a, modulus_, out, room, length);
     }
 }
 
