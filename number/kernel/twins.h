@@ -139,11 +139,15 @@ uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights, s
 void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 // out[0, 2n) = a^2 for 1 <= n <= kMaxBasecaseLimbs.
 void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out);
+// out[0, na + nb) = a * b for 1 <= na, nb <= kKaratsubaMaxLimbs, by
+// Karatsuba's steps.
+void karatsuba_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 // r[i] -= q * d[i] for i < n, borrows deferred; |q| < 2^29 and d[i] < 2^27.
 void subtract_multiple_portable(int64_t* r, const int64_t* d, std::size_t n, int64_t q);
 #if FACTPOW_VECTOR_KERNELS
 void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out);
+void karatsuba_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 // The same as its twin, with the divisor's limbs also given as 32-bit values
 // (d32); any n.
 void subtract_multiple_avx2(int64_t* r, const uint32_t* d32, std::size_t n, int64_t q);
