@@ -26,20 +26,24 @@ bool both_small(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void multiply_cells_into(DigitCells& product, const DigitCells& other) {
-    if (product.size() <= kDirectProductMaxCells && other.size() <= kDirectProductMaxCells) {
-        direct_product_into(product, other, product);
-    } else if (other.size() <= kWordMultiplierCells) {
-        word_product_into(product, other, product);
-    } else if (product.size() <= kWordMultiplierCells) {
-        word_product_into(other, product, product);
-    } else if (both_small(product.size(), other.size())) {
-        small_product_into(product, other, product);
-    } else if (basecase_is_faster(product.size(), other.size())) {
-        basecase_product_into(product, other, product);
+void multiply_cells_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    if (a.size() <= kDirectProductMaxCells && b.size() <= kDirectProductMaxCells) {
+        direct_product_into(a, b, out);
+    } else if (b.size() <= kWordMultiplierCells) {
+        word_product_into(a, b, out);
+    } else if (a.size() <= kWordMultiplierCells) {
+        word_product_into(b, a, out);
+    } else if (both_small(a.size(), b.size())) {
+        small_product_into(a, b, out);
+    } else if (basecase_is_faster(a.size(), b.size())) {
+        basecase_product_into(a, b, out);
     } else {
-        ntt_product_into(product, other, product);
+        ntt_product_into(a, b, out);
     }
+}
+
+void multiply_cells_into(DigitCells& product, const DigitCells& other) {
+    multiply_cells_into(product, other, product);
 }
 
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b) {
