@@ -181,6 +181,14 @@ void calibrate_products() {
                     static DigitCells out;
                     for (std::size_t i = 0; i < 4; ++i) basecase_product_into(a[i], b[i], out);
                 });
+    sweep_crossover("karatsuba_over_transform_cells", &tuning.karatsuba_over_transform_cells,
+                    kKaratsubaOverTransformCells, "two operands of `size` cells (the steps reach 3,072)",
+                    "basecase", "transform", {2304, 2560, 2816, 3072, 3584}, [](std::size_t size, bool transform) {
+                        const DigitCells a = random_cells(size, 18);
+                        const DigitCells b = random_cells(size, 19);
+                        if (transform) return time_us([&] { ntt_product(a, b); });
+                        return time_us([&] { basecase_product(a, b); });
+                    });
     sweep_crossover("binary_transform_threshold_words", &tuning.binary_transform_threshold_words,
                     kBinaryTransformThresholdWords, "two operands of `size` 32-bit words", "basecase", "transform",
                     {16, 24, 32, 48, 64, 96, 128, 192, 256}, [](std::size_t size, bool transform) {

@@ -257,9 +257,12 @@ constexpr std::size_t karatsuba_sum_limbs(std::size_t n) {
 template <bool Wide>
 FACTPOW_ALWAYS_INLINE void add_long_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
                                            uint64_t* column) {
-    uint64_t wide[Wide ? kKaratsubaMaxLimbs : 1];
-    if constexpr (Wide) std::copy(b, b + nb, wide);
-    add_products<Wide>(a, na, b, wide, nb, column);
+    if constexpr (Wide) {
+        uint64_t wide[kKaratsubaMaxLimbs];
+        std::copy(b, b + nb, wide);
+        return add_products<true>(a, na, b, wide, nb, column);
+    }
+    add_products<false>(a, na, b, nullptr, nb, column);
 }
 
 // column[0, na + nb - 1) += the column sums of a * b, for na, nb <=

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxBasecaseLimbs = 512;
 // tuning.karatsuba_min_limbs (kernel/tuning.h), take Karatsuba's steps on
 // their column sums (limb_arithmetic.cpp), with their working space on the
 // stack; the others long multiplication alone.
-constexpr std::size_t kKaratsubaMaxLimbs = 288;
+constexpr std::size_t kKaratsubaMaxLimbs = 384;
 
 // out[0, na + nb) = a * b for na, nb >= 1, any lengths. `squaring`: a and b
 // are the same limbs.

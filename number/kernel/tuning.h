@@ -89,6 +89,16 @@ constexpr std::size_t kSquareMinLimbs = 40;
 // keep their own loops (the steps lost there: 2,300 digits 5,490 against
 // 6,588 ns).
 constexpr std::size_t kKaratsubaMinLimbs = 64;
+// Products (not squares) whose operands both have fewer cells than this,
+// and no more than the steps' reach, 8 * kKaratsubaMaxLimbs = 3,072
+// (kernel/limb_arithmetic.h), take long multiplication with Karatsuba's
+// steps whatever the rules above say: there the steps beat the transform.
+// basecase_product_into against ntt_product_into, least of 21 timings, two
+// runs (us): 2,304 digits 5.8-6.4 against 8.9-9.7, 2,560 6.1-6.3 against
+// 8.1-8.2, 3,072 8.0-11.0 against 11.4-13.4, 3,584 11.7-12.2 against
+// 13.4-13.8, 4,096 16.5-16.7 against 16.5-17.7; unbalanced, 2,000 x 4,000
+// 8.9-12.2 against 10.7-13.8, 3,000 x 4,090 12.9-17.2 against 11.0-14.1.
+constexpr std::size_t kKaratsubaOverTransformCells = 3584;
 
 // --- Binary products (natural/binary_multiply.cpp) ---
 
@@ -289,6 +299,7 @@ struct Tuning {
     std::size_t balanced_ratio = kBalancedRatio;
     std::size_t square_min_limbs = kSquareMinLimbs;
     std::size_t karatsuba_min_limbs = kKaratsubaMinLimbs;
+    std::size_t karatsuba_over_transform_cells = kKaratsubaOverTransformCells;
     std::size_t binary_transform_threshold_words = kBinaryTransformThresholdWords;
     std::size_t newton_min_quotient_cells = kNewtonMinQuotientCells;
     std::size_t newton_min_divisor_cells = kNewtonMinDivisorCells;
