@@ -344,13 +344,13 @@ TEST_P(MultiplyMethods, KaratsubaColumnsAgreeWithGmp) {
 }
 
 // Squares on both sides of the thresholds, of the squaring loops' 40 limbs
-// (320 digits), of long multiplication's blocks of 512 limbs (4,096 digits;
-// squares of 4,104 and 10,389 digits once overran its buffers) and of the
-// transform's folds.
+// (320 digits), of long multiplication's reach over the transform (3,072
+// digits), of its blocks of 512 limbs (4,096 digits; squares of 4,104 and
+// 10,389 digits once overran its buffers) and of the transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 4104, 7 * 1024 + 5,
-                               10389, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 3072, 3073, 4096, 4104,
+                               7 * 1024 + 5, 10389, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);

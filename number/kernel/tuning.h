@@ -89,10 +89,12 @@ constexpr std::size_t kSquareMinLimbs = 40;
 // keep their own loops (the steps lost there: 2,300 digits 5,490 against
 // 6,588 ns).
 constexpr std::size_t kKaratsubaMinLimbs = 64;
-// Products (not squares) whose operands both have fewer cells than this,
-// and no more than the steps' reach, 8 * kKaratsubaMaxLimbs = 3,072
-// (kernel/limb_arithmetic.h), take long multiplication with Karatsuba's
-// steps whatever the rules above say: there the steps beat the transform.
+// Products whose operands both have fewer cells than this, and no more
+// than the steps' reach, 8 * kKaratsubaMaxLimbs = 3,072
+// (kernel/limb_arithmetic.h), take long multiplication (with Karatsuba's
+// steps; squares with their triangle of products) whatever the rules above
+// say: there it beats the transform. Squares, the same timings: 2,304
+// digits 5.0-5.4 against 5.9-7.4, 3,072 7.9 against 8.1-9.9. Products,
 // basecase_product_into against ntt_product_into, least of 21 timings, two
 // runs (us): 2,304 digits 5.8-6.4 against 8.9-9.7, 2,560 6.1-6.3 against
 // 8.1-8.2, 3,072 8.0-11.0 against 11.4-13.4, 3,584 11.7-12.2 against

@@ -12,13 +12,13 @@ namespace {
 
 // Whether long multiplication of limbs is the faster method for these
 // lengths (both above kWordMultiplierCells); see kernel/tuning.h.
-bool basecase_is_faster(std::size_t a, std::size_t b, bool squaring) {
+bool basecase_is_faster(std::size_t a, std::size_t b) {
     const std::size_t shorter = std::min(a, b);
     const std::size_t longer = std::max(a, b);
     const bool karatsuba_reaches = longer <= kKaratsubaMaxLimbs * kLimbDigits;
     return shorter < tuning.ntt_threshold_cells ||
            (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter) ||
-           (!squaring && karatsuba_reaches && longer < tuning.karatsuba_over_transform_cells);
+           (karatsuba_reaches && longer < tuning.karatsuba_over_transform_cells);
 }
 
 // Whether both operands are short enough for small_product_into.
@@ -38,7 +38,7 @@ void multiply_cells_into(const DigitCells& a, const DigitCells& b, DigitCells& o
         word_product_into(b, a, out);
     } else if (both_small(a.size(), b.size())) {
         small_product_into(a, b, out);
-    } else if (basecase_is_faster(a.size(), b.size(), &a == &b)) {
+    } else if (basecase_is_faster(a.size(), b.size())) {
         basecase_product_into(a, b, out);
     } else {
         ntt_product_into(a, b, out);
