@@ -236,8 +236,8 @@ FACTPOW_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_
 // The one bound to keep is the 32 bits each limb is multiplied in:
 // 2^5 B < 2^32 allows kKaratsubaMaxDepth = 5 levels of sums. (Squares keep
 // long multiplication's own loops, whose triangle of products is already
-// half a product's work: Karatsuba's steps did not pay for them at up to
-// kKaratsubaMaxLimbs limbs.)
+// half a product's work: Karatsuba's steps did not pay for them, measured
+// up to 2,300 digits.)
 constexpr int kKaratsubaMaxDepth = 5;
 static_assert((uint64_t{1} << kKaratsubaMaxDepth) * kLimbBase < (uint64_t{1} << 32), "limb sums must fit 32 bits");
 
@@ -272,7 +272,8 @@ FACTPOW_ALWAYS_INLINE void add_long_columns(const uint32_t* a, std::size_t na, c
 // karatsuba_column_words(max(na, nb)) words, `sums` karatsuba_sum_limbs of
 // it limbs.
 template <bool Wide>
-void add_karatsuba_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int depth, uint64_t* column, uint64_t* scratch, uint32_t* sums);
+void add_karatsuba_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int depth,
+                           uint64_t* column, uint64_t* scratch, uint32_t* sums);
 
 // One step of add_karatsuba_columns, inlined into each twin so that the
 // long multiplication under it is compiled for the twin's processor.
