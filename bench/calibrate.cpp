@@ -169,6 +169,26 @@ void calibrate_products() {
                         tuning.square_min_limbs = square_loops ? 1 : ~std::size_t{0};
                         return time_us([&] { basecase_product(a, a); });
                     });
+    // Karatsuba's steps on long multiplication's column sums, from the
+    // shortest halves each candidate allows: products of 1,000 to 2,300
+    // digits, timed together.
+    sweep_value("karatsuba_min_limbs", &tuning.karatsuba_min_limbs, kKaratsubaMinLimbs,
+                "products of 1,000, 1,500, 2,000 and 2,300 digits", {32, 48, 64, 96, 128, 289}, [] {
+                    static const DigitCells a[] = {random_cells(1000, 10), random_cells(1500, 11),
+                                                   random_cells(2000, 12), random_cells(2300, 13)};
+                    static const DigitCells b[] = {random_cells(1000, 14), random_cells(1500, 15),
+                                                   random_cells(2000, 16), random_cells(2300, 17)};
+                    static DigitCells out;
+                    for (std::size_t i = 0; i < 4; ++i) basecase_product_into(a[i], b[i], out);
+                });
+    sweep_crossover("karatsuba_over_transform_cells", &tuning.karatsuba_over_transform_cells,
+                    kKaratsubaOverTransformCells, "two operands of `size` cells (the steps reach 3,072)",
+                    "basecase", "transform", {2304, 2560, 2816, 3072, 3584}, [](std::size_t size, bool transform) {
+                        const DigitCells a = random_cells(size, 18);
+                        const DigitCells b = random_cells(size, 19);
+                        if (transform) return time_us([&] { ntt_product(a, b); });
+                        return time_us([&] { basecase_product(a, b); });
+                    });
     sweep_crossover("binary_transform_threshold_words", &tuning.binary_transform_threshold_words,
                     kBinaryTransformThresholdWords, "two operands of `size` 32-bit words", "basecase", "transform",
                     {16, 24, 32, 48, 64, 96, 128, 192, 256}, [](std::size_t size, bool transform) {

@@ -305,14 +305,52 @@ TEST(LimbDigits, EightCellsAndDigitBytesRoundTrip) {
     }
 }
 
+// Karatsuba's steps on column sums against GMP, through long
+// multiplication of packed limbs and through multiply(), which takes them
+// over the transform up to their reach: at the default crossover, on both
+// sides of it (63, 64 and 65 limbs of eight digits in the shorter operand)
+// and of the longest operands they take (384 limbs, 3,072 cells: one more
+// goes to long multiplication alone, or to the transform); with odd and
+// even halves; with the shorter operand at most half the longer (cut into
+// pieces as long as it); and with the crossover lowered so that the steps
+// recurse to two-limb halves and to their deepest sums. All nines give the
+// largest limb sums and the largest middle columns, which exceed 64 bits on
+// the way when the steps go deep.
+TEST_P(MultiplyMethods, KaratsubaColumnsAgreeWithGmp) {
+    struct Crossover {
+        std::size_t saved = tuning.karatsuba_min_limbs;
+        ~Crossover() { tuning.karatsuba_min_limbs = saved; }
+    } restore;
+    const std::vector<Shape> shapes = {{504, 504},   {512, 512},   {512, 511},   {513, 520},  {520, 1000},
+                                       {999, 1001},  {600, 2303},  {520, 3072},  {2303, 2303}, {3065, 3072},
+                                       {3072, 3073}, {2400, 3072}, {17, 40},     {33, 100},   {100, 300}};
+    std::mt19937_64 random(2026);
+    for (std::size_t least : {kKaratsubaMinLimbs, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+        tuning.karatsuba_min_limbs = least;
+        for (const Shape& shape : shapes) {
+            for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
+                const std::string x = operand(shape.a_digits, kind, random);
+                const std::string y = operand(shape.b_digits, kind == Kind::kNines ? kind : Kind::kRandom, random);
+                const std::string expected = gmp_product(x, y);
+                SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
+                                                << static_cast<int>(kind) << ", steps from " << least << " limbs");
+                EXPECT_EQ(text_of(basecase_product(cells_of(x), cells_of(y))), expected);
+                BigInt product(x);
+                product.multiply(BigInt(y));
+                EXPECT_EQ(text_of(product.digits), expected) << "multiply";
+            }
+        }
+    }
+}
+
 // Squares on both sides of the thresholds, of the squaring loops' 40 limbs
-// (320 digits), of long multiplication's blocks of 512 limbs (4,096 digits;
-// squares of 4,104 and 10,389 digits once overran its buffers) and of the
-// transform's folds.
+// (320 digits), of long multiplication's reach over the transform (3,072
+// digits), of its blocks of 512 limbs (4,096 digits; squares of 4,104 and
+// 10,389 digits once overran its buffers) and of the transform's folds.
 TEST_P(MultiplyMethods, SquareOfTheReceiverItself) {
     std::mt19937_64 random(7);
-    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 4096, 4104, 7 * 1024 + 5,
-                               10389, 98536}) {
+    for (std::size_t digits : {1, 8, 9, 79, 80, 81, 312, 320, 328, 700, 1000, 2048, 2303, 2304, 3072, 3073, 4096, 4104,
+                               7 * 1024 + 5, 10389, 98536}) {
         for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kTrailingZeros}) {
             const std::string x = operand(digits, kind, random);
             const std::string expected = gmp_product(x, x);

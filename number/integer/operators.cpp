@@ -95,21 +95,14 @@ BigInt operator-(const BigInt& a, const BigInt& b) {
     return difference;
 }
 
-// One allocation: the product's room, a's cells copied into it, and the
-// product made there in place (a digit more, for a carry of a later sum).
+// One allocation: the product's room (a digit more, for a carry of a
+// later sum), where the product is written straight from a and b.
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
     reserve_exactly(product.digits, a.digits.size() + b.digits.size() + 1);
-    if (a.digits.size() <= kDirectProductMaxCells && b.digits.size() <= kDirectProductMaxCells) {
-        // Short operands: the product straight into its room, a not copied.
-        direct_product_into(a.digits, b.digits, product.digits);
-        product.negative = a.negative != b.negative;
-        make_zero_plain(product);
-        return product;
-    }
-    product.digits.assign(a.digits.begin(), a.digits.end());
-    product.negative = a.negative;
-    product *= b;
+    multiply_cells_into(a.digits, b.digits, product.digits);
+    product.negative = a.negative != b.negative;
+    make_zero_plain(product);
     return product;
 }
 

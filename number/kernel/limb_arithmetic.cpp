@@ -16,7 +16,9 @@
 // lane). The longer operand is taken a window at a time, so the columns in
 // progress stay in a buffer on the stack. A square adds each product
 // a[i] * a[j], i < j, once, doubled. Where the processor has AVX2 the same
-// loops are compiled for it too and chosen at run time.
+// loops are compiled for it too and chosen at run time. Operands of
+// tuning.karatsuba_min_limbs to kKaratsubaMaxLimbs limbs take Karatsuba's
+// steps on their column sums first (below).
 #include "number/kernel/limb_arithmetic.h"
 
 #include "number/kernel/carry.h"
@@ -214,7 +216,153 @@ FACTPOW_ALWAYS_INLINE void square_body(const uint32_t* a, std::size_t n, uint32_
     static_cast<void>(carry);
 }
 
+// --- Karatsuba's columns ---
+//
+// With A = a0 + a1 X^h and B = b0 + b1 X^h, X = 10^8 taken as a variable,
+//
+//     A B = a0 b0 + ((a0 + a1)(b0 + b1) - a0 b0 - a1 b1) X^h + a1 b1 X^2h,
+//
+// three products of half the length where long multiplication takes four.
+// The halves are multiplied as polynomials: each product is its column
+// sums, the sums a0 + a1 and b0 + b1 are taken limb by limb without
+// carrying, and the middle difference is taken column by column. Every
+// column of A B is then a sum and difference of columns, so the carrying
+// pass runs once, at the top, on the true column sums of long
+// multiplication (below 2^64, see the header). On the way, sums of limbs
+// grow: after d levels a limb is below 2^d B, and a column can exceed 2^64;
+// but the arithmetic on columns is modulo 2^64, where sums and differences
+// are exact, and the final columns lie below 2^64, so they come out right.
+// The one bound to keep is the 32 bits each limb is multiplied in:
+// 2^5 B < 2^32 allows kKaratsubaMaxDepth = 5 levels of sums. (Squares keep
+// long multiplication's own loops, whose triangle of products is already
+// half a product's work: Karatsuba's steps did not pay for them, measured
+// up to 2,300 digits.)
+constexpr int kKaratsubaMaxDepth = 5;
+static_assert((uint64_t{1} << kKaratsubaMaxDepth) * kLimbBase < (uint64_t{1} << 32), "limb sums must fit 32 bits");
+
+// The working space of add_karatsuba_columns for operands of at most n
+// limbs: each level takes three buffers of at most 2h - 1 columns (h =
+// ceil(n / 2)), then the next level's share; and the two sums of h limbs
+// each.
+constexpr std::size_t karatsuba_column_words(std::size_t n) {
+    return n < 2 ? 0 : 3 * (2 * ((n + 1) / 2) - 1) + karatsuba_column_words((n + 1) / 2);
+}
+constexpr std::size_t karatsuba_sum_limbs(std::size_t n) {
+    return n < 2 ? 0 : 2 * ((n + 1) / 2) + karatsuba_sum_limbs((n + 1) / 2);
+}
+
+// column[0, na + nb - 1) += the column sums of a * b by long
+// multiplication, na <= nb <= kKaratsubaMaxLimbs.
+template <bool Wide>
+FACTPOW_ALWAYS_INLINE void add_long_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+                                           uint64_t* column) {
+    if constexpr (Wide) {
+        uint64_t wide[kKaratsubaMaxLimbs];
+        std::copy(b, b + nb, wide);
+        return add_products<true>(a, na, b, wide, nb, column);
+    }
+    add_products<false>(a, na, b, nullptr, nb, column);
+}
+
+// column[0, na + nb - 1) += the column sums of a * b, for na, nb <=
+// kKaratsubaMaxLimbs, by Karatsuba's steps while the shorter operand has
+// tuning.karatsuba_min_limbs limbs or more, then long multiplication.
+// `depth` levels of sums are in a and b already; `scratch` has
+// karatsuba_column_words(max(na, nb)) words, `sums` karatsuba_sum_limbs of
+// it limbs.
+template <bool Wide>
+void add_karatsuba_columns(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, int depth,
+                           uint64_t* column, uint64_t* scratch, uint32_t* sums);
+
+// One step of add_karatsuba_columns, inlined into each twin so that the
+// long multiplication under it is compiled for the twin's processor.
+template <bool Wide>
+FACTPOW_ALWAYS_INLINE void karatsuba_step(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+                                         int depth, uint64_t* column, uint64_t* scratch, uint32_t* sums) {
+    if (na > nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (na < 2 || na < tuning.karatsuba_min_limbs || depth == kKaratsubaMaxDepth) {
+        return add_long_columns<Wide>(a, na, b, nb, column);
+    }
+    const std::size_t h = (nb + 1) / 2;
+    if (na <= h) {
+        // No upper half of a: b in pieces as long as a.
+        for (std::size_t start = 0; start < nb; start += na) {
+            add_karatsuba_columns<Wide>(a, na, b + start, std::min(na, nb - start), depth, column + start,
+                                        scratch, sums);
+        }
+        return;
+    }
+    const std::size_t na1 = na - h;  // 1 <= na1 <= nb1 <= h
+    const std::size_t nb1 = nb - h;
+    const std::size_t low_columns = 2 * h - 1;
+    const std::size_t high_columns = na1 + nb1 - 1;
+    uint64_t* low = scratch;
+    uint64_t* middle = low + low_columns;
+    uint64_t* high = middle + low_columns;
+    uint64_t* rest = high + high_columns;
+    uint32_t* a_sum = sums;
+    uint32_t* b_sum = sums + h;
+    std::fill(low, rest, 0);
+    std::copy(a, a + h, a_sum);
+    for (std::size_t i = 0; i < na1; ++i) a_sum[i] += a[h + i];
+    std::copy(b, b + h, b_sum);
+    for (std::size_t i = 0; i < nb1; ++i) b_sum[i] += b[h + i];
+    add_karatsuba_columns<Wide>(a, h, b, h, depth, low, rest, sums + 2 * h);
+    add_karatsuba_columns<Wide>(a + h, na1, b + h, nb1, depth, high, rest, sums + 2 * h);
+    add_karatsuba_columns<Wide>(a_sum, h, b_sum, h, depth + 1, middle, rest, sums + 2 * h);
+    for (std::size_t k = 0; k < high_columns; ++k) middle[k] -= high[k];
+    for (std::size_t k = 0; k < low_columns; ++k) {
+        column[k] += low[k];
+        column[h + k] += middle[k] - low[k];
+    }
+    for (std::size_t k = 0; k < high_columns; ++k) column[2 * h + k] += high[k];
+}
+
+template <>
+void add_karatsuba_columns<false>(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+                                  int depth, uint64_t* column, uint64_t* scratch, uint32_t* sums) {
+    karatsuba_step<false>(a, na, b, nb, depth, column, scratch, sums);
+}
+
+#if FACTPOW_VECTOR_KERNELS
+template <>
+FACTPOW_VECTOR_TARGET void add_karatsuba_columns<true>(const uint32_t* a, std::size_t na, const uint32_t* b,
+                                                       std::size_t nb, int depth, uint64_t* column,
+                                                       uint64_t* scratch, uint32_t* sums) {
+    karatsuba_step<true>(a, na, b, nb, depth, column, scratch, sums);
+}
+#endif
+
+// out[0, na + nb) = a * b for na, nb <= kKaratsubaMaxLimbs by
+// add_karatsuba_columns and one carrying pass.
+template <bool Wide>
+FACTPOW_ALWAYS_INLINE void karatsuba_body(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb,
+                                         uint32_t* out) {
+    uint64_t column[2 * kKaratsubaMaxLimbs];
+    uint64_t scratch[karatsuba_column_words(kKaratsubaMaxLimbs)];
+    uint32_t sums[karatsuba_sum_limbs(kKaratsubaMaxLimbs)];
+    std::fill(column, column + na + nb - 1, 0);
+    add_karatsuba_columns<Wide>(a, na, b, nb, 0, column, scratch, sums);
+    const uint64_t carry = carry_limb_columns(column, na + nb - 1, 0, out);
+    FACTPOW_CHECK(carry < kLimbBase);  // the product is below B^(na + nb)
+    out[na + nb - 1] = static_cast<uint32_t>(carry);
+}
+
 }  // namespace
+
+void karatsuba_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
+    karatsuba_body<false>(a, na, b, nb, out);
+}
+
+#if FACTPOW_VECTOR_KERNELS
+FACTPOW_VECTOR_TARGET void karatsuba_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b,
+                                                 std::size_t nb, uint32_t* out) {
+    karatsuba_body<true>(a, na, b, nb, out);
+}
+#endif
 
 void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out) {
     product_body<false>(a, na, b, nb, out);
@@ -241,6 +389,12 @@ namespace {
 // out[0, na + nb) = a * b for 1 <= na <= nb, na <= kMaxBasecaseLimbs.
 void bounded_product(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, bool squaring,
                      uint32_t* out) {
+    if (!squaring && na >= tuning.karatsuba_min_limbs && nb <= kKaratsubaMaxLimbs) {
+#if FACTPOW_VECTOR_KERNELS
+        if (vector_kernels_enabled()) return karatsuba_product_avx2(a, na, b, nb, out);
+#endif
+        return karatsuba_product_portable(a, na, b, nb, out);
+    }
     squaring = squaring && na >= tuning.square_min_limbs;  // see kernel/tuning.h
 #if FACTPOW_VECTOR_KERNELS
     if (vector_kernels_enabled()) {

@@ -78,6 +78,30 @@ constexpr std::size_t kSmallProductCells = 48;
 // 163 ns by all products, 32 limbs the same, 48 limbs 412 ns against 450).
 constexpr std::size_t kSquareMinLimbs = 40;
 
+// Products of 8-digit limbs (up to kKaratsubaMaxLimbs, non-squares) take
+// Karatsuba's steps on their column sums (kernel/limb_arithmetic.cpp)
+// while the shorter operand has at least this many limbs; long
+// multiplication under them. basecase_product_into, least of 21 interleaved
+// timings (ns; long multiplication alone, steps from 64 limbs, from 48):
+// 1,000 digits 1,652 / 1,632-1,743 / 1,814, 1,500 digits 3,258-3,368 /
+// 3,093-3,165 / 3,026-3,186, 2,000 digits 5,643-5,801 / 4,930-4,987 /
+// 5,328-5,477, 2,300 digits 7,721-7,871 / 6,435-6,510 / 6,444. Squares
+// keep their own loops (the steps lost there: 2,300 digits 5,490 against
+// 6,588 ns).
+constexpr std::size_t kKaratsubaMinLimbs = 64;
+// Products whose operands both have fewer cells than this, and no more
+// than the steps' reach, 8 * kKaratsubaMaxLimbs = 3,072
+// (kernel/limb_arithmetic.h), take long multiplication (with Karatsuba's
+// steps; squares with their triangle of products) whatever the rules above
+// say: there it beats the transform. Squares, the same timings: 2,304
+// digits 5.0-5.4 against 5.9-7.4, 3,072 7.9 against 8.1-9.9. Products,
+// basecase_product_into against ntt_product_into, least of 21 timings, two
+// runs (us): 2,304 digits 5.8-6.4 against 8.9-9.7, 2,560 6.1-6.3 against
+// 8.1-8.2, 3,072 8.0-11.0 against 11.4-13.4, 3,584 11.7-12.2 against
+// 13.4-13.8, 4,096 16.5-16.7 against 16.5-17.7; unbalanced, 2,000 x 4,000
+// 8.9-12.2 against 10.7-13.8, 3,000 x 4,090 12.9-17.2 against 11.0-14.1.
+constexpr std::size_t kKaratsubaOverTransformCells = 3584;
+
 // --- Binary products (natural/binary_multiply.cpp) ---
 
 // Long multiplication serves while the shorter operand has fewer words than
@@ -276,6 +300,8 @@ struct Tuning {
     std::size_t ntt_threshold_balanced_cells = kNttThresholdBalancedCells;
     std::size_t balanced_ratio = kBalancedRatio;
     std::size_t square_min_limbs = kSquareMinLimbs;
+    std::size_t karatsuba_min_limbs = kKaratsubaMinLimbs;
+    std::size_t karatsuba_over_transform_cells = kKaratsubaOverTransformCells;
     std::size_t binary_transform_threshold_words = kBinaryTransformThresholdWords;
     std::size_t newton_min_quotient_cells = kNewtonMinQuotientCells;
     std::size_t newton_min_divisor_cells = kNewtonMinDivisorCells;

@@ -139,9 +139,13 @@ uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights, s
 void basecase_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 // out[0, 2n) = a^2 for 1 <= n <= kMaxBasecaseLimbs.
 void basecase_square_portable(const uint32_t* a, std::size_t n, uint32_t* out);
+// out[0, na + nb) = a * b for 1 <= na, nb <= kKaratsubaMaxLimbs, by
+// Karatsuba's steps.
+void karatsuba_product_portable(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 #if FACTPOW_VECTOR_KERNELS
 void basecase_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 void basecase_square_avx2(const uint32_t* a, std::size_t n, uint32_t* out);
+void karatsuba_product_avx2(const uint32_t* a, std::size_t na, const uint32_t* b, std::size_t nb, uint32_t* out);
 #endif
 
 // --- Long division's steps on 8-digit limbs (division_steps.cpp) ---

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "number/kernel/limb_arithmetic.h"
 #include "number/kernel/tuning.h"
 
 namespace factpow::detail {
@@ -14,8 +15,10 @@ namespace {
 bool basecase_is_faster(std::size_t a, std::size_t b) {
     const std::size_t shorter = std::min(a, b);
     const std::size_t longer = std::max(a, b);
+    const bool karatsuba_reaches = longer <= kKaratsubaMaxLimbs * kLimbDigits;
     return shorter < tuning.ntt_threshold_cells ||
-           (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter);
+           (shorter < tuning.ntt_threshold_balanced_cells && longer < tuning.balanced_ratio * shorter) ||
+           (karatsuba_reaches && longer < tuning.karatsuba_over_transform_cells);
 }
 
 // Whether both operands are short enough for small_product_into.
@@ -26,20 +29,24 @@ bool both_small(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void multiply_cells_into(DigitCells& product, const DigitCells& other) {
-    if (product.size() <= kDirectProductMaxCells && other.size() <= kDirectProductMaxCells) {
-        direct_product_into(product, other, product);
-    } else if (other.size() <= kWordMultiplierCells) {
-        word_product_into(product, other, product);
-    } else if (product.size() <= kWordMultiplierCells) {
-        word_product_into(other, product, product);
-    } else if (both_small(product.size(), other.size())) {
-        small_product_into(product, other, product);
-    } else if (basecase_is_faster(product.size(), other.size())) {
-        basecase_product_into(product, other, product);
+void multiply_cells_into(const DigitCells& a, const DigitCells& b, DigitCells& out) {
+    if (a.size() <= kDirectProductMaxCells && b.size() <= kDirectProductMaxCells) {
+        direct_product_into(a, b, out);
+    } else if (b.size() <= kWordMultiplierCells) {
+        word_product_into(a, b, out);
+    } else if (a.size() <= kWordMultiplierCells) {
+        word_product_into(b, a, out);
+    } else if (both_small(a.size(), b.size())) {
+        small_product_into(a, b, out);
+    } else if (basecase_is_faster(a.size(), b.size())) {
+        basecase_product_into(a, b, out);
     } else {
-        ntt_product_into(product, other, product);
+        ntt_product_into(a, b, out);
     }
+}
+
+void multiply_cells_into(DigitCells& product, const DigitCells& other) {
+    multiply_cells_into(product, other, product);
 }
 
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b) {

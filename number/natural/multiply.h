@@ -43,6 +43,9 @@ inline ProductFactors product_factors(const DigitCells& a, const DigitCells& b) 
 // empty, which is zero), by the method their lengths call for; other may be
 // product itself. The product is normalized.
 void multiply_cells_into(DigitCells& product, const DigitCells& other);
+// out = a * b, the same way; out may be a or b (or both), or a third value,
+// whose storage the product takes when it has the room (no copy of a).
+void multiply_cells_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
 // The same, into a value taken from the thread's working memory.
 DigitCells multiply_cells(const DigitCells& a, const DigitCells& b);
 
