@@ -237,6 +237,37 @@ TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
     }
 }
 
+// A receiver refilled by copy_from (from a longer value, which it then
+// shrinks to, and from a shorter one, which it grows to) and added to or
+// subtracted from right away, as a loop does: x is a run of 9s over random
+// digits, so that the sum carries across the steps and the pieces of the
+// copy, and the difference x - y borrows through them.
+TEST_P(AddSubtractBoundaries, RefilledReceiver) {
+    Operands source(0x5eed0a1b);
+    Mpz x_value, y_value, expected;
+    for (const std::size_t n : kRunLengths) {
+        const std::string x = std::string(n / 2 + 1, '9') + source.digits(n, Shape::kRandom);
+        const std::string y = source.digits(n, Shape::kRandom);
+        for (const std::string& previous : {std::string(2 * n + 9, '7'), std::string("4")}) {
+            for (const char* sign : {"", "-"}) {
+                set_mpz(x_value, sign + x);
+                set_mpz(y_value, y);
+                const BigInt x_big = dec(sign + x), y_big = dec(y);
+                BigInt r = dec(previous);
+                r.copy_from(x_big);
+                r.add(y_big);
+                mpz_add(expected.get(), x_value.get(), y_value.get());
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << sign << x << " + " << y;
+                r = dec(previous);
+                r.copy_from(x_big);
+                r.subtract(y_big);
+                mpz_sub(expected.get(), x_value.get(), y_value.get());
+                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << sign << x << " - " << y;
+            }
+        }
+    }
+}
+
 // Comparison of values of one length reads the top cells first and
 // searches a longer common top run a vector at a time: values that differ
 // in one cell only, at every position of lengths around the vector and
@@ -323,6 +354,20 @@ TEST_P(AddSubtractBoundaries, ColumnPassesAtEveryCount) {
                 }
             }
         }
+    }
+}
+
+// The copy in the pieces the passes read, at every count around them and
+// past the size from which it is memcpy's; no cell past the count is
+// written.
+TEST_P(AddSubtractBoundaries, CopyDigitCellsAtEveryCount) {
+    Operands source(0x5eed0a1d);
+    for (std::size_t count = 0; count <= 3000; count += count < 200 ? 1 : 701) {
+        std::vector<int32_t> from(count), to(count + 1, -1);
+        for (int32_t& cell : from) cell = static_cast<int32_t>(source.below(10));
+        copy_digit_cells(from.data(), count, to.data());
+        EXPECT_EQ(std::vector<int32_t>(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(count)), from) << count;
+        EXPECT_EQ(to[count], -1) << count << " cells: a cell past the count";
     }
 }
 
