@@ -39,14 +39,16 @@ bool BigInt::assign(int32_t value) {
     return true;
 }
 
-// A receiver refilled in a loop has the cells already: they are copied in
-// the pieces the sums read (copy_digit_cells), so that an addition right
-// after the copy takes them from the stores still in flight.
+// A receiver refilled in a loop has the room already: the cells are copied
+// in the pieces the sums read (copy_digit_cells), so that an addition right
+// after the copy takes them from the stores still in flight. (The resize
+// zeroes the cells the receiver grows by, a few where a loop's values
+// differ by a digit or two.)
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
     const std::size_t previous = digits.size();
     const std::size_t count = other.digits.size();
-    if (previous >= count) {
+    if (digits.capacity() >= count) {
         digits.resize(count);
         copy_digit_cells(other.digits.data(), count, digits.data());
     } else {
