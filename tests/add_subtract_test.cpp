@@ -376,7 +376,8 @@ TEST_P(AddSubtractBoundaries, CopyDigitCellsAtEveryCount) {
 // with the difference at the top, the bottom and across the cells between.
 TEST_P(AddSubtractBoundaries, TopDifferenceFromEveryAlignment) {
     Operands source(0x5eed0a19);
-    for (std::size_t count : {0, 1, 7, 8, 9, 63, 64, 65, 71, 72, 73, 79, 80, 127, 128, 129, 135, 136, 137, 200, 300}) {
+    for (std::size_t count : {0,  1,  7,  8,  9,  15,  16,  17,  40,  41,  63,  64,  65,
+                              71, 72, 73, 79, 80, 127, 128, 129, 135, 136, 137, 200, 300}) {
         std::vector<int32_t> a_cells(count + 8), b_cells(count + 8);
         for (std::size_t i = 0; i < a_cells.size(); ++i) a_cells[i] = static_cast<int32_t>(source.below(10));
         for (std::size_t a_shift = 0; a_shift < 8; ++a_shift) {
