@@ -39,16 +39,16 @@ bool BigInt::assign(int32_t value) {
     return true;
 }
 
-// A receiver refilled in a loop has the room already: the cells are copied
-// in the pieces the sums read (copy_digit_cells), so that an addition right
-// after the copy takes them from the stores still in flight. (The resize
-// zeroes the cells the receiver grows by, a few where a loop's values
-// differ by a digit or two.)
+// A receiver refilled in a loop has the cells already: they are copied in
+// the pieces the sums read (copy_digit_cells), so that an addition right
+// after the copy takes them from the stores still in flight. A receiver
+// that grows takes a plain copy: growing a vector's cells in place first
+// zeroes them, in a call that costs more than the loads that then wait.
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
     const std::size_t previous = digits.size();
     const std::size_t count = other.digits.size();
-    if (digits.capacity() >= count) {
+    if (previous >= count) {
         digits.resize(count);
         copy_digit_cells(other.digits.data(), count, digits.data());
     } else {

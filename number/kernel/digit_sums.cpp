@@ -348,10 +348,10 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[kVe
     }
 }
 
-// The vectors of a step stored from the top down. Each path through a step
-// stores on its own, so that the vectors stay in registers; the stores are a
-// fold, not a loop, which the compiler would otherwise turn into a copy of
-// the vectors through memory.
+// The vectors of a step stored. Each path through a step stores on its
+// own, so that the vectors stay in registers; the stores are a fold, not a
+// loop, which the compiler would otherwise turn into a copy of the vectors
+// through memory.
 template <std::size_t kVectors, std::size_t... k>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_vectors(const __m256i (&t)[kVectors], int32_t* out,
                                                               std::index_sequence<k...>) {
