@@ -237,32 +237,36 @@ TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
     }
 }
 
-// A receiver refilled by copy_from (from a longer value, which it then
-// shrinks to, and from a shorter one, which it grows to) and added to or
-// subtracted from right away, as a loop does: x is a run of 9s over random
-// digits, so that the sum carries across the steps and the pieces of the
-// copy, and the difference x - y borrows through them.
+// A receiver that held a longer value (and shrinks to the copy) or a
+// shorter one (and grows to it), refilled by copy_from and added to or
+// subtracted from right away, as a loop does. x is a run of 9s over random
+// digits, so that a carry out of the random cells runs on through the 9s;
+// y is shorter, so that the difference is taken from the receiver in one
+// order and from the argument in the other.
 TEST_P(AddSubtractBoundaries, RefilledReceiver) {
     Operands source(0x5eed0a1b);
-    Mpz x_value, y_value, expected;
+    Mpz receiver_value, argument_value, expected;
     for (const std::size_t n : kRunLengths) {
         const std::string x = std::string(n / 2 + 1, '9') + source.digits(n, Shape::kRandom);
         const std::string y = source.digits(n, Shape::kRandom);
-        for (const std::string& previous : {std::string(2 * n + 9, '7'), std::string("4")}) {
-            for (const char* sign : {"", "-"}) {
-                set_mpz(x_value, sign + x);
-                set_mpz(y_value, y);
-                const BigInt x_big = dec(sign + x), y_big = dec(y);
-                BigInt r = dec(previous);
-                r.copy_from(x_big);
-                r.add(y_big);
-                mpz_add(expected.get(), x_value.get(), y_value.get());
-                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << sign << x << " + " << y;
-                r = dec(previous);
-                r.copy_from(x_big);
-                r.subtract(y_big);
-                mpz_sub(expected.get(), x_value.get(), y_value.get());
-                EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << sign << x << " - " << y;
+        for (const auto& [receiver, argument] : {std::make_pair(x, y), std::make_pair(y, x)}) {
+            for (const std::string& previous : {std::string(3 * n + 9, '7'), std::string("4")}) {
+                for (const char* sign : {"", "-"}) {
+                    set_mpz(receiver_value, sign + receiver);
+                    set_mpz(argument_value, argument);
+                    const BigInt receiver_big = dec(sign + receiver), argument_big = dec(argument);
+                    const std::string what = sign + receiver + " and " + argument;
+                    BigInt r = dec(previous);
+                    r.copy_from(receiver_big);
+                    r.add(argument_big);
+                    mpz_add(expected.get(), receiver_value.get(), argument_value.get());
+                    EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << what << ": sum";
+                    r = dec(previous);
+                    r.copy_from(receiver_big);
+                    r.subtract(argument_big);
+                    mpz_sub(expected.get(), receiver_value.get(), argument_value.get());
+                    EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << what << ": difference";
+                }
             }
         }
     }
