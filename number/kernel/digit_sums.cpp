@@ -317,6 +317,7 @@ FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.lanes[bits & 0xff]));
 }
 
+// Vector k of a step, or zeros past its last (a group of four to pack).
 template <std::size_t kVectors>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i vector_or_zero(const __m256i (&t)[kVectors], std::size_t k) {
     return k < kVectors ? t[k] : _mm256_setzero_si256();
