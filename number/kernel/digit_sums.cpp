@@ -482,26 +482,10 @@ FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE bool same_64_cells_below(const int32
     return _mm256_testz_si256(any, any) != 0;
 }
 
-// For 8 to 64 cells: the differing lanes of every vector at once, put in
-// one word at their cells' bits, whose top set bit gives the cell. The
-// vectors' tests do not wait on each other, and no branch depends on the
-// cells. The top vector ends at the count and overlaps the one below, whose
-// lanes it repeats at the same bits.
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE std::size_t top_difference_in_few(const int32_t* a, const int32_t* b,
-                                                                             std::size_t count) {
-    uint64_t differ = 0;
-    for (std::size_t k = 0; 8 * k < count; ++k) {
-        const std::size_t at = std::min(8 * k, count - 8);
-        differ |= static_cast<uint64_t>(differing_lanes(a + at, b + at)) << at;
-    }
-    return differ == 0 ? 0 : static_cast<std::size_t>(64 - __builtin_clzll(differ));
-}
-
 }  // namespace
 
 FACTPOW_VECTOR_TARGET std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b,
                                                                   std::size_t count) {
-    if (count >= 8 && count <= 64) return top_difference_in_few(a, b, count);
     std::size_t i = count;
     if (i >= 72) {
         // The top vector, then down to where a's loads are whole 32-byte
