@@ -237,6 +237,41 @@ TEST_P(AddSubtractBoundaries, ReceiverAsArgument) {
     }
 }
 
+// A receiver that held a longer value (and shrinks to the copy) or a
+// shorter one (and grows to it), refilled by copy_from and added to or
+// subtracted from right away, as a loop does. x is a run of 9s over random
+// digits, so that a carry out of the random cells runs on through the 9s;
+// y is shorter, so that the difference is taken from the receiver in one
+// order and from the argument in the other.
+TEST_P(AddSubtractBoundaries, RefilledReceiver) {
+    Operands source(0x5eed0a1b);
+    Mpz receiver_value, argument_value, expected;
+    for (const std::size_t n : kRunLengths) {
+        const std::string x = std::string(n / 2 + 1, '9') + source.digits(n, Shape::kRandom);
+        const std::string y = source.digits(n, Shape::kRandom);
+        for (const auto& [receiver, argument] : {std::make_pair(x, y), std::make_pair(y, x)}) {
+            for (const std::string& previous : {std::string(3 * n + 9, '7'), std::string("4")}) {
+                for (const char* sign : {"", "-"}) {
+                    set_mpz(receiver_value, sign + receiver);
+                    set_mpz(argument_value, argument);
+                    const BigInt receiver_big = dec(sign + receiver), argument_big = dec(argument);
+                    const std::string what = sign + receiver + " and " + argument;
+                    BigInt r = dec(previous);
+                    r.copy_from(receiver_big);
+                    r.add(argument_big);
+                    mpz_add(expected.get(), receiver_value.get(), argument_value.get());
+                    EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << what << ": sum";
+                    r = dec(previous);
+                    r.copy_from(receiver_big);
+                    r.subtract(argument_big);
+                    mpz_sub(expected.get(), receiver_value.get(), argument_value.get());
+                    EXPECT_TRUE(same_text(state_of(r), expected_state(expected, false))) << what << ": difference";
+                }
+            }
+        }
+    }
+}
+
 // Comparison of values of one length reads the top cells first and
 // searches a longer common top run a vector at a time: values that differ
 // in one cell only, at every position of lengths around the vector and
@@ -326,12 +361,27 @@ TEST_P(AddSubtractBoundaries, ColumnPassesAtEveryCount) {
     }
 }
 
+// The copy in the pieces the passes read, at every count around them and
+// past the size from which it is memcpy's; no cell past the count is
+// written.
+TEST_P(AddSubtractBoundaries, CopyDigitCellsAtEveryCount) {
+    Operands source(0x5eed0a1d);
+    for (std::size_t count = 0; count <= 3000; count += count < 200 ? 1 : 701) {
+        std::vector<int32_t> from(count), to(count + 1, -1);
+        for (int32_t& cell : from) cell = static_cast<int32_t>(source.below(10));
+        copy_digit_cells(from.data(), count, to.data());
+        EXPECT_EQ(std::vector<int32_t>(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(count)), from) << count;
+        EXPECT_EQ(to[count], -1) << count << " cells: a cell past the count";
+    }
+}
+
 // The search for the top differing cell from every alignment of either run
 // (the vector pass aligns one run's loads), at lengths around its blocks,
 // with the difference at the top, the bottom and across the cells between.
 TEST_P(AddSubtractBoundaries, TopDifferenceFromEveryAlignment) {
     Operands source(0x5eed0a19);
-    for (std::size_t count : {0, 1, 7, 8, 9, 63, 64, 65, 71, 72, 73, 79, 80, 127, 128, 129, 135, 136, 137, 200, 300}) {
+    for (std::size_t count : {0,  1,  7,  8,  9,  15,  16,  17,  40,  41,  63,  64,  65,
+                              71, 72, 73, 79, 80, 127, 128, 129, 135, 136, 137, 200, 300}) {
         std::vector<int32_t> a_cells(count + 8), b_cells(count + 8);
         for (std::size_t i = 0; i < a_cells.size(); ++i) a_cells[i] = static_cast<int32_t>(source.below(10));
         for (std::size_t a_shift = 0; a_shift < 8; ++a_shift) {

@@ -2,6 +2,7 @@
 // signed addition and subtraction built on the magnitude operations.
 #include "factpow/big_int.h"
 
+#include "number/kernel/digit_sums.h"
 #include "number/natural/add.h"
 #include "number/natural/cells.h"
 
@@ -38,11 +39,22 @@ bool BigInt::assign(int32_t value) {
     return true;
 }
 
+// A receiver refilled in a loop has the cells already: they are copied in
+// the pieces the sums read (copy_digit_cells), so that an addition right
+// after the copy takes them from the stores still in flight. A receiver
+// that grows takes a plain copy: growing a vector's cells in place first
+// zeroes them, in a call that costs more than the loads that then wait.
 void BigInt::copy_from(const BigInt& other) {
     if (&other == this) return;
     const std::size_t previous = digits.size();
-    make_room_for_refill(digits, other.digits.size());
-    digits.assign(other.digits.begin(), other.digits.end());
+    const std::size_t count = other.digits.size();
+    if (previous >= count) {
+        digits.resize(count);
+        copy_digit_cells(other.digits.data(), count, digits.data());
+    } else {
+        make_room_for_refill(digits, count);
+        digits.assign(other.digits.begin(), other.digits.end());
+    }
     negative = other.negative;
     release_after_shrinking(digits, previous);
 }

@@ -51,18 +51,20 @@ struct Subtraction {
 // masks of the columns that generate and propagate one and the carry in;
 // `carry` becomes the carry out of the top column. A carry entering from
 // (g << 1) | carry never meets the ripple from below at the same bit (a
-// column does not both generate and propagate), so the carry out is bit
-// `count` of the sum, or for 64 columns the top generate or the word
-// addition's own carry.
+// column does not both generate and propagate). Bit i of the carries
+// depends only on the masks' bits below and at i, so below 64 columns the
+// carry out is bit `count` of the carries, whatever the masks hold above;
+// for 64 columns it is the top generate or the word addition's own carry.
 FACTPOW_ALWAYS_INLINE uint64_t carries_into(uint64_t g, uint64_t p, std::size_t count, uint32_t& carry) {
     const uint64_t entering = (g << 1) | carry;
     const uint64_t sum = entering + p;
+    const uint64_t carries = sum ^ p;
     if (count == kColumnsPerStep) {
         carry = static_cast<uint32_t>((g >> 63) | (sum < entering ? 1u : 0u));
     } else {
-        carry = static_cast<uint32_t>((sum >> count) & 1);
+        carry = static_cast<uint32_t>((carries >> count) & 1);
     }
-    return sum ^ p;
+    return carries;
 }
 
 // One step of at most 64 columns, cell by cell.
@@ -219,6 +221,10 @@ uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count) {
     return step_through_run(cells, count, 0, 9, -1);
 }
 
+void copy_digit_cells_portable(const int32_t* from, std::size_t count, int32_t* to) {
+    std::copy(from, from + count, to);
+}
+
 // Blocks of cells compared without a branch per cell (which the compiler
 // vectorizes), from the top; only the block that differs cell by cell.
 std::size_t cells_up_to_top_difference_portable(const int32_t* a, const int32_t* b, std::size_t count) {
@@ -262,9 +268,12 @@ struct AdditionLanes {
     FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
         return _mm256_cmpeq_epi8(t, _mm256_set1_epi8(9));
     }
-    // t + c - 10 where the column ends at 10 or more.
-    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
-        return _mm256_sub_epi32(_mm256_add_epi32(t, c), tens);
+    // u = t + c is 0..19, and the digit is u - 10 where u reaches 10: as
+    // unsigned values, u - 10 is then the smaller of the two, and below 10
+    // it wraps past 2^31, so the digit is the unsigned minimum.
+    FACTPOW_VECTOR_TARGET static __m256i settle(__m256i t, __m256i c) {
+        const __m256i u = _mm256_add_epi32(t, c);
+        return _mm256_min_epu32(u, _mm256_sub_epi32(u, _mm256_set1_epi32(10)));
     }
 };
 
@@ -277,16 +286,19 @@ struct SubtractionLanes {
     FACTPOW_VECTOR_TARGET static __m256i propagating_bytes(__m256i t) {
         return _mm256_cmpeq_epi8(t, _mm256_setzero_si256());
     }
-    // t - c + 10 where the column ends below 0.
-    FACTPOW_VECTOR_TARGET static __m256i settle_by(__m256i t, __m256i c, __m256i tens) {
-        return _mm256_add_epi32(_mm256_sub_epi32(t, c), tens);
+    // u = t - c is -10..9, and the digit is u + 10 where u is below 0: as
+    // unsigned values, u is then past 2^31 and u + 10 is 0..9, the smaller;
+    // from 0 on, u is.
+    FACTPOW_VECTOR_TARGET static __m256i settle(__m256i t, __m256i c) {
+        const __m256i u = _mm256_sub_epi32(t, c);
+        return _mm256_min_epu32(u, _mm256_add_epi32(u, _mm256_set1_epi32(10)));
     }
 };
 
-// For the 64-column step: the carry (borrow) a column receives and whether
-// it then passes 9 (or below 0) as lanes of 0 or 1 and of 0 or 10, looked up
-// by eight bits of a mask, so that settling a vector of columns takes two
-// loads and two additions.
+// For the 64-column step: the carry (borrow) each column of a vector
+// receives as lanes of 0 or 1, looked up by eight bits of the carry word, so
+// that settling a vector of columns takes a load, two additions and a
+// minimum.
 struct LaneTable {
     alignas(32) int32_t lanes[256][8];
 };
@@ -300,127 +312,127 @@ constexpr LaneTable lane_table(int32_t value) {
 }
 
 constexpr LaneTable kOnes = lane_table(1);
-constexpr LaneTable kTens = lane_table(10);
 
 FACTPOW_VECTOR_TARGET inline __m256i table_lanes(const LaneTable& table, uint64_t bits) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.lanes[bits & 0xff]));
 }
 
-// The generate and propagate masks of columns t[0, 64). They are taken
+// Vector k of a step, or zeros past its last (a group of four to pack).
+template <std::size_t kVectors>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE __m256i vector_or_zero(const __m256i (&t)[kVectors], std::size_t k) {
+    return k < kVectors ? t[k] : _mm256_setzero_si256();
+}
+
+// The generate and propagate masks of the columns of t[0, kVectors), bit
+// 8k + j for lane j of vector k; the bits above are clear. They are taken
 // from the columns packed to bytes, 32 to a compare (the packs work within
-// each 128-bit half, which the permutation puts back in order).
+// each 128-bit half, which the permutation puts back in order); a group of
+// fewer than four vectors is packed with zeros, whose bits are cleared.
 template <typename Op, std::size_t kVectors>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void masks_of(const __m256i (&t)[kVectors], uint64_t& g, uint64_t& p) {
     const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     g = 0;
     p = 0;
-    for (std::size_t h = 0; h < kVectors / 4; ++h) {
-        const __m256i low = _mm256_packs_epi32(t[4 * h], t[4 * h + 1]);
-        const __m256i high = _mm256_packs_epi32(t[4 * h + 2], t[4 * h + 3]);
+    for (std::size_t h = 0; 4 * h < kVectors; ++h) {
+        const __m256i low = _mm256_packs_epi32(vector_or_zero(t, 4 * h), vector_or_zero(t, 4 * h + 1));
+        const __m256i high = _mm256_packs_epi32(vector_or_zero(t, 4 * h + 2), vector_or_zero(t, 4 * h + 3));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), in_order);
         const auto generating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::generating_bytes(bytes)));
         const auto propagating = static_cast<uint32_t>(_mm256_movemask_epi8(Op::propagating_bytes(bytes)));
         g |= static_cast<uint64_t>(generating) << (32 * h);
         p |= static_cast<uint64_t>(propagating) << (32 * h);
     }
-}
-
-// Where the vectors of a step start: vector k at column 8k, or for the top
-// ones of a step of fewer than 8 * kVectors columns, at count - 8 so that
-// they end at the count. Such a vector overlaps the ones below it: its
-// lanes below column 8k hold columns that a vector below holds too.
-FACTPOW_ALWAYS_INLINE std::size_t vector_start(std::size_t k, std::size_t count) {
-    return std::min(8 * k, count - 8);
-}
-
-// The lanes (bit 8k + j for lane j of vector k) that repeat a column held
-// by a vector below: those of vector k below column 8k.
-template <std::size_t kVectors>
-FACTPOW_ALWAYS_INLINE uint64_t repeated_lanes(std::size_t count) {
-    uint64_t lanes = 0;
-    for (std::size_t k = 1; k < kVectors; ++k) {
-        const std::size_t repeats = std::min<std::size_t>(8, 8 * k - vector_start(k, count));
-        lanes |= ((uint64_t{1} << repeats) - 1) << (8 * k);
+    if (kVectors % 4 != 0) {
+        constexpr uint64_t kLanes = (uint64_t{1} << (8 * kVectors % 64)) - 1;
+        g &= kLanes;
+        p &= kLanes;
     }
-    return lanes;
 }
 
-// The vectors of a step stored from the top down (see step). Each path
-// through a step stores on its own, so that the vectors stay in registers;
-// the stores are a fold, not a loop, which the compiler would otherwise
-// turn into a copy of the vectors through memory.
+// The vectors of a step stored. Each path through a step stores on its
+// own, so that the vectors stay in registers; the stores are a fold, not a
+// loop, which the compiler would otherwise turn into a copy of the vectors
+// through memory.
 template <std::size_t kVectors, std::size_t... k>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_from_the_top(const __m256i (&t)[kVectors], std::size_t count,
-                                                                   int32_t* out, std::index_sequence<k...>) {
-    constexpr std::size_t kTop = kVectors - 1;
-    (_mm256_storeu_si256(reinterpret_cast<__m256i*>(out + vector_start(kTop - k, count)), t[kTop - k]), ...);
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_vectors(const __m256i (&t)[kVectors], int32_t* out,
+                                                              std::index_sequence<k...>) {
+    (_mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), t[k]), ...);
 }
 
 template <std::size_t kVectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_from_the_top(const __m256i (&t)[kVectors], std::size_t count,
-                                                                   int32_t* out) {
-    store_from_the_top<kVectors>(t, count, out, std::make_index_sequence<kVectors>());
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE void store_vectors(const __m256i (&t)[kVectors], int32_t* out) {
+    store_vectors<kVectors>(t, out, std::make_index_sequence<kVectors>());
 }
 
-// Columns [0, count), 8 <= count <= 8 * kVectors, in one step of kVectors
-// vectors (see vector_start). The carries run through the lanes in order,
-// vector after vector, as through 8 * kVectors columns: a repeated lane is
-// made to propagate, so that it passes on the carry it receives, and the
-// lane above it receives the carry out of the column below its own. The
-// repeated lanes end with wrong digits, which the vectors below overwrite:
-// the vectors are stored from the top down. Every load comes before the
-// first store, so out may be a or b.
+// Columns [0, 8 * kVectors) in one step of kVectors vectors. Every load
+// comes before the first store, so out may be a or b.
 template <typename Op, std::size_t kVectors>
-FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step(const int32_t* a, const int32_t* b, std::size_t count,
-                                                         uint32_t carry, int32_t* out) {
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t step(const int32_t* a, const int32_t* b, uint32_t carry,
+                                                         int32_t* out) {
     __m256i t[kVectors];
     for (std::size_t k = 0; k < kVectors; ++k) {
-        const std::size_t at = vector_start(k, count);
-        t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + at)),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + at)));
+        t[k] = Op::column(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * k)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * k)));
     }
     uint64_t g;
     uint64_t p;
     masks_of<Op, kVectors>(t, g, p);
-    if (count != 8 * kVectors) {
-        const uint64_t repeated = repeated_lanes<kVectors>(count);
-        g &= ~repeated;
-        p |= repeated;
-    }
     if ((g | carry) == 0) {  // no carry anywhere: the columns are digits
-        store_from_the_top<kVectors>(t, count, out);
+        store_vectors<kVectors>(t, out);
         return 0;
     }
-    // A column ends outside 0..9 when it generates, or propagates and
-    // receives.
     const uint64_t c = carries_into(g, p, 8 * kVectors, carry);
-    const uint64_t outside = g | (p & c);
-    for (std::size_t k = 0; k < kVectors; ++k) {
-        t[k] = Op::settle_by(t[k], table_lanes(kOnes, c >> (8 * k)), table_lanes(kTens, outside >> (8 * k)));
-    }
-    store_from_the_top<kVectors>(t, count, out);
+    for (std::size_t k = 0; k < kVectors; ++k) t[k] = Op::settle(t[k], table_lanes(kOnes, c >> (8 * k)));
+    store_vectors<kVectors>(t, out);
     return carry;
 }
 
-// Steps of 64 columns, then the rest in one step of 8 to 63 columns (see
-// step: eight vectors above 32 columns, four up to 32), or two cells to a
-// word where fewer than 8 are left. Every load and store is of a whole
-// vector inside the cells, with no lane masks (which some processors run
-// slowly where the lanes masked off reach past a cache line).
+// The whole vectors of the last 8 to 63 columns in one step.
+template <typename Op>
+FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t last_step(const int32_t* a, const int32_t* b,
+                                                              std::size_t vectors, uint32_t carry, int32_t* out) {
+    switch (vectors) {
+        case 1: return step<Op, 1>(a, b, carry, out);
+        case 2: return step<Op, 2>(a, b, carry, out);
+        case 3: return step<Op, 3>(a, b, carry, out);
+        case 4: return step<Op, 4>(a, b, carry, out);
+        case 5: return step<Op, 5>(a, b, carry, out);
+        case 6: return step<Op, 6>(a, b, carry, out);
+        default: return step<Op, 7>(a, b, carry, out);
+    }
+}
+
+// Steps of 64 columns, then one step of the whole vectors left, then the
+// last few columns two cells to a word: the pieces copy_digit_cells stores
+// (see digit_sums.h). Every load and store is inside the cells, with no
+// lane masks (which some processors run slowly where the lanes masked off
+// reach past a cache line).
 template <typename Op>
 FACTPOW_VECTOR_TARGET FACTPOW_ALWAYS_INLINE uint32_t columns_avx2(const int32_t* a, const int32_t* b,
                                                                  std::size_t count, uint32_t carry, int32_t* out) {
     std::size_t i = 0;
-    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) {
-        carry = step<Op, 8>(a + i, b + i, kColumnsPerStep, carry, out + i);
+    for (; i + kColumnsPerStep <= count; i += kColumnsPerStep) carry = step<Op, 8>(a + i, b + i, carry, out + i);
+    const std::size_t vectors = (count - i) / 8;
+    if (vectors != 0) {
+        carry = last_step<Op>(a + i, b + i, vectors, carry, out + i);
+        i += 8 * vectors;
     }
-    const std::size_t rest = count - i;
-    if (rest > kColumnsPerStep / 2) return step<Op, 8>(a + i, b + i, rest, carry, out + i);
-    if (rest >= kFewestMaskedColumns) return step<Op, 4>(a + i, b + i, rest, carry, out + i);
-    return paired_cells<typename Op::Scalar>(a + i, b + i, rest, carry, out + i);
+    return paired_cells<typename Op::Scalar>(a + i, b + i, count - i, carry, out + i);
 }
 
 }  // namespace
+
+// Whole vectors, then pairs of cells, then the last cell: the pieces the
+// column passes read.
+FACTPOW_VECTOR_TARGET void copy_digit_cells_avx2(const int32_t* from, std::size_t count, int32_t* to) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    }
+    for (; i + 2 <= count; i += 2) std::memcpy(to + i, from + i, 2 * sizeof(int32_t));
+    if (i < count) to[i] = from[i];
+}
 
 FACTPOW_VECTOR_TARGET uint32_t add_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size_t count,
                                                     uint32_t carry, int32_t* out) {
@@ -547,6 +559,17 @@ uint32_t subtract_digit_cells(const int32_t* a, const int32_t* b, std::size_t co
     if (vector_kernels_enabled()) return subtract_digit_cells_avx2(a, b, count, borrow, out);
 #endif
     return subtract_digit_cells_portable(a, b, count, borrow, out);
+}
+
+// A copy of more than a few thousand cells no longer fits the processor's
+// queue of stores in flight: by the time a pass reads its cells they are in
+// the cache however they were stored, and memcpy copies them fastest.
+void copy_digit_cells(const int32_t* from, std::size_t count, int32_t* to) {
+    constexpr std::size_t kMostForwardedCells = 2048;  // 8 KiB
+#if FACTPOW_VECTOR_KERNELS
+    if (count <= kMostForwardedCells && vector_kernels_enabled()) return copy_digit_cells_avx2(from, count, to);
+#endif
+    copy_digit_cells_portable(from, count, to);
 }
 
 uint32_t increment_digit_cells(int32_t* cells, std::size_t count) {

@@ -40,12 +40,10 @@
 // generates a borrow when t[i] < 0 and propagates one when t[i] = 0, and
 // the columns that receive a borrow lose 1, those below 0 then gaining 10.
 //
-// A step of fewer than 64 columns loads whole vectors too, the top ones
-// moved down to end at the count; the lanes that repeat a column are made
-// to propagate and are overwritten by the vectors below. Up to a dozen
-// columns go two cells to a machine word instead, each half biased by
-// 2^32 - 10 so that the processor's add with carry carries exactly where a
-// column reaches 10 (digit_sums.cpp).
+// Below 64 columns a step takes the whole vectors there are, and the last
+// few columns go two cells to a machine word, each half biased by 2^32 - 10
+// so that the processor's add with carry carries exactly where a column
+// reaches 10 (digit_sums.cpp); so do sums of up to a dozen columns.
 //
 // A carry that runs on past the shorter operand only meets a run of 9s
 // (a borrow, of 0s) and then one cell that takes it: those are found by a
@@ -75,6 +73,17 @@ uint32_t increment_digit_cells(int32_t* cells, std::size_t count);
 // cells -= 1 over count cells; returns the borrow out (1 when every cell was
 // 0, which all become 9).
 uint32_t decrement_digit_cells(int32_t* cells, std::size_t count);
+
+// to[0, count) = from[0, count) (not overlapping), stored in the pieces the
+// passes above load: whole vectors of 8 cells from the bottom, then pairs
+// of cells, then the last cell. A sum or difference that reads the copy
+// right away (a value refilled, then added to, as a loop does) then finds
+// each of its loads in a single store still on its way to the cache, which
+// the processor forwards to the load. memcpy's own pieces (64-byte stores,
+// and stores overlapping at the end) leave loads that span two stores or
+// part of one, which wait until the stores reach the cache: about as long
+// again as a sum of a hundred cells.
+void copy_digit_cells(const int32_t* from, std::size_t count, int32_t* to);
 
 // The number of cells below and at the highest i < count where a[i] !=
 // b[i] (that is, i + 1), or 0 where the runs are equal: the top cell that

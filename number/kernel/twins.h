@@ -120,6 +120,7 @@ uint32_t subtract_digit_cells_portable(const int32_t* a, const int32_t* b, std::
                                        int32_t* out);
 uint32_t increment_digit_cells_portable(int32_t* cells, std::size_t count);
 uint32_t decrement_digit_cells_portable(int32_t* cells, std::size_t count);
+void copy_digit_cells_portable(const int32_t* from, std::size_t count, int32_t* to);
 std::size_t cells_up_to_top_difference_portable(const int32_t* a, const int32_t* b, std::size_t count);
 uint64_t weighted_pair_sum_portable(const int32_t* cells, const uint32_t* weights, std::size_t count);
 #if FACTPOW_VECTOR_KERNELS
@@ -129,6 +130,7 @@ uint32_t subtract_digit_cells_avx2(const int32_t* a, const int32_t* b, std::size
                                    int32_t* out);
 uint32_t increment_digit_cells_avx2(int32_t* cells, std::size_t count);
 uint32_t decrement_digit_cells_avx2(int32_t* cells, std::size_t count);
+void copy_digit_cells_avx2(const int32_t* from, std::size_t count, int32_t* to);
 std::size_t cells_up_to_top_difference_avx2(const int32_t* a, const int32_t* b, std::size_t count);
 uint64_t weighted_pair_sum_avx2(const int32_t* cells, const uint32_t* weights, std::size_t count);
 #endif

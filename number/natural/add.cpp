@@ -54,12 +54,16 @@ namespace {
 // room to grow on by a sixteenth (a sum in a loop grows a digit at a time,
 // and each move would copy it), within the bound of a value's storage;
 // the storage comes from the thread's working memory where a buffer fits.
-void make_room_keeping_cells(DigitCells& cells, std::size_t count) {
-    if (cells.capacity() >= count) return;
+void grow_keeping_cells(DigitCells& cells, std::size_t count) {
     const std::size_t room = count + std::max<std::size_t>(count / 16, 16);
     DigitCells grown = take_buffer<int32_t>(room, most_kept_capacity(count));
     grown.assign(cells.begin(), cells.end());
     grown.swap(cells);
+}
+
+// The test inline, where a loop's sums mostly find the room.
+inline void make_room_keeping_cells(DigitCells& cells, std::size_t count) {
+    if (cells.capacity() < count) grow_keeping_cells(cells, count);
 }
 
 // Puts a carry out of the top cell on as a new cell 1.
@@ -113,8 +117,10 @@ void subtract_cells_from(DigitCells& value, const DigitCells& minuend) {
     make_room_keeping_cells(value, m);
     const uint32_t borrow = subtract_digit_cells(minuend.data(), value.data(), n, 0, value.data());
     value.resize(n);
-    value.insert(value.end(), minuend.begin() + static_cast<std::ptrdiff_t>(n),
-                 minuend.begin() + static_cast<std::ptrdiff_t>(m));
+    if (m > n) {  // values of one length, as a loop's mostly are, skip the call
+        value.insert(value.end(), minuend.begin() + static_cast<std::ptrdiff_t>(n),
+                     minuend.begin() + static_cast<std::ptrdiff_t>(m));
+    }
     if (borrow != 0) static_cast<void>(decrement_digit_cells(value.data() + n, m - n));
     trim_zero_cells(value);
     release_after_shrinking(value, previous);
