@@ -572,4 +572,41 @@ TEST(MultiplyMethodsLarge, AroundTheLimbSizeBoundary) {
     }
 }
 
+// Long products whose receiver has no room for them: from
+// kOwnProductStorageMinCells cells on, the product takes storage of its own
+// and the transforms work there, the limbs packed before the receiver's old
+// cells (perhaps an operand's) are freed. Both sides of that length, with
+// two primes and three, into a fresh value, into the first operand, and a
+// square of the receiver itself; all nines make every column as large as it
+// gets, and trailing zeros are cells put back below the product.
+TEST(MultiplyMethodsLarge, ProductsInStorageOfTheirOwn) {
+    std::mt19937_64 random(20261215);
+    const std::size_t half = kOwnProductStorageMinCells / 2;
+    const std::vector<Shape> shapes = {{half, half - 1}, {half, half}, {kOwnProductStorageMinCells, 1000}};
+    for (NttProductPrimes primes : {NttProductPrimes::kTwo, NttProductPrimes::kThree}) {
+        const int max_log = primes == NttProductPrimes::kThree ? kWideProductMaxLogLength : kProductMaxLogLength;
+        for (const Shape& shape : shapes) {
+            for (Kind kind : {Kind::kNines, Kind::kTrailingZeros}) {
+                const std::string x = operand(shape.a_digits, kind, random);
+                const std::string y = operand(shape.b_digits, Kind::kNines, random);
+                SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
+                                                << static_cast<int>(kind) << ", primes "
+                                                << static_cast<int>(primes));
+                const DigitCells a = cells_of(x);
+                const DigitCells b = cells_of(y);
+                const std::string expected = gmp_product(x, y);
+                EXPECT_EQ(text_of(ntt_product_limited(a, b, max_log, primes)), expected) << "into a fresh value";
+                DigitCells in_place = a;
+                in_place.shrink_to_fit();
+                ntt_product_limited_into(in_place, b, in_place, max_log, primes);
+                EXPECT_EQ(text_of(in_place), expected) << "into the first operand";
+                DigitCells square = a;
+                square.shrink_to_fit();
+                ntt_product_limited_into(square, square, square, max_log, primes);
+                EXPECT_EQ(text_of(square), gmp_product(x, x)) << "square in place";
+            }
+        }
+    }
+}
+
 }  // namespace
