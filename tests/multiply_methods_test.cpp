@@ -557,6 +557,55 @@ TEST_P(MultiplyMethods, WrappedProductAgreesWithGmp) {
     }
 }
 
+// Cyclic convolutions by the transform, each prime of both sets, with the
+// root table cut short (max_table_length) so that the levels past it make
+// their twiddles a block at a time (kernel/ntt.cpp), as transforms past
+// 2^21 values do with the full table: lengths where only the top pass lies
+// past the table, where several levels do, and where a level is longer than
+// a block of made twiddles (4,096). The second factor has three terms, c0 +
+// c1 x^k1 + c2 x^k2, so the convolution is found directly: a's values
+// rotated by each k, times each c, summed modulo the prime. Any wrong
+// twiddle in any level spoils it.
+TEST_P(MultiplyMethods, TransformsWithTwiddlesMadePastTheTable) {
+    struct Case {
+        int log_length;
+        std::size_t max_table_length;
+    };
+    const std::vector<Case> cases = {{6, 2},        {10, 2},       {10, 512},     {13, 16},     {14, 2048},
+                                     {15, 8},       {15, 1 << 14}, {16, 16},      {16, 1 << 12}, {17, 32},
+                                     {15, kMaxRootTableLength}};
+    std::mt19937_64 random(20261215);
+    for (const NttPrime& prime : {kProductPrimes[0], kProductPrimes[1], kWideProductPrimes[0],
+                                  kWideProductPrimes[1], kWideProductPrimes[2]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "prime " << prime.prime << ", 2^" << c.log_length << " values, table "
+                                            << c.max_table_length);
+            const NttConvolution ntt(prime, c.log_length, c.max_table_length);
+            const std::size_t n = ntt.length();
+            std::vector<uint32_t> a(n);
+            for (uint32_t& value : a) value = static_cast<uint32_t>(random() % prime.prime);
+            const std::size_t shifts[3] = {0, 1 + random() % (n - 1), n - 1};
+            const uint64_t scales[3] = {prime.prime - 1, random() % prime.prime, 1 + random() % (prime.prime - 1)};
+            std::vector<uint32_t> b(n, 0);
+            std::vector<uint64_t> expected(n, 0);
+            for (int t = 0; t < 3; ++t) {
+                b[shifts[t]] = static_cast<uint32_t>((b[shifts[t]] + scales[t]) % prime.prime);
+                for (std::size_t i = 0; i < n; ++i) {
+                    uint64_t& out = expected[(i + shifts[t]) % n];
+                    out = (out + a[i] * scales[t]) % prime.prime;
+                }
+            }
+            ntt.forward(a);
+            ntt.forward(b);
+            ntt.multiply_pointwise(a, b);
+            ntt.inverse(a);
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < n; ++i) wrong += a[i] != expected[i];
+            EXPECT_EQ(wrong, 0u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorAndPortableKernels, MultiplyMethods, ::testing::Values(true, false), kernels_name);
 
 // The sizes where the limb size changes: up to about 297,900 digits in the
