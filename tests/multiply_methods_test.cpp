@@ -639,6 +639,55 @@ TEST_P(MultiplyMethods, WrappedProductWithAShortFactorTakesWiderLimbs) {
     }
 }
 
+// Cyclic convolutions by the transform, each prime of both sets, with the
+// root table cut short (max_table_length) so that the levels past it make
+// their twiddles a block at a time (kernel/ntt.cpp), as transforms past
+// 2^21 values do with the full table: lengths where only the top pass lies
+// past the table, where several levels do, and where a level is longer than
+// a block of made twiddles (4,096). The second factor has three terms, c0 +
+// c1 x^k1 + c2 x^k2, so the convolution is found directly: a's values
+// rotated by each k, times each c, summed modulo the prime. Any wrong
+// twiddle in any level spoils it.
+TEST_P(MultiplyMethods, TransformsWithTwiddlesMadePastTheTable) {
+    struct Case {
+        int log_length;
+        std::size_t max_table_length;
+    };
+    const std::vector<Case> cases = {{6, 2},        {10, 2},       {10, 512},     {13, 16},     {14, 2048},
+                                     {15, 8},       {15, 1 << 14}, {16, 16},      {16, 1 << 12}, {17, 32},
+                                     {15, kMaxRootTableLength}};
+    std::mt19937_64 random(20261215);
+    for (const NttPrime& prime : {kProductPrimes[0], kProductPrimes[1], kWideProductPrimes[0],
+                                  kWideProductPrimes[1], kWideProductPrimes[2]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "prime " << prime.prime << ", 2^" << c.log_length << " values, table "
+                                            << c.max_table_length);
+            const NttConvolution ntt(prime, c.log_length, c.max_table_length);
+            const std::size_t n = ntt.length();
+            std::vector<uint32_t> a(n);
+            for (uint32_t& value : a) value = static_cast<uint32_t>(random() % prime.prime);
+            const std::size_t shifts[3] = {0, 1 + random() % (n - 1), n - 1};
+            const uint64_t scales[3] = {prime.prime - 1, random() % prime.prime, 1 + random() % (prime.prime - 1)};
+            std::vector<uint32_t> b(n, 0);
+            std::vector<uint64_t> expected(n, 0);
+            for (int t = 0; t < 3; ++t) {
+                b[shifts[t]] = static_cast<uint32_t>((b[shifts[t]] + scales[t]) % prime.prime);
+                for (std::size_t i = 0; i < n; ++i) {
+                    uint64_t& out = expected[(i + shifts[t]) % n];
+                    out = (out + a[i] * scales[t]) % prime.prime;
+                }
+            }
+            ntt.forward(a);
+            ntt.forward(b);
+            ntt.multiply_pointwise(a, b);
+            ntt.inverse(a);
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < n; ++i) wrong += a[i] != expected[i];
+            EXPECT_EQ(wrong, 0u);
+        }
+    }
+}
+
 // The difference c - a * b modulo 10^L - 1 with c's limbs packed a block
 // at a time (over 2^18 of them: L = 2^20 digits of 4-digit limbs): c of 2L
 // digits, of 2L - 3 (a partial top limb), just over L (c's high limbs end
@@ -678,6 +727,43 @@ TEST(MultiplyMethodsLarge, AroundTheLimbSizeBoundary) {
         const std::string y = operand(shape.b_digits, Kind::kNines, random);
         EXPECT_EQ(text_of(ntt_product(cells_of(x), cells_of(y))), gmp_product(x, y))
             << shape.a_digits << " x " << shape.b_digits;
+    }
+}
+
+// Long products whose receiver has no room for them: from
+// kOwnProductStorageMinCells cells on, the product takes storage of its own
+// and the transforms work there, the limbs packed before the receiver's old
+// cells (perhaps an operand's) are freed. Both sides of that length, with
+// two primes and three, into a fresh value, into the first operand, and a
+// square of the receiver itself; all nines make every column as large as it
+// gets, and trailing zeros are cells put back below the product.
+TEST(MultiplyMethodsLarge, ProductsInStorageOfTheirOwn) {
+    std::mt19937_64 random(20261215);
+    const std::size_t half = kOwnProductStorageMinCells / 2;
+    const std::vector<Shape> shapes = {{half, half - 1}, {half, half}, {kOwnProductStorageMinCells, 1000}};
+    for (NttProductPrimes primes : {NttProductPrimes::kTwo, NttProductPrimes::kThree}) {
+        const int max_log = primes == NttProductPrimes::kThree ? kWideProductMaxLogLength : kProductMaxLogLength;
+        for (const Shape& shape : shapes) {
+            for (Kind kind : {Kind::kNines, Kind::kTrailingZeros}) {
+                const std::string x = operand(shape.a_digits, kind, random);
+                const std::string y = operand(shape.b_digits, Kind::kNines, random);
+                SCOPED_TRACE(testing::Message() << shape.a_digits << " x " << shape.b_digits << " digits, kind "
+                                                << static_cast<int>(kind) << ", primes "
+                                                << static_cast<int>(primes));
+                const DigitCells a = cells_of(x);
+                const DigitCells b = cells_of(y);
+                const std::string expected = gmp_product(x, y);
+                EXPECT_EQ(text_of(ntt_product_limited(a, b, max_log, primes)), expected) << "into a fresh value";
+                DigitCells in_place = a;
+                in_place.shrink_to_fit();
+                ntt_product_limited_into(in_place, b, in_place, max_log, primes);
+                EXPECT_EQ(text_of(in_place), expected) << "into the first operand";
+                DigitCells square = a;
+                square.shrink_to_fit();
+                ntt_product_limited_into(square, square, square, max_log, primes);
+                EXPECT_EQ(text_of(square), gmp_product(x, x)) << "square in place";
+            }
+        }
     }
 }
 

@@ -344,14 +344,15 @@ void cyclic_product(const NttConvolution& ntt, uint32_t* fa, uint32_t* fb) {
 
 // fa = the cyclic convolution of length 2^log_length, modulo one prime, of
 // the operands' first `count` limbs, with room for `extra` values more; fb
-// takes the second operand.
-void convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
+// takes the second operand. Returns where fa's values are.
+const uint32_t* convolve_limbs(const NttPrime& prime, int log_length, LimbOperands operands, std::size_t count,
                     std::size_t extra, ResidueStorage& fa, SecondOperandStorage& fb) {
     const NttConvolution ntt(prime, log_length);
     const std::size_t length = ntt.length();
     uint32_t* a = fa.load(operands.a, operands.a_count, count, length, extra);
     uint32_t* b = operands.b ? fb.load(operands.b, operands.b_count, count, length) : nullptr;
     cyclic_product(ntt, a, b);
+    return a;
 }
 
 // table[i] = root^i for i < n, n a power of two (root and table in
@@ -414,34 +415,48 @@ uint32_t* negacyclic_product(const NttConvolution& ntt, const Montgomery& field,
     return a;
 }
 
-// values = the limbs folded modulo x^m - 1: values[j] is the sum of the
-// limbs[i] with i = j modulo m, modulo the field's prime.
+// values[0, m) = the limbs folded modulo x^m - 1: values[j] is the sum of
+// the limbs[i] with i = j modulo m, modulo the field's prime.
 void load_folded_limbs(const Montgomery& field, const uint32_t* limbs, std::size_t n, std::size_t m,
-                       std::vector<uint32_t>& values) {
-    load_limbs(limbs, n, m, m, values);
-    for (std::size_t start = m; start < n; start += m) {
-        add_each(field, values.data(), limbs + start, std::min(m, n - start));
-    }
+                       uint32_t* values) {
+    const std::size_t kept = std::min(m, n);
+    std::copy(limbs, limbs + kept, values);
+    std::fill(values + kept, values + m, 0);
+    for (std::size_t start = m; start < n; start += m) add_each(field, values, limbs + start, std::min(m, n - start));
 }
+
+// Where the side transforms (Fold::kLowTransform, kSplit) are made: the
+// thread's two scratch vectors, or memory lent by the caller (null when
+// there is none), which must hold two side transforms' lengths.
+struct SideStorage {
+    std::vector<uint32_t> (&scratch)[2];
+    uint32_t* lent;
+
+    // Room for side transform `which` (0 or 1) of `length` values, unfilled.
+    uint32_t* room(int which, std::size_t length) {
+        if (lent) return lent + static_cast<std::size_t>(which) * length;
+        std::vector<uint32_t>& values = scratch[which];
+        reserve_scratch(values, length);
+        values.resize(length);
+        return values.data();
+    }
+};
 
 // Sets fa to the residues modulo one prime of the N + w columns of a * b by
 // the split (Fold::kSplit): W = P mod (x^N + 1), Y = P mod (x^M - 1), and
 // the top columns H = (Y - fold_M(W)) / 2.
 void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
-                           ResidueStorage& fa, SecondOperandStorage& fb, std::vector<uint32_t> (&side)[2],
-                           TwistTables& twists) {
+                           ResidueStorage& fa, SecondOperandStorage& fb, SideStorage side, TwistTables& twists) {
     // The product modulo x^M - 1 first: the main transform may overwrite the
     // operands' limbs (see compute_residues).
     const Montgomery field(prime.prime);
     const NttConvolution side_ntt(prime, layout.side_log_length);
     const std::size_t m = side_ntt.length();
-    reserve_scratch(side[0], m);
-    load_folded_limbs(field, operands.a, operands.a_count, m, side[0]);
-    if (operands.b) {
-        reserve_scratch(side[1], m);
-        load_folded_limbs(field, operands.b, operands.b_count, m, side[1]);
-    }
-    cyclic_product(side_ntt, side[0].data(), operands.b ? side[1].data() : nullptr);
+    uint32_t* const side_a = side.room(0, m);
+    load_folded_limbs(field, operands.a, operands.a_count, m, side_a);
+    uint32_t* const side_b = operands.b ? side.room(1, m) : nullptr;
+    if (side_b) load_folded_limbs(field, operands.b, operands.b_count, m, side_b);
+    cyclic_product(side_ntt, side_a, side_b);
     const NttConvolution ntt(prime, layout.log_length);
     const uint32_t* w = negacyclic_product(ntt, field, twist_tables(prime, ntt, layout.log_length, twists),
                                            operands, layout.wrapped, fa, fb);
@@ -452,7 +467,7 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
     uint32_t* h = fb.work(wrapped);
     std::copy(w, w + wrapped, h);
     for (std::size_t start = m; start < length; start += m) add_each(field, h, w + start, wrapped);
-    half_difference(field, side[0].data(), h, wrapped);
+    half_difference(field, side_a, h, wrapped);
     uint32_t* residues = fa.extend(length + wrapped);
     std::copy(h, h + wrapped, residues + length);
     add_each(field, residues, h, wrapped);
@@ -462,18 +477,20 @@ void split_convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layou
 // transform length N plus layout.wrapped columns. For the folds other than
 // the split, the cyclic convolution holds column j + N added to column j;
 // the low columns, found on their own (`low` exactly, or by a transform of
-// their own), separate them. fb, the side vectors and the twist tables are
+// their own), separate them. fb, the side storage and the twist tables are
 // working storage.
 void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, LimbOperands operands,
                      const std::vector<uint64_t>& low, ResidueStorage& fa, SecondOperandStorage& fb,
-                     std::vector<uint32_t> (&side)[2], TwistTables& twists) {
+                     SideStorage side, TwistTables& twists) {
     if (layout.fold == Fold::kSplit) return split_convolve_modulo(prime, layout, operands, fa, fb, side, twists);
     // The low columns' own transform first: the main one may overwrite the
     // operands' limbs (see compute_residues).
+    const uint32_t* low_transform = nullptr;
     if (layout.fold == Fold::kLowTransform) {
-        ResidueStorage side_a(side[0]);
-        SecondOperandStorage side_b(side[1]);
-        convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side_a, side_b);
+        const std::size_t side_length = std::size_t{1} << layout.side_log_length;
+        ResidueStorage side_a(side.scratch[0], side.lent);
+        SecondOperandStorage side_b(side.scratch[1], side.lent ? side.lent + side_length : nullptr);
+        low_transform = convolve_limbs(prime, layout.side_log_length, operands, layout.wrapped, 0, side_a, side_b);
     }
     const std::size_t length = std::size_t{1} << layout.log_length;
     convolve_limbs(prime, layout.log_length, operands, length, layout.wrapped, fa, fb);
@@ -481,7 +498,7 @@ void convolve_modulo(const NttPrime& prime, const ConvolutionLayout& layout, Lim
     const Montgomery field(prime.prime);
     for (std::size_t j = 0; j < layout.wrapped; ++j) {
         const uint32_t column =
-            layout.fold == Fold::kLowTransform ? side[0][j] : static_cast<uint32_t>(low[j] % prime.prime);
+            layout.fold == Fold::kLowTransform ? low_transform[j] : static_cast<uint32_t>(low[j] % prime.prime);
         residues[length + j] = field.subtract(residues[j], column);
         residues[j] = column;
     }
@@ -654,8 +671,9 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     // the second operand's transform with, past it, a copy of its limbs, and
     // then, above the values an operand's cells may still hold, the
     // operands' limbs and the last prime's residues, and past them the middle
-    // prime's residues (of three). The side transforms
-    // of the folds and the split's twist tables stay in the scratch.
+    // prime's residues (of three), and past all of them the side transforms
+    // of the folds, which are used only during compute(). The split's twist
+    // tables stay in the scratch.
     const std::size_t length = std::size_t{1} << layout_.log_length;
     const std::size_t residue_room = length + layout_.wrapped + 1;  // also holds a's and b's limbs
     const std::size_t second_room = squaring_ ? 0 : length + b_count_;
@@ -664,6 +682,11 @@ LimbProduct::LimbProduct(std::size_t a_count, std::size_t b_count, bool squaring
     const std::size_t limbs_at = std::max(residue_room + second_room, lent.free_from);
     limbs_lent_ = residues_lent_ && lent.count >= limbs_at + residue_room;
     middle_lent_ = limbs_lent_ && prime_count() == 3 && lent.count >= limbs_at + 2 * residue_room;
+    const bool has_side = layout_.fold == Fold::kLowTransform || layout_.fold == Fold::kSplit;
+    const std::size_t side_room = has_side ? std::size_t{2} << layout_.side_log_length : 0;
+    const std::size_t side_at = limbs_lent_ ? limbs_at + (middle_lent_ ? 2 : 1) * residue_room
+                                            : (residues_lent_ ? residue_room : 0) + (second_lent_ ? second_room : 0);
+    if (has_side && lent.count >= side_at + side_room) side_lent_ = lent.values + side_at;
     if (limbs_lent_) {
         limbs_ = lent.values + limbs_at;
         return;
@@ -746,18 +769,19 @@ void LimbProduct::compute() {
     ResidueStorage first(scratch.residues[0], residues_lent_ ? lent_.values : nullptr);
     SecondOperandStorage second(scratch.other,
                                 second_lent_ ? lent_.values + (residues_lent_ ? residue_room : 0) : nullptr);
-    convolve_modulo(primes[0], layout_, operands, low, first, second, scratch.low, scratch.twists[0]);
+    const SideStorage side{scratch.low, side_lent_};
+    convolve_modulo(primes[0], layout_, operands, low, first, second, side, scratch.twists[0]);
     if (last == 2) {
         uint32_t* const middle_lent = middle_lent_ ? limbs_ + residue_room : nullptr;
         ResidueStorage middle(scratch.middle, middle_lent);
-        convolve_modulo(primes[1], layout_, operands, low, middle, second, scratch.low, scratch.twists[1]);
+        convolve_modulo(primes[1], layout_, operands, low, middle, second, side, scratch.twists[1]);
         residues_[1] = middle_lent ? middle_lent : scratch.middle.data();
         // Q2 is below the largest limbs (the limbs are below 2^30 < 3 Q2).
         reduce_limbs(primes[2].prime, limbs_, a_count_ + (squaring_ ? 0 : b_count_));
     }
     if (!squaring_) operands.b = second.keep(operands.b, b_count_, length);
     ResidueStorage in_place(scratch.residues[1], limbs_lent_ ? limbs_ : nullptr);
-    convolve_modulo(primes[last], layout_, operands, low, in_place, second, scratch.low, scratch.twists[last]);
+    convolve_modulo(primes[last], layout_, operands, low, in_place, second, side, scratch.twists[last]);
     residues_[0] = residues_lent_ ? lent_.values : scratch.residues[0].data();
     residues_[last] = limbs_lent_ ? limbs_ : scratch.residues[1].data();
 }

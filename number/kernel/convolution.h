@@ -181,6 +181,7 @@ private:
     bool second_lent_ = false;    // the second operand's transform and its limbs' copy
     bool limbs_lent_ = false;     // the operands' limbs, then the last prime's residues
     bool middle_lent_ = false;    // the middle prime's residues, of three
+    uint32_t* side_lent_ = nullptr;  // where the side transforms are made, when lent
     uint32_t* limbs_ = nullptr;   // where the operands' limbs are written
     std::vector<uint32_t> own_limbs_;  // that storage, for split operands
     std::vector<uint64_t> split_columns_;           // the split's columns, two primes

@@ -4,8 +4,24 @@
 // is needed between them. Both use the same table of roots w^j: the inverse
 // runs with w in place of w^-1 and then reverses the order of indices 1..n-1,
 // which halves the tables (and the memory pages they take).
+//
+// The twiddles of the pass over blocks of 2h values are w_{2h}^j, j < h,
+// where w_{2h} = g^((p - 1) / 2h) for the prime's primitive root g. One
+// table per prime and thread holds them for every h below its length (the
+// level of h at entries [h, 2h)), so that a table serves every transform
+// up to twice its length (the top pass makes its odd twiddles from the
+// level below: see top_twiddle). It is kept at most kMaxRootTableLength
+// long (4 MiB): a longer transform makes the twiddles of its longer levels
+// a block of B = kTwiddleBlock at a time, as w_{2h}^(j0 + k) = w_{2h}^j0 *
+// w_{2h}^k for j0 a multiple of B. The first factor is w_{2h/B}^(j0/B), an
+// entry of the table's level h/B; the powers w_{2h}^k, k < B, are made once
+// per pass. That is one multiplication more per butterfly on those few
+// levels, whose passes run at the memory's pace anyway, in place of a table
+// as long as half the transform: tens of MB of fresh pages to build on
+// every product of 10^8 digits.
 #include "number/kernel/ntt.h"
 
+#include "number/kernel/check.h"
 #include "number/kernel/huge_pages.h"
 #include "number/kernel/twins.h"
 
@@ -52,11 +68,12 @@ void grow_root_table(const NttPrime& prime, const Montgomery& field, std::size_t
 // smallest levels.
 constexpr std::size_t kTopPassMinLength = std::size_t{1} << 15;
 
-// Tables up to this length (4 MiB) are kept from one product to the next.
-constexpr std::size_t kKeptTableLength = std::size_t{1} << 20;
+// The twiddles of levels past the table are made this many at a time (16
+// KiB, which stays in the first-level cache beside the pass's values).
+constexpr std::size_t kTwiddleBlock = std::size_t{1} << 12;
 
 // The kept table for `prime`, grown to serve transforms of length n <=
-// kKeptTableLength. Kept per thread, so concurrent multiplications in
+// kMaxRootTableLength. Kept per thread, so concurrent multiplications in
 // different threads stay safe.
 std::map<uint32_t, RootTable>& root_tables() {
     thread_local std::map<uint32_t, RootTable> tables;
@@ -68,7 +85,7 @@ const RootTable& kept_root_table(const NttPrime& prime, const Montgomery& field,
     // Room for twice the length: transforms tend to double from one product
     // to the next, and growing without moving keeps the pages already used.
     if (table.roots.capacity() < n) {
-        reserve_prepared(table.roots, std::max(n, std::min(2 * n, kKeptTableLength)), SIZE_MAX, n);
+        reserve_prepared(table.roots, std::max(n, std::min(2 * n, kMaxRootTableLength)), SIZE_MAX, n);
     } else if (table.roots.size() < n) {
         // The roots grow_root_table writes, faulted in at once.
         populate_pages(table.roots.data() + table.roots.size(), (n - table.roots.size()) * sizeof(uint32_t));
@@ -103,19 +120,28 @@ const LengthConstants& length_constants(const NttPrime& prime, const Montgomery&
 }  // namespace
 
 NttConvolution::NttConvolution(const NttPrime& prime, int log_n)
-    : field_(prime.prime), n_(std::size_t{1} << log_n), table_(&own_table_), top_root_(0), final_scale_(0) {
-    // From kTopPassMinLength on, the top stage makes its own twiddles, so the
-    // table needs only the levels below it: half the length.
-    const std::size_t table_length = n_ >= kTopPassMinLength ? n_ / 2 : n_;
-    if (table_length <= kKeptTableLength) {
-        table_ = &kept_root_table(prime, field_, table_length);
-    } else {
-        reserve_prepared(own_table_.roots, table_length);
-        grow_root_table(prime, field_, table_length, own_table_);
+    : NttConvolution(prime, log_n, kMaxRootTableLength) {}
+
+NttConvolution::NttConvolution(const NttPrime& prime, int log_n, std::size_t max_table_length)
+    : field_(prime.prime),
+      n_(std::size_t{1} << log_n),
+      table_(nullptr),
+      // From kTopPassMinLength on, the top stage makes its own twiddles, so
+      // the table needs only the levels below it: half the length.
+      table_length_(std::min(n_ >= kTopPassMinLength ? n_ / 2 : n_, max_table_length)),
+      generator_(field_.to_form(prime.generator)),
+      top_root_(0),
+      final_scale_(0) {
+    // The made twiddles' first factors lie in the table's level h / B.
+    FACTPOW_CHECK(max_table_length <= kMaxRootTableLength &&
+                  (n_ <= table_length_ || std::max<std::size_t>(n_ / 2 / kTwiddleBlock, 1) < table_length_));
+    table_ = &kept_root_table(prime, field_, table_length_);
+    if (n_ > table_length_) {
+        int log_top = 0;
+        while ((std::size_t{1} << log_top) < 2 * table_length_) ++log_top;
+        top_root_ = length_constants(prime, field_, log_top).top_root;
     }
-    const LengthConstants& constants = length_constants(prime, field_, log_n);
-    top_root_ = constants.top_root;
-    final_scale_ = constants.final_scale;
+    final_scale_ = length_constants(prime, field_, log_n).final_scale;
 }
 
 // Butterfly passes over one block of 2h values, portable twins. They take
@@ -270,14 +296,65 @@ void inverse_block(const Montgomery& field, const uint32_t* roots, uint32_t* val
 
 }  // namespace
 
-void NttConvolution::forward(uint32_t* a) const {
+// The transform of the m values at `values` (m <= n_, a power of two):
+// levels within the table by forward_block, the one just past it by the top
+// pass, and longer ones with twiddles made a block at a time.
+void NttConvolution::forward_levels(uint32_t* values, std::size_t m) const {
     const uint32_t* roots = table_->roots.data();
-    if (n_ < kTopPassMinLength) return forward_block(field_, roots, a, n_);
-    const std::size_t h = n_ / 2;
-    forward_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
-    forward_block(field_, roots, a, h);
-    forward_block(field_, roots, a + h, h);
+    if (m <= table_length_) return forward_block(field_, roots, values, m);
+    const std::size_t h = m / 2;
+    if (h <= table_length_) {
+        forward_top_pass(field_, values, values + h, roots + h / 2, top_root_, h);
+    } else {
+        made_twiddle_pass(false, values, values + h, h);
+    }
+    forward_levels(values, h);
+    forward_levels(values + h, h);
 }
+
+// The mirror image of forward_levels.
+void NttConvolution::inverse_levels(uint32_t* values, std::size_t m) const {
+    const uint32_t* roots = table_->roots.data();
+    if (m <= table_length_) return inverse_block(field_, roots, values, m);
+    const std::size_t h = m / 2;
+    inverse_levels(values, h);
+    inverse_levels(values + h, h);
+    if (h <= table_length_) {
+        inverse_top_pass(field_, values, values + h, roots + h / 2, top_root_, h);
+    } else {
+        made_twiddle_pass(true, values, values + h, h);
+    }
+}
+
+// The pass over x[0, h) and y[0, h) with twiddles w_{2h}^j made a block at
+// a time (see the top of the file): the block starting at j0 takes w_{2h}^k
+// for k < B times the table's w_{2h/B}^(j0/B) = w_{2h}^j0.
+void NttConvolution::made_twiddle_pass(bool inverse, uint32_t* x, uint32_t* y, std::size_t h) const {
+    const std::size_t block = std::min(h, kTwiddleBlock);
+    const uint32_t* base_level = table_->roots.data() + h / block;  // w_{2h/B}^i at i
+    const uint32_t root = field_.power(generator_, static_cast<uint32_t>((field_.prime() - 1) / (2 * uint64_t{h})));
+    std::vector<uint32_t> powers(block);  // w_{2h}^k, k < B
+    powers[0] = field_.to_form(1);
+    uint32_t step = root;  // w_{2h}^length
+    for (std::size_t length = 1; length < block; length *= 2) {
+        std::copy(powers.begin(), powers.begin() + static_cast<std::ptrdiff_t>(length),
+                  powers.begin() + static_cast<std::ptrdiff_t>(length));
+        montgomery_multiply_all(field_, powers.data() + length, step, length);
+        step = field_.multiply(step, step);
+    }
+    std::vector<uint32_t> twiddles(block);
+    for (std::size_t j0 = 0; j0 < h; j0 += block) {
+        std::copy(powers.begin(), powers.end(), twiddles.begin());
+        montgomery_multiply_all(field_, twiddles.data(), base_level[j0 / block], block);
+        if (inverse) {
+            inverse_pass(field_, x + j0, y + j0, twiddles.data(), block);
+        } else {
+            forward_pass(field_, x + j0, y + j0, twiddles.data(), block);
+        }
+    }
+}
+
+void NttConvolution::forward(uint32_t* a) const { forward_levels(a, n_); }
 
 void NttConvolution::multiply_pointwise(uint32_t* a, const uint32_t* b) const {
     // A square reads each value twice before it writes it.
@@ -289,15 +366,7 @@ void NttConvolution::inverse(uint32_t* a, const uint32_t* scaled_factors) const 
     // i (the transform with w instead of w^-1 runs the indices backwards):
     // reversing indices 1..n-1 puts x back in order, and the final scale
     // removes the factor n.
-    const uint32_t* roots = table_->roots.data();
-    if (n_ < kTopPassMinLength) {
-        inverse_block(field_, roots, a, n_);
-    } else {
-        const std::size_t h = n_ / 2;
-        inverse_block(field_, roots, a, h);
-        inverse_block(field_, roots, a + h, h);
-        inverse_top_pass(field_, a, a + h, roots + h / 2, top_root_, h);
-    }
+    inverse_levels(a, n_);
     std::reverse(a + 1, a + n_);
     if (scaled_factors) {
         montgomery_multiply_each(field_, a, scaled_factors, n_);

@@ -31,6 +31,12 @@ class NttConvolution {
 public:
     // `log_n` must not exceed prime.max_log_length.
     NttConvolution(const NttPrime& prime, int log_n);
+    // The same with the twiddles of the thread's kept table taken only for
+    // half-lengths below max_table_length (a power of two, at least
+    // length / 2^13 and at most kMaxRootTableLength), the longer levels'
+    // made a block at a time: lets tests reach the made twiddles with short
+    // transforms.
+    NttConvolution(const NttPrime& prime, int log_n, std::size_t max_table_length);
 
     // Forward transform in place; the output is in bit-reversed order.
     void forward(std::vector<uint32_t>& values) const { forward(values.data()); }
@@ -55,13 +61,21 @@ public:
     std::size_t length() const { return n_; }
 
 private:
+    void forward_levels(uint32_t* values, std::size_t m) const;
+    void inverse_levels(uint32_t* values, std::size_t m) const;
+    void made_twiddle_pass(bool inverse, uint32_t* x, uint32_t* y, std::size_t h) const;
+
     Montgomery field_;
     std::size_t n_;
-    RootTable own_table_;      // for lengths too large to keep cached
-    const RootTable* table_;   // own_table_ or the thread's cached table
-    uint32_t top_root_;        // w_n, a primitive n-th root of unity (Montgomery form)
-    uint32_t final_scale_;     // makes inverse() return the true convolution
+    const RootTable* table_;     // the thread's kept table
+    std::size_t table_length_;   // its levels h < table_length_ are used
+    uint32_t generator_;         // the prime's primitive root (Montgomery form)
+    uint32_t top_root_;          // a root of order 2 * table_length_ (Montgomery form)
+    uint32_t final_scale_;       // makes inverse() return the true convolution
 };
+
+// The longest root table kept per thread and prime (4 MiB); see ntt.cpp.
+constexpr std::size_t kMaxRootTableLength = std::size_t{1} << 20;
 
 // Frees the calling thread's kept root tables (at most 4 MiB per prime);
 // the next transform builds them again.

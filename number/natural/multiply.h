@@ -106,7 +106,11 @@ DigitCells ntt_product_limited(const DigitCells& a, const DigitCells& b, int max
 void ntt_product_limited_into(const DigitCells& a, const DigitCells& b, DigitCells& out, int max_log_length,
                               NttProductPrimes primes);
 // out = a * b, where out may be a or b (or both): the product reuses out's
-// storage when it is large enough.
+// storage when it is large enough. A product of at least
+// kOwnProductStorageMinCells cells (its storage whole huge pages,
+// kernel/huge_pages.h) that out has no room for takes storage of its own
+// before the transforms, which then work there (multiply_ntt.cpp).
+constexpr std::size_t kOwnProductStorageMinCells = kHugeRoomMinBytes / sizeof(int32_t);
 void ntt_product_into(const DigitCells& a, const DigitCells& b, DigitCells& out);
 
 // The modulus 10^L - 1 of a wrap-around product: L = K * 2^log_length

@@ -36,6 +36,7 @@
 #include "number/kernel/convolution.h"
 #include "number/kernel/limbs.h"
 #include "number/kernel/tuning.h"
+#include "number/kernel/working_memory.h"
 #include "number/natural/multiply.h"
 
 namespace factpow::detail {
@@ -202,32 +203,71 @@ void carry_columns_in_place(const LimbProduct& product, DigitCells& out, std::si
     }
 }
 
+// The product of a and b is made in `lent` (out's cells as values; see
+// LentMemory), the operands' limbs written by pack(a_limbs, b_limbs), and
+// then carried into out's cells.
+template <int K, typename PackLimbs>
+void transform_product_with(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
+                            const LentMemory& lent, PackLimbs pack, DigitCells& out) {
+    const ProductPrimes primes = K == kWideDigitsPerLimb ? ProductPrimes::kThree : ProductPrimes::kTwo;
+    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent, primes);
+    pack(product.a_limbs(), product.b_limbs());
+    product.compute();
+    if (product.residues_lent()) return carry_columns_in_place<K>(product, out, zeros, a.count + b.count);
+    make_room(out, zeros + a.count + b.count);
+    std::fill(out.begin(), out.begin() + zeros, 0);
+    carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
+}
+
 // out = a * b with `zeros` zero cells below. The operands are read only
 // while their limbs are packed, so `out` may be one of them.
+//
+// Until the product is written into them, out's cells hold nothing that is
+// needed once the operands are packed (its old value, or an operand's), and
+// they are pages touched already or about to be: the transform may work
+// there. Sized for the product now when its storage has the room (which
+// keeps the operands' cells where they are), they last until the product's
+// columns are read, and from the old size on they are free at once.
+//
+// A long product without that room takes storage of its own first, and the
+// transform works in that (its pages are touched anyway) instead of in
+// scratch pages as well. The limbs are packed first, into a buffer of their
+// own (a ninth of the cells' bytes or less, for 9-digit limbs), and out's
+// old storage is freed before the product's is taken, so that the two are
+// never resident together: on a first call every page the process has not
+// had before costs more than the arithmetic done on it. Shorter products
+// (below kOwnProductStorageMinCells) run faster in the thread's scratch,
+// which stays in the cache from one product to the next.
 template <int K>
 void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t zeros, int max_log_length,
                             DigitCells& out) {
-    const ProductPrimes primes = K == kWideDigitsPerLimb ? ProductPrimes::kThree : ProductPrimes::kTwo;
-    // Until the product is written into them, out's cells hold nothing that
-    // is needed once the operands are packed (its old value, or an
-    // operand's), and they are pages touched already or about to be: the
-    // transform may work there. Sized for the product now when its storage
-    // has the room (which keeps the operands' cells where they are), they
-    // last until the product's columns are read, and from the old size on
-    // they are free at once.
     const std::size_t cell_count = zeros + a.count + b.count;
-    const std::size_t old_size = out.size();
     const bool lasts = out.capacity() >= cell_count;
-    if (lasts) out.resize(cell_count);
-    const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts, old_size};
-    LimbProduct product(limb_count(a.count, K), limb_count(b.count, K), squaring, max_log_length, lent, primes);
-    pack_limbs(a.cells, a.count, K, product.a_limbs());
-    if (!squaring) pack_limbs(b.cells, b.count, K, product.b_limbs());
-    product.compute();
-    if (product.residues_lent()) return carry_columns_in_place<K>(product, out, zeros, a.count + b.count);
-    make_room(out, cell_count);
-    std::fill(out.begin(), out.begin() + zeros, 0);
-    carry_columns_into_cells<K>(product, out.data() + zeros, a.count + b.count);
+    if (lasts || cell_count < kOwnProductStorageMinCells) {
+        const std::size_t old_size = out.size();
+        if (lasts) out.resize(cell_count);
+        const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), lasts, old_size};
+        const auto pack_in_place = [&](uint32_t* a_limbs, uint32_t* b_limbs) {
+            pack_limbs(a.cells, a.count, K, a_limbs);
+            if (!squaring) pack_limbs(b.cells, b.count, K, b_limbs);
+        };
+        return transform_product_with<K>(a, b, squaring, zeros, max_log_length, lent, pack_in_place, out);
+    }
+    const std::size_t a_limbs = limb_count(a.count, K);
+    const std::size_t b_limbs = squaring ? 0 : limb_count(b.count, K);
+    ScratchBuffer<uint32_t> limbs(a_limbs + b_limbs);
+    limbs->resize(a_limbs + b_limbs);
+    pack_limbs(a.cells, a.count, K, limbs->data());
+    if (!squaring) pack_limbs(b.cells, b.count, K, limbs->data() + a_limbs);
+    DigitCells().swap(out);  // read no more
+    out = take_buffer<int32_t>(cell_count, most_kept_capacity(cell_count));
+    out.resize(cell_count);
+    const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), true, 0};
+    const auto copy_packed = [&](uint32_t* a_copy, uint32_t* b_copy) {
+        std::copy(limbs->data(), limbs->data() + a_limbs, a_copy);
+        std::copy(limbs->data() + a_limbs, limbs->data() + a_limbs + b_limbs, b_copy);
+    };
+    transform_product_with<K>(a, b, squaring, zeros, max_log_length, lent, copy_packed, out);
 }
 
 // out = a * b with transforms no longer than 2^max_log_length, modulo the
