@@ -259,9 +259,7 @@ void transform_product_into(CellRange a, CellRange b, bool squaring, std::size_t
     limbs->resize(a_limbs + b_limbs);
     pack_limbs(a.cells, a.count, K, limbs->data());
     if (!squaring) pack_limbs(b.cells, b.count, K, limbs->data() + a_limbs);
-    DigitCells().swap(out);  // read no more
-    out = take_buffer<int32_t>(cell_count, most_kept_capacity(cell_count));
-    out.resize(cell_count);
+    make_room(out, cell_count);  // frees out's old cells, read no more, before taking the product's
     const LentMemory lent{reinterpret_cast<uint32_t*>(out.data()), out.size(), true, 0};
     const auto copy_packed = [&](uint32_t* a_copy, uint32_t* b_copy) {
         std::copy(limbs->data(), limbs->data() + a_limbs, a_copy);
